@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+class TDeviceSettings;
+class TNumberDirectory;
+
+// Reader and writer of the ".dat" configuration files.
+// Input and output failures raise TError with the platform's message.
+class TConfigFile {
+public:
+    TConfigFile(TDeviceSettings& settings, TNumberDirectory& directory);
+
+    // Writes the whole model. The file is replaced atomically: a failure part-way leaves the
+    // file that was there before untouched.
+    void SaveConfig(const QString& path);
+
+    // Clears the directory, then loads the file. Returns false when the file lacks its
+    // marker (settings and flags unchanged, directory left cleared). The model is notified
+    // once per object.
+    bool LoadConfig(const QString& path);
+
+    // The path LoadConfig holds open; empty whenever no load is in progress.
+    QString CurrentFileName() const { return currentFileName_; }
+
+    // The window's closing step: closes the channel when a file is still open.
+    void CloseIfOpen();
+
+private:
+    TDeviceSettings& settings_;
+    TNumberDirectory& directory_;
+    QString currentFileName_;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QStringView>
+
+class TDeviceSettings;
+class TNumberDirectory;
+
+// Codec between the model and the dialer's 32768-byte EEPROM image.
+class TEepromImage {
+public:
+    static constexpr int Size = 32768;
+    // Decode reads offsets 0 .. DecodedLength - 1 only.
+    static constexpr int DecodedLength = 32760;
+
+    // Builds the image from the model; names never go into it.
+    static QByteArray Encode(const TDeviceSettings& settings, const TNumberDirectory& directory);
+
+    // Stores a received image (one character per received byte) into the model: settings,
+    // flags and every digit cell; names are left alone. Returns false and changes nothing
+    // when the marker is missing, or when the text is shorter than DecodedLength.
+    // The model is notified once.
+    static bool Decode(QStringView received, TDeviceSettings& settings,
+                       TNumberDirectory& directory);
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// The checks of the window's Insert, in the order they run; the first that fails wins.
+enum class TInsertCheck {
+    Passed,
+    NumberTooLong,  // "Numero massimo 24 cifre!"
+    NumberMissing,  // "Inserire Numero!" (the window then moves the focus to the number editor)
+    NameTooLong,    // "Nome massimo 16 caratteri!"
+};
+
+TInsertCheck CheckInsert(const QString& name, const QString& number);
+
+// The status line text for a failed check; empty for Passed.
+QString InsertCheckMessage(TInsertCheck check);
