@@ -16,10 +16,12 @@ public:
     static constexpr int NameWidth = TDirectoryEntry::NameWidth;
     static constexpr int DigitCellCount = TDirectoryEntry::DigitCellCount;
 
+    // Starts with the start-up values: names empty, every cell one blank.
     explicit TNumberDirectory(QObject* parent = nullptr);
 
     const TDirectoryEntry& Entry(int slot) const { return entries_.at(slot); }
 
+    // A name longer than NameWidth is cut to it.
     void SetName(int slot, const QString& name);
     void SetDigit(int slot, int cell, TDigitCell value);
     void SetEntry(int slot, const TDirectoryEntry& entry);

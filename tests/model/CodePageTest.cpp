@@ -1,0 +1,56 @@
+#include <QtTest>
+
+#include "model/AnsiCodePage.h"
+#include "tests/model/ModelTest.h"
+
+void TModelTest::codePageMapping_data() {
+    QTest::addColumn<int>("byte");
+    QTest::addColumn<int>("codeUnit");
+
+    QTest::newRow("ASCII letter") << 0x41 << 0x41;
+    QTest::newRow("hash") << 0x23 << 0x23;
+    QTest::newRow("euro sign") << 0x80 << 0x20AC;
+    QTest::newRow("undefined 0x81 keeps its value") << 0x81 << 0x81;
+    QTest::newRow("undefined 0x9D keeps its value") << 0x9D << 0x9D;
+    QTest::newRow("capital Y with diaeresis") << 0x9F << 0x178;
+    QTest::newRow("small e with acute") << 0xE9 << 0xE9;
+    QTest::newRow("small y with diaeresis") << 0xFF << 0xFF;
+}
+
+void TModelTest::codePageMapping() {
+    QFETCH(int, byte);
+    QFETCH(int, codeUnit);
+
+    QCOMPARE(AnsiCodePage::ToChar(static_cast<unsigned char>(byte)).unicode(), codeUnit);
+    QCOMPARE(static_cast<unsigned char>(AnsiCodePage::ToByte(QChar(char16_t(codeUnit)))), byte);
+}
+
+void TModelTest::everyByteRoundTrips() {
+    QByteArray bytes;
+    for (int b = 0; b < 256; ++b) {
+        bytes.append(char(b));
+    }
+    const QString text = AnsiCodePage::Decode(bytes);
+    QCOMPARE(text.size(), 256);
+
+    QByteArray expected = bytes;
+    expected[0x1A] = '?';
+    QCOMPARE(AnsiCodePage::Encode(text), expected);
+}
+
+void TModelTest::unmappableEncodesAsQuestionMark_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("A with macron") << QStringLiteral("A\u0100B") << QByteArray("A?B");
+    QTest::newRow("CJK ideograph") << QStringLiteral("\u4E2D1") << QByteArray("?1");
+    QTest::newRow("surrogate pair, one mark per code unit")
+        << QString::fromUtf16(u"\U0001F600") << QByteArray("??");
+    QTest::newRow("SUB would end the file") << QStringLiteral("1\u001A2") << QByteArray("1?2");
+}
+
+void TModelTest::unmappableEncodesAsQuestionMark() {
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(AnsiCodePage::Encode(text), bytes);
+}

@@ -1,0 +1,5 @@
+#include <QtTest>
+
+#include "tests/model/ModelTest.h"
+
+QTEST_GUILESS_MAIN(TModelTest)
