@@ -1,0 +1,91 @@
+#include "link/EepromImage.h"
+
+#include "link/EepromLayout.h"
+#include "model/DeviceSettings.h"
+#include "model/NumberDirectory.h"
+
+using namespace EepromLayout;
+
+static_assert(TEepromImage::Size == ImageSize);
+static_assert(TEepromImage::DecodedLength == EepromLayout::DecodedLength);
+static_assert(RecordCount == TNumberDirectory::SlotCount);
+static_assert(RecordDigitCount == TNumberDirectory::DigitCellCount);
+static_assert(FlagOffsets.size() == TDeviceSettings::FlagCount);
+
+namespace {
+
+char DigitOf(int value) {
+    return char(DigitZero + value);
+}
+
+int ValueOf(QChar ch) {
+    return int(ch.unicode()) - DigitZero;
+}
+
+char EncodeCell(TDigitCell cell) {
+    // The cell's low 8 bits; only digits, '*' and blanks are expected there.
+    return cell.IsEmpty() ? Blank : char(cell.Char() & 0xFF);
+}
+
+TDigitCell DecodeCell(QChar ch) {
+    return TDigitCell(ch == QLatin1Char(EmptyDigitMark) ? char16_t(Blank) : ch.unicode());
+}
+
+}  // namespace
+
+QByteArray TEepromImage::Encode(const TDeviceSettings& settings,
+                                const TNumberDirectory& directory) {
+    QByteArray image(ImageSize, Blank);
+    char* bytes = image.data();
+
+    bytes[MarkerOffset] = Marker;
+    bytes[IdCodeOffset] = DigitOf(settings.IdCode());
+    bytes[VolumeRxOffset] = DigitOf(settings.VolumeRx());
+    bytes[VolumeTxOffset] = DigitOf(settings.VolumeTx());
+    bytes[CompDelayOffset] = DigitOf(settings.CompDelay());
+    for (const TFixedByte& fixed : FixedBytes) {
+        bytes[fixed.Offset] = fixed.Value;
+    }
+    for (int i = 0; i < TDeviceSettings::FlagCount; ++i) {
+        bytes[FlagOffsets[i]] = settings.OptionFlag(i) ? FlagSet : FlagClear;
+    }
+
+    for (int k = 0; k < ReservedBlockCount; ++k) {
+        bytes[ReservedOffset + ReservedBlockSize * k] = ReservedMark;
+    }
+
+    for (int s = 0; s < RecordCount; ++s) {
+        const TDirectoryEntry& entry = directory.Entry(s);
+        char* record = bytes + RecordOffset(s);
+        for (int d = 0; d < RecordDigitCount; ++d) {
+            record[d] = EncodeCell(entry.Digits[d]);
+        }
+    }
+    return image;
+}
+
+bool TEepromImage::Decode(QStringView received, TDeviceSettings& settings,
+                          TNumberDirectory& directory) {
+    if (received.size() < DecodedLength || received[MarkerOffset] != QLatin1Char(Marker)) {
+        return false;
+    }
+
+    TDeviceSettings::TUpdateScope settingsScope(settings);
+    TNumberDirectory::TUpdateScope directoryScope(directory);
+
+    settings.SetIdCode(ValueOf(received[IdCodeOffset]));
+    settings.SetCompDelay(ValueOf(received[CompDelayOffset]));
+    settings.SetVolumeRx(ValueOf(received[VolumeRxOffset]));
+    settings.SetVolumeTx(ValueOf(received[VolumeTxOffset]));
+    for (int i = 0; i < TDeviceSettings::FlagCount; ++i) {
+        settings.SetOptionFlag(i, received[FlagOffsets[i]] != QLatin1Char(FlagClear));
+    }
+
+    for (int s = 0; s < RecordCount; ++s) {
+        const QStringView record = received.mid(RecordOffset(s), RecordDigitCount);
+        for (int d = 0; d < RecordDigitCount; ++d) {
+            directory.SetDigit(s, d, DecodeCell(record[d]));
+        }
+    }
+    return true;
+}

@@ -1,0 +1,362 @@
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "link/EepromImage.h"
+#include "model/AnsiCodePage.h"
+#include "model/DeviceSettings.h"
+#include "model/NumberDirectory.h"
+
+namespace {
+
+constexpr int kSlots = TNumberDirectory::SlotCount;
+constexpr int kCells = TNumberDirectory::DigitCellCount;
+const QList<int> kFlagOffsets = {10, 11, 13, 14, 15, 16, 21, 19, 18, 22, 26};
+
+QByteArray Fixture(const QString& name) {
+    QFile file(QStringLiteral(DORVANEX_TEST_DATA "/") + name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qFatal("missing fixture %s", qPrintable(name));
+    }
+    return file.readAll();
+}
+
+QByteArray Blanks(int count) {
+    return QByteArray(count, ' ');
+}
+
+// An image as the link receives it: one character per byte.
+QString Received(const QByteArray& image) {
+    return AnsiCodePage::Decode(image);
+}
+
+struct TModel {
+    TDeviceSettings settings;
+    TNumberDirectory directory;
+
+    QByteArray Encoded() const { return TEepromImage::Encode(settings, directory); }
+    bool Decode(const QByteArray& image) {
+        return TEepromImage::Decode(Received(image), settings, directory);
+    }
+};
+
+// A model with every field far from the defaults, every cell filled and every name set.
+void FillModel(TModel& model, quint32 seed) {
+    QRandomGenerator random(seed);
+    model.settings.SetIdCode(random.bounded(1, 9));
+    model.settings.SetVolumeRx(random.bounded(1, 10));
+    model.settings.SetVolumeTx(random.bounded(1, 10));
+    model.settings.SetCompDelay(random.bounded(0, 10));
+    for (int i = 0; i < TDeviceSettings::FlagCount; ++i) {
+        model.settings.SetOptionFlag(i, random.bounded(2));
+    }
+    static const char16_t cellChars[] = {u'0', u'5', u'9', u'*', u' '};
+    for (int s = 0; s < kSlots; ++s) {
+        model.directory.SetName(s, QStringLiteral("N%1").arg(s));
+        for (int d = 0; d < kCells; ++d) {
+            const int pick = random.bounded(int(std::size(cellChars)) + 1);
+            const TDigitCell cell =
+                pick < int(std::size(cellChars)) ? TDigitCell(cellChars[pick]) : TDigitCell();
+            model.directory.SetDigit(s, d, cell);
+        }
+    }
+}
+
+}  // namespace
+
+class TEepromImageTest : public QObject {
+    Q_OBJECT
+private slots:
+    void resetModelEncodesAsFixture();
+    void fixedBytesAndBlanks();
+    void flagPositions_data();
+    void flagPositions();
+    void flagByteDecoding_data();
+    void flagByteDecoding();
+    void settingsDecodingClamps_data();
+    void settingsDecodingClamps();
+    void cellEncoding_data();
+    void cellEncoding();
+    void cellDecoding_data();
+    void cellDecoding();
+    void sampleFixtureDecodes();
+    void roundTripKeepsNames();
+    void refusedText_data();
+    void refusedText();
+    void textEndingAtLastDigitDecodes();
+    void decodeNotifiesOncePerObject();
+};
+
+void TEepromImageTest::resetModelEncodesAsFixture() {
+    TModel model;
+    model.settings.ApplyResetDefaults();
+    model.directory.ClearAll();
+    const QByteArray image = model.Encoded();
+
+    QCOMPARE(image.left(27), QByteArray("A1331111330000010000500   0"));
+    QCOMPARE(image.mid(27, 512 - 27), Blanks(512 - 27));
+    QCOMPARE(image, Fixture("reset.img"));
+}
+
+void TEepromImageTest::fixedBytesAndBlanks() {
+    TModel model;
+    FillModel(model, 7);
+    const QByteArray image = model.Encoded();
+
+    QCOMPARE(image.size(), TEepromImage::Size);
+    QCOMPARE(image.mid(4, 6), QByteArray("111133"));
+    QCOMPARE(image.at(12), '0');
+    QCOMPARE(image.at(17), '0');
+    QCOMPARE(image.mid(23, 3), Blanks(3));
+    QCOMPARE(image.mid(27, 512 - 27), Blanks(512 - 27));
+    for (int k = 0; k < 8; ++k) {
+        QCOMPARE(image.mid(512 + 32 * k, 32), '#' + Blanks(31));
+    }
+    for (int s = 0; s < kSlots; ++s) {
+        QCOMPARE(image.mid(768 + 32 * s + kCells, 8), Blanks(8));
+    }
+}
+
+void TEepromImageTest::flagPositions_data() {
+    QTest::addColumn<int>("flag");
+    QTest::addColumn<int>("offset");
+    for (int i = 0; i < TDeviceSettings::FlagCount; ++i) {
+        QTest::addRow("flag %d at %d", i, kFlagOffsets[i]) << i << kFlagOffsets[i];
+    }
+}
+
+void TEepromImageTest::flagPositions() {
+    QFETCH(int, flag);
+    QFETCH(int, offset);
+
+    TModel model;
+    model.settings.SetOptionFlag(flag, true);
+    QByteArray image = model.Encoded();
+    for (int i = 0; i < TDeviceSettings::FlagCount; ++i) {
+        QCOMPARE(image.at(kFlagOffsets[i]), kFlagOffsets[i] == offset ? '1' : '0');
+    }
+
+    TModel decoded;
+    QVERIFY(decoded.Decode(image));
+    for (int i = 0; i < TDeviceSettings::FlagCount; ++i) {
+        QCOMPARE(decoded.settings.OptionFlag(i), i == flag);
+    }
+}
+
+void TEepromImageTest::flagByteDecoding_data() {
+    QTest::addColumn<char>("byte");
+    QTest::addColumn<bool>("set");
+
+    QTest::newRow("'0' clears") << '0' << false;
+    QTest::newRow("'1' sets") << '1' << true;
+    QTest::newRow("blank sets") << ' ' << true;
+    QTest::newRow("'#' sets") << '#' << true;
+    QTest::newRow("'2' sets") << '2' << true;
+}
+
+void TEepromImageTest::flagByteDecoding() {
+    QFETCH(char, byte);
+    QFETCH(bool, set);
+
+    QByteArray image = Fixture("reset.img");
+    for (const int offset : kFlagOffsets) {
+        image[offset] = byte;
+    }
+    TModel model;
+    QVERIFY(model.Decode(image));
+    for (int i = 0; i < TDeviceSettings::FlagCount; ++i) {
+        QCOMPARE(model.settings.OptionFlag(i), set);
+    }
+}
+
+void TEepromImageTest::settingsDecodingClamps_data() {
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<char>("byte");
+    QTest::addColumn<int>("idCode");
+    QTest::addColumn<int>("volumeRx");
+    QTest::addColumn<int>("volumeTx");
+    QTest::addColumn<int>("compDelay");
+
+    // The reset image holds 1, 3, 3, 5.
+    QTest::newRow("'0' as IdCode gives 1") << 1 << '0' << 1 << 3 << 3 << 5;
+    QTest::newRow("'9' as IdCode gives 8") << 1 << '9' << 8 << 3 << 3 << 5;
+    QTest::newRow("'8' as IdCode") << 1 << '8' << 8 << 3 << 3 << 5;
+    QTest::newRow("blank as CompDelay gives 0") << 20 << ' ' << 1 << 3 << 3 << 0;
+    QTest::newRow("':' as CompDelay gives 9") << 20 << ':' << 1 << 3 << 3 << 9;
+    QTest::newRow("'0' as VolumeRx gives 1") << 2 << '0' << 1 << 1 << 3 << 5;
+    QTest::newRow("byte 0xE9 as VolumeTx gives 9") << 3 << '\xE9' << 1 << 3 << 9 << 5;
+    QTest::newRow("byte 0x80 as VolumeTx gives 9") << 3 << '\x80' << 1 << 3 << 9 << 5;
+}
+
+void TEepromImageTest::settingsDecodingClamps() {
+    QFETCH(int, offset);
+    QFETCH(char, byte);
+    QFETCH(int, idCode);
+    QFETCH(int, volumeRx);
+    QFETCH(int, volumeTx);
+    QFETCH(int, compDelay);
+
+    QByteArray image = Fixture("reset.img");
+    image[offset] = byte;
+    TModel model;
+    model.settings.SetIdCode(4);
+    model.settings.SetCompDelay(2);
+    QVERIFY(model.Decode(image));
+    QCOMPARE(model.settings.IdCode(), idCode);
+    QCOMPARE(model.settings.VolumeRx(), volumeRx);
+    QCOMPARE(model.settings.VolumeTx(), volumeTx);
+    QCOMPARE(model.settings.CompDelay(), compDelay);
+}
+
+void TEepromImageTest::cellEncoding_data() {
+    QTest::addColumn<TDigitCell>("cell");
+    QTest::addColumn<char>("byte");
+
+    QTest::newRow("empty cell") << TDigitCell() << ' ';
+    QTest::newRow("blank cell") << TDigitCell(u' ') << ' ';
+    QTest::newRow("digit") << TDigitCell(u'7') << '7';
+    QTest::newRow("star") << TDigitCell(u'*') << '*';
+    QTest::newRow("e acute, low 8 bits") << TDigitCell(u'\u00E9') << '\xE9';
+    QTest::newRow("L with stroke, low 8 bits") << TDigitCell(u'\u0141') << 'A';
+}
+
+void TEepromImageTest::cellEncoding() {
+    QFETCH(TDigitCell, cell);
+    QFETCH(char, byte);
+
+    TModel model;
+    model.directory.SetDigit(0, 0, cell);
+    model.directory.SetDigit(999, 23, cell);
+    const QByteArray image = model.Encoded();
+    QCOMPARE(image.at(768), byte);
+    QCOMPARE(image.at(32767 - 8), byte);
+}
+
+void TEepromImageTest::cellDecoding_data() {
+    QTest::addColumn<char>("byte");
+    QTest::addColumn<TDigitCell>("cell");
+
+    QTest::newRow("'#' gives a blank") << '#' << TDigitCell(u' ');
+    QTest::newRow("blank gives a blank") << ' ' << TDigitCell(u' ');
+    QTest::newRow("digit") << '4' << TDigitCell(u'4');
+    QTest::newRow("star") << '*' << TDigitCell(u'*');
+    QTest::newRow("letter kept") << 'x' << TDigitCell(u'x');
+    QTest::newRow("byte 0x80 as its character") << '\x80' << TDigitCell(u'\u20AC');
+}
+
+void TEepromImageTest::cellDecoding() {
+    QFETCH(char, byte);
+    QFETCH(TDigitCell, cell);
+
+    QByteArray image = Fixture("reset.img");
+    image[768 + 5] = byte;
+    image[768 + 32 * 999 + 23] = byte;
+    TModel model;
+    model.directory.ClearNumbers();
+    QVERIFY(model.Decode(image));
+    QCOMPARE(model.directory.Entry(0).Digits[5], cell);
+    QCOMPARE(model.directory.Entry(999).Digits[23], cell);
+}
+
+void TEepromImageTest::sampleFixtureDecodes() {
+    TModel model;
+    QVERIFY(model.Decode(Fixture("sample.img")));
+
+    QCOMPARE(model.settings.IdCode(), 7);
+    QCOMPARE(model.settings.VolumeRx(), 2);
+    QCOMPARE(model.settings.VolumeTx(), 9);
+    QCOMPARE(model.settings.CompDelay(), 4);
+    const QList<bool> flags = {true, false, true, false, false, true,
+                               true, false, true, false, true};
+    for (int i = 0; i < TDeviceSettings::FlagCount; ++i) {
+        QCOMPARE(model.settings.OptionFlag(i), flags[i]);
+    }
+    const QString blanks(kCells, ' ');
+    QCOMPARE(model.directory.Entry(0).NumberText(),
+             QStringLiteral("0123456789*").leftJustified(24));
+    QCOMPARE(model.directory.Entry(1).NumberText(), blanks);
+    QCOMPARE(model.directory.Entry(500).NumberText(), QStringLiteral("3 3").leftJustified(24));
+    QCOMPARE(model.directory.Entry(999).NumberText(), QStringLiteral("123456789012345678901234"));
+    QCOMPARE(model.directory.Entry(2).NumberText(), blanks);
+}
+
+void TEepromImageTest::roundTripKeepsNames() {
+    TModel source;
+    FillModel(source, 11);
+    TModel target;
+    target.directory.StoreEntry(3, QStringLiteral("resta"), QStringLiteral("1"));
+
+    QVERIFY(target.Decode(source.Encoded()));
+
+    QCOMPARE(target.settings.IdCode(), source.settings.IdCode());
+    QCOMPARE(target.settings.VolumeRx(), source.settings.VolumeRx());
+    QCOMPARE(target.settings.VolumeTx(), source.settings.VolumeTx());
+    QCOMPARE(target.settings.CompDelay(), source.settings.CompDelay());
+    for (int i = 0; i < TDeviceSettings::FlagCount; ++i) {
+        QCOMPARE(target.settings.OptionFlag(i), source.settings.OptionFlag(i));
+    }
+    for (int s = 0; s < kSlots; ++s) {
+        QCOMPARE(target.directory.Entry(s).Name,
+                 s == 3 ? QStringLiteral("RESTA").leftJustified(16) : QString());
+        for (int d = 0; d < kCells; ++d) {
+            const TDigitCell sent = source.directory.Entry(s).Digits[d];
+            QCOMPARE(target.directory.Entry(s).Digits[d], sent.IsEmpty() ? TDigitCell(u' ') : sent);
+        }
+    }
+}
+
+void TEepromImageTest::refusedText_data() {
+    QTest::addColumn<QByteArray>("image");
+
+    const QByteArray reset = Fixture("reset.img");
+    QTest::newRow("blank marker") << ' ' + reset.mid(1);
+    QTest::newRow("line end first") << "\r\n" + reset.left(32766);
+    QTest::newRow("small a marker") << 'a' + reset.mid(1);
+    QTest::newRow("empty text") << QByteArray();
+    QTest::newRow("one character short") << reset.left(TEepromImage::DecodedLength - 1);
+}
+
+void TEepromImageTest::refusedText() {
+    QFETCH(QByteArray, image);
+
+    TModel model;
+    model.settings.SetIdCode(6);
+    model.directory.StoreEntry(0, QStringLiteral("A"), QStringLiteral("12"));
+    const TDirectoryEntry before = model.directory.Entry(0);
+    QSignalSpy settingsChanged(&model.settings, &TDeviceSettings::Changed);
+    QSignalSpy slotsChanged(&model.directory, &TNumberDirectory::SlotsChanged);
+
+    QVERIFY(!model.Decode(image));
+    QCOMPARE(model.settings.IdCode(), 6);
+    QCOMPARE(model.directory.Entry(0), before);
+    QCOMPARE(model.directory.Entry(1).NumberText(), QString(kCells, ' '));
+    QCOMPARE(settingsChanged.count(), 0);
+    QCOMPARE(slotsChanged.count(), 0);
+}
+
+void TEepromImageTest::textEndingAtLastDigitDecodes() {
+    const QByteArray image = Fixture("sample.img").left(TEepromImage::DecodedLength);
+
+    TModel model;
+    QVERIFY(model.Decode(image));
+    QCOMPARE(model.directory.Entry(999).NumberText(), QStringLiteral("123456789012345678901234"));
+    QCOMPARE(model.directory.Entry(0).NumberText(),
+             QStringLiteral("0123456789*").leftJustified(24));
+    QCOMPARE(model.directory.Entry(1).NumberText(), QString(kCells, ' '));
+}
+
+void TEepromImageTest::decodeNotifiesOncePerObject() {
+    TModel model;
+    model.directory.ClearNumbers();
+    QSignalSpy settingsChanged(&model.settings, &TDeviceSettings::Changed);
+    QSignalSpy slotsChanged(&model.directory, &TNumberDirectory::SlotsChanged);
+
+    QVERIFY(model.Decode(Fixture("sample.img")));
+    QCOMPARE(settingsChanged.count(), 1);
+    QCOMPARE(slotsChanged.count(), 1);
+    QCOMPARE(slotsChanged.at(0), QVariantList({0, kSlots - 1}));
+}
+
+QTEST_GUILESS_MAIN(TEepromImageTest)
+#include "tst_eepromimage.moc"
