@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFile>
 #include <QString>
 
 class TDeviceSettings;
@@ -29,5 +30,6 @@ public:
 private:
     TDeviceSettings& settings_;
     TNumberDirectory& directory_;
+    QFile channel_;  // open only inside LoadConfig
     QString currentFileName_;
 };

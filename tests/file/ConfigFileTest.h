@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QObject>
+
+// Reading and writing ".dat" configuration files.
+class TConfigFileTest : public QObject {
+    Q_OBJECT
+private slots:
+    // LoadConfigTest.cpp
+    void loadsFixture();
+    void readerEdgeCases_data();
+    void readerEdgeCases();
+    void recordsAfterTheLastSlotIgnored();
+    void openFailure_data();
+    void openFailure();
+    void loadNotifiesOncePerObject();
+
+    // SaveConfigTest.cpp
+    void savesFixture();
+    void emptyDirectoryLayout_data();
+    void emptyDirectoryLayout();
+    void savedFields_data();
+    void savedFields();
+    void saveAndLoadRestoresModel();
+    void saveFailureLeavesTarget_data();
+    void saveFailureLeavesTarget();
+    void saveFailurePartWayKeepsOldFile();
+};

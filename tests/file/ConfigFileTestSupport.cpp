@@ -1,0 +1,59 @@
+#include "tests/file/ConfigFileTestSupport.h"
+
+#include <QFile>
+
+QByteArray Fixture(const QString& name) {
+    return ReadBytes(QStringLiteral(DORVANEX_TEST_DATA "/") + name);
+}
+
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qFatal("cannot read %s", qPrintable(path));
+    }
+    return file.readAll();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(bytes) != bytes.size()) {
+        qFatal("cannot write %s", qPrintable(path));
+    }
+}
+
+QString SettingsText(const TDeviceSettings& settings) {
+    return QStringLiteral("%1%2%3%4")
+        .arg(settings.IdCode())
+        .arg(settings.VolumeRx())
+        .arg(settings.VolumeTx())
+        .arg(settings.CompDelay());
+}
+
+QString FlagsText(const TDeviceSettings& settings) {
+    QString text;
+    for (int i = 0; i < TDeviceSettings::FlagCount; ++i) {
+        text.append(settings.OptionFlag(i) ? u'1' : u'0');
+    }
+    return text;
+}
+
+QString SlotText(const TNumberDirectory& directory, int slot) {
+    return directory.Entry(slot).Name + u'|' + directory.Entry(slot).NumberText();
+}
+
+void SetSampleModel(TModel& model) {
+    TDeviceSettings& s = model.settings;
+    s.SetIdCode(7);
+    s.SetVolumeRx(2);
+    s.SetVolumeTx(9);
+    s.SetCompDelay(4);
+    for (const int flag : {0, 2, 5, 6, 8, 10}) {
+        s.SetOptionFlag(flag, true);
+    }
+    TNumberDirectory& d = model.directory;
+    d.StoreEntry(0, QStringLiteral("mario"), QStringLiteral("0123456789"));
+    d.StoreEntry(1, QStringLiteral("anna"), QStringLiteral("*12"));
+    d.StoreEntry(2, QStringLiteral("PERCH\u00C8"), QStringLiteral("5551234"));
+    d.StoreEntry(999, QStringLiteral("ultimo"), QStringLiteral("123456789012345678901234"));
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QString>
+
+#include "file/ConfigFile.h"
+#include "model/DeviceSettings.h"
+#include "model/NumberDirectory.h"
+
+struct TModel {
+    TDeviceSettings settings;
+    TNumberDirectory directory;
+    TConfigFile file{settings, directory};
+};
+
+QByteArray Fixture(const QString& name);
+QByteArray ReadBytes(const QString& path);
+void WriteBytes(const QString& path, const QByteArray& bytes);
+
+// IdCode, VolumeRx, VolumeTx and CompDelay as four digits, e.g. "1335".
+QString SettingsText(const TDeviceSettings& settings);
+// The eleven flags in index order as '0' and '1'.
+QString FlagsText(const TDeviceSettings& settings);
+// A slot as "name|number text".
+QString SlotText(const TNumberDirectory& directory, int slot);
+
+// The model that sample.dat describes.
+void SetSampleModel(TModel& model);

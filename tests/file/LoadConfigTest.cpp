@@ -1,0 +1,245 @@
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "model/Error.h"
+#include "tests/file/ConfigFileTest.h"
+#include "tests/file/ConfigFileTestSupport.h"
+
+namespace {
+
+const QChar kSub(0x1A);
+const QString kBlankSlot = QString(16, ' ') + u'|' + QString(24, ' ');
+
+// The header of sample.dat: settings 7 2 9 4, flags 0, 2, 5, 6, 8 and 10 set.
+const QString kSampleSettings = QStringLiteral("7294");
+const QString kSampleFlags = QStringLiteral("10100110101");
+// What a load that is refused leaves: the values set before it.
+const QString kEarlierSettings = QStringLiteral("6666");
+const QString kEarlierFlags = QStringLiteral("11111111111");
+
+QByteArrayList HeaderLines() {
+    QByteArrayList lines =
+        QByteArray("A 7 2 9 1 1 1 1 3 3 1 0 0 1 0 0 1 0 1 0 4 1 0 0 0 0 1").split(' ');
+    for (int i = 0; i < 16; ++i) {
+        lines.append("#");
+    }
+    return lines;
+}
+
+QByteArray Joined(const QByteArrayList& lines, const QByteArray& lineEnd = "\r\n") {
+    QByteArray bytes;
+    for (const QByteArray& line : lines) {
+        bytes += line + lineEnd;
+    }
+    return bytes;
+}
+
+QByteArray Header() {
+    return Joined(HeaderLines());
+}
+
+QByteArray HeaderWith(int lineNumber, const QByteArray& text) {
+    QByteArrayList lines = HeaderLines();
+    lines[lineNumber - 1] = text;
+    return Joined(lines);
+}
+
+QByteArray Record(const QByteArray& name, const QByteArray& number) {
+    return name.leftJustified(16) + number.leftJustified(24);
+}
+
+const QByteArray kMario = Record("MARIO", "0123456789") + "\r\n";
+const QString kMarioSlot = QStringLiteral("MARIO           |0123456789              ");
+
+QString Subs(int count) {
+    return QString(count, kSub);
+}
+
+void SetEarlierModel(TModel& model) {
+    model.settings.SetIdCode(6);
+    model.settings.SetVolumeRx(6);
+    model.settings.SetVolumeTx(6);
+    model.settings.SetCompDelay(6);
+    for (int i = 0; i < TDeviceSettings::FlagCount; ++i) {
+        model.settings.SetOptionFlag(i, true);
+    }
+    model.directory.StoreEntry(5, QStringLiteral("VECCHIO"), QStringLiteral("1"));
+}
+
+}  // namespace
+
+void TConfigFileTest::loadsFixture() {
+    TModel model;
+    QVERIFY(model.file.LoadConfig(QStringLiteral(DORVANEX_TEST_DATA "/sample.dat")));
+
+    QCOMPARE(SettingsText(model.settings), kSampleSettings);
+    QCOMPARE(FlagsText(model.settings), kSampleFlags);
+    QCOMPARE(SlotText(model.directory, 0), kMarioSlot);
+    QCOMPARE(SlotText(model.directory, 1),
+             QStringLiteral("ANNA            |*12                     "));
+    QCOMPARE(SlotText(model.directory, 2),
+             QStringLiteral("PERCH\u00C8          |5551234                 "));
+    QCOMPARE(SlotText(model.directory, 999),
+             QStringLiteral("ULTIMO          |123456789012345678901234"));
+    for (int s = 3; s < 999; ++s) {
+        QCOMPARE(SlotText(model.directory, s), kBlankSlot);
+    }
+    QVERIFY(model.file.CurrentFileName().isEmpty());
+}
+
+void TConfigFileTest::readerEdgeCases_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<QString>("flags");
+    QTest::addColumn<QStringList>("leading");  // the leading slots; every later one stays empty
+
+    const QByteArray sample = Header() + kMario;
+    QTest::newRow("sample header and one record")
+        << sample << true << kSampleSettings << kSampleFlags << QStringList{kMarioSlot};
+    QTest::newRow("first line ABC: only its first character counts")
+        << HeaderWith(1, "ABC") + kMario << true << kSampleSettings << kSampleFlags
+        << QStringList{kMarioSlot};
+    QTest::newRow("small a rejected") << HeaderWith(1, "abc") + kMario << false << kEarlierSettings
+                                      << kEarlierFlags << QStringList{};
+    QTest::newRow("byte-order mark rejected")
+        << "\xEF\xBB\xBF" + sample << false << kEarlierSettings << kEarlierFlags << QStringList{};
+    QTest::newRow("empty file rejected")
+        << QByteArray() << false << kEarlierSettings << kEarlierFlags << QStringList{};
+
+    QTest::newRow("'0' on line 2 gives IdCode 1")
+        << HeaderWith(2, "0") << true << "1294" << kSampleFlags << QStringList{};
+    QTest::newRow("'9' on line 2 gives IdCode 8")
+        << HeaderWith(2, "9") << true << "8294" << kSampleFlags << QStringList{};
+    QTest::newRow("'10' on line 2 reads its first digit")
+        << HeaderWith(2, "10") << true << "1294" << kSampleFlags << QStringList{};
+    QTest::newRow("':' on line 21 gives CompDelay 9")
+        << HeaderWith(21, ":") << true << "7299" << kSampleFlags << QStringList{};
+    QTest::newRow("empty line 3 gives VolumeRx 1")
+        << HeaderWith(3, "") << true << "7194" << kSampleFlags << QStringList{};
+    QByteArrayList flagLines = HeaderLines();
+    flagLines[10] = "2";
+    flagLines[13] = "Y";
+    flagLines[16] = " ";
+    QTest::newRow("flag lines '2', 'Y' and blank clear their flags")
+        << Joined(flagLines) << true << kSampleSettings << "00000010101" << QStringList{};
+    QByteArrayList fixedLines = HeaderLines();
+    for (const int line : {5, 6, 7, 8, 9, 10, 13, 18, 24, 25, 26, 28, 35, 43}) {
+        fixedLines[line - 1] = "X1";
+    }
+    QTest::newRow("fixed and filler lines ignored whatever they hold")
+        << Joined(fixedLines) + kMario << true << kSampleSettings << kSampleFlags
+        << QStringList{kMarioSlot};
+    QTest::newRow("header alone leaves every slot empty")
+        << Header() << true << kSampleSettings << kSampleFlags << QStringList{};
+
+    const QByteArrayList lfRecords = {Record("AB", "12"), Record("CD", "34"), Record("EF", "56")};
+    QTest::newRow("LF line ends: record k read k characters late")
+        << Joined(HeaderLines() + lfRecords, "\n") << true << kSampleSettings << kSampleFlags
+        << QStringList{"AB              |12" + QString(22, ' '),
+                       "D              3|4" + QString(23, ' '),
+                       QString(14, ' ') + "56|" + QString(23, ' ') + kSub};
+    QTest::newRow("record one character short shifts the next")
+        << Header() + kMario + "LUIGI           12345678901234567890123\r\n" + Record("ZETA", "9") +
+               "\r\n"
+        << true << kSampleSettings << kSampleFlags
+        << QStringList{kMarioSlot, "LUIGI           |12345678901234567890123 ",
+                       "ETA            9|" + QString(24, ' ')};
+    QTest::newRow("0x1A inside a record ends the file")
+        << Header() + kMario + "LUIGI\x1A" + Record("", "").mid(6) + "\r\n" + Record("ZETA", "9")
+        << true << kSampleSettings << kSampleFlags
+        << QStringList{kMarioSlot, "LUIGI" + Subs(11) + u'|' + Subs(24)};
+    QTest::newRow("file ends inside a record")
+        << Header() + kMario + "LUIGI           1234" << true << kSampleSettings << kSampleFlags
+        << QStringList{kMarioSlot, "LUIGI           |1234" + Subs(20)};
+    QTest::newRow("0x1A right after the header")
+        << Header() + "\x1A" + kMario << true << kSampleSettings << kSampleFlags << QStringList{};
+    QTest::newRow("0x1A on line 3: the rest at their minimum, flags clear")
+        << HeaderWith(3, "\x1A") + kMario << true << "7110"
+        << "00000000000" << QStringList{};
+    QTest::newRow("file ends inside line 2") << QByteArray("A\r\n7") << true << "7110"
+                                             << "00000000000" << QStringList{};
+    QTest::newRow("file ends after line 10") << Joined(HeaderLines().mid(0, 10)) << true << "7290"
+                                             << "00000000000" << QStringList{};
+}
+
+void TConfigFileTest::readerEdgeCases() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, accepted);
+    QFETCH(QString, settings);
+    QFETCH(QString, flags);
+    QFETCH(QStringList, leading);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("edge.dat");
+    WriteBytes(path, bytes);
+    TModel model;
+    SetEarlierModel(model);
+
+    QCOMPARE(model.file.LoadConfig(path), accepted);
+    QCOMPARE(SettingsText(model.settings), settings);
+    QCOMPARE(FlagsText(model.settings), flags);
+    for (int s = 0; s < leading.size(); ++s) {
+        QCOMPARE(SlotText(model.directory, s), leading[s]);
+    }
+    for (int s = int(leading.size()); s < TNumberDirectory::SlotCount; ++s) {
+        QCOMPARE(model.directory.Entry(s), TDirectoryEntry());
+    }
+    QVERIFY(model.file.CurrentFileName().isEmpty());
+}
+
+void TConfigFileTest::recordsAfterTheLastSlotIgnored() {
+    QByteArray bytes = Header();
+    for (int s = 0; s < TNumberDirectory::SlotCount; ++s) {
+        bytes += Record("N" + QByteArray::number(s), QByteArray::number(s)) + "\r\n";
+    }
+    bytes += Record("EXTRA", "999999") + "\r\n" + Record("ANCORA", "1") + "\r\n";
+    QTemporaryDir dir;
+    const QString path = dir.filePath("long.dat");
+    WriteBytes(path, bytes);
+
+    TModel model;
+    QVERIFY(model.file.LoadConfig(path));
+    QCOMPARE(SlotText(model.directory, 0), "N0              |0" + QString(23, ' '));
+    QCOMPARE(SlotText(model.directory, 999), "N999            |999" + QString(21, ' '));
+}
+
+void TConfigFileTest::openFailure_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("missing file") << "missing.dat"
+                                  << "No such file or directory";
+    QTest::newRow("a directory") << ""
+                                 << "file to open is a directory";
+}
+
+void TConfigFileTest::openFailure() {
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+
+    QTemporaryDir dir;
+    TModel model;
+    SetEarlierModel(model);
+    try {
+        model.file.LoadConfig(name.isEmpty() ? dir.path() : dir.filePath(name));
+        QFAIL("no error raised");
+    } catch (const TError& error) {
+        QCOMPARE(error.Message(), message);
+    }
+    QCOMPARE(SettingsText(model.settings), kEarlierSettings);
+    QCOMPARE(model.directory.Entry(5), TDirectoryEntry());
+    QVERIFY(model.file.CurrentFileName().isEmpty());
+}
+
+void TConfigFileTest::loadNotifiesOncePerObject() {
+    TModel model;
+    QSignalSpy settingsChanged(&model.settings, &TDeviceSettings::Changed);
+    QSignalSpy slotsChanged(&model.directory, &TNumberDirectory::SlotsChanged);
+
+    QVERIFY(model.file.LoadConfig(QStringLiteral(DORVANEX_TEST_DATA "/sample.dat")));
+    QCOMPARE(settingsChanged.count(), 1);
+    QCOMPARE(slotsChanged.count(), 1);
+    QCOMPARE(slotsChanged.at(0), QVariantList({0, TNumberDirectory::SlotCount - 1}));
+}

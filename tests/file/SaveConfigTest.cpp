@@ -1,0 +1,260 @@
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <QDir>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <csignal>
+
+#include "model/Error.h"
+#include "tests/file/ConfigFileTest.h"
+#include "tests/file/ConfigFileTestSupport.h"
+
+namespace {
+
+constexpr int kHeaderBytes = 43 * 3;
+constexpr int kRecordBytes = 42;
+
+QByteArray RecordOf(const QByteArray& file, int slot) {
+    return file.mid(kHeaderBytes + kRecordBytes * slot, kRecordBytes);
+}
+
+// One cell per character; '_' stands for an empty cell.
+void SetCells(TNumberDirectory& directory, int slot, const QString& cells) {
+    for (int d = 0; d < TNumberDirectory::DigitCellCount; ++d) {
+        const QChar ch = d < cells.size() ? cells[d] : QChar(u'_');
+        directory.SetDigit(slot, d, ch == u'_' ? TDigitCell() : TDigitCell(ch.unicode()));
+    }
+}
+
+QString SaveFailure(TModel& model, const QString& path) {
+    try {
+        model.file.SaveConfig(path);
+    } catch (const TError& error) {
+        return error.Message();
+    }
+    return QString();
+}
+
+}  // namespace
+
+void TConfigFileTest::savesFixture() {
+    TModel model;
+    SetSampleModel(model);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("saved.dat");
+
+    model.file.SaveConfig(path);
+    QCOMPARE(ReadBytes(path), Fixture("sample.dat"));
+}
+
+void TConfigFileTest::emptyDirectoryLayout_data() {
+    QTest::addColumn<bool>("reset");
+    QTest::addColumn<QByteArray>("lines");  // the first character of lines 1..27
+
+    QTest::newRow("after reset: names and cells empty")
+        << true << QByteArray("A13311113300000100005000000");
+    QTest::newRow("after start-up: cells blank")
+        << false << QByteArray("A13311113300000000005000000");
+}
+
+void TConfigFileTest::emptyDirectoryLayout() {
+    QFETCH(bool, reset);
+    QFETCH(QByteArray, lines);
+
+    TModel model;
+    if (reset) {
+        model.settings.ApplyResetDefaults();
+        model.directory.ClearAll();
+    } else {
+        model.settings.ApplyStartupValues();
+        model.directory.ApplyStartupValues();
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath("empty.dat");
+    model.file.SaveConfig(path);
+    const QByteArray bytes = ReadBytes(path);
+
+    QCOMPARE(bytes.size(), 42129);
+    QByteArray expectedHeader;
+    for (const char ch : lines) {
+        expectedHeader += QByteArray(1, ch) + "\r\n";
+    }
+    for (int i = 0; i < 16; ++i) {
+        expectedHeader += "#\r\n";
+    }
+    QCOMPARE(bytes.left(kHeaderBytes), expectedHeader);
+    for (int s = 0; s < TNumberDirectory::SlotCount; ++s) {
+        QCOMPARE(RecordOf(bytes, s), QByteArray(40, ' ') + "\r\n");
+    }
+
+    // Loading it back gives blank names and blank cells, never empty ones.
+    TModel loaded;
+    QVERIFY(loaded.file.LoadConfig(path));
+    for (int s = 0; s < TNumberDirectory::SlotCount; ++s) {
+        QCOMPARE(SlotText(loaded.directory, s), QString(16, ' ') + u'|' + QString(24, ' '));
+    }
+}
+
+void TConfigFileTest::savedFields_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("cells");
+    QTest::addColumn<QByteArray>("record");
+
+    QTest::newRow("name filled, digits, blank cells")
+        << "MARIO           "
+        << "0123456789              " << QByteArray("MARIO           0123456789              ");
+    QTest::newRow("short name filled up")
+        << "AB"
+        << "1" << QByteArray("AB              1").leftJustified(40);
+    QTest::newRow("empty cells add nothing")
+        << "X"
+        << "1_2__3" << QByteArray("X               123").leftJustified(40);
+    QTest::newRow("empty name and empty cells: 40 blanks") << ""
+                                                           << "" << QByteArray(40, ' ');
+    QTest::newRow("accented letter as its code page byte")
+        << QStringLiteral("PERCH\u00C8") << "5"
+        << QByteArray("PERCH\xC8          5").leftJustified(40);
+    QTest::newRow("euro sign in a cell as its code page byte")
+        << "E" << QStringLiteral("\u20AC") << QByteArray("E               \x80").leftJustified(40);
+    QTest::newRow("unmappable name character as '?'")
+        << QStringLiteral("A\u0100B") << "1" << QByteArray("A?B             1").leftJustified(40);
+    QTest::newRow("SUB in the name as '?'")
+        << QStringLiteral("X\u001AY") << "1" << QByteArray("X?Y             1").leftJustified(40);
+    QTest::newRow("SUB in a cell as '?'")
+        << "Z" << QStringLiteral("1\u001A2") << QByteArray("Z               1?2").leftJustified(40);
+}
+
+void TConfigFileTest::savedFields() {
+    QFETCH(QString, name);
+    QFETCH(QString, cells);
+    QFETCH(QByteArray, record);
+
+    TModel model;
+    model.directory.SetName(0, name);
+    SetCells(model.directory, 0, cells);
+    model.directory.StoreEntry(1, QStringLiteral("DOPO"), QStringLiteral("42"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("fields.dat");
+    model.file.SaveConfig(path);
+
+    QCOMPARE(RecordOf(ReadBytes(path), 0), record + "\r\n");
+    // Nothing written may end the file early for the reader.
+    TModel loaded;
+    QVERIFY(loaded.file.LoadConfig(path));
+    QCOMPARE(SlotText(loaded.directory, 1), "DOPO            |42" + QString(22, ' '));
+}
+
+void TConfigFileTest::saveAndLoadRestoresModel() {
+    QRandomGenerator random(5);
+    TModel model;
+    model.settings.SetIdCode(8);
+    model.settings.SetVolumeRx(1);
+    model.settings.SetVolumeTx(9);
+    model.settings.SetCompDelay(0);
+    static const char16_t nameChars[] = {u'A', u'z', u' ', u'9', u'\u00E0', u'\u00FF', u'#'};
+    static const char16_t cellChars[] = {u'0', u'7', u'*', u' ', u'_'};
+    for (int s = 0; s < TNumberDirectory::SlotCount; ++s) {
+        QString name;
+        QString cells;
+        for (int i = random.bounded(17); i > 0; --i) {
+            name.append(QChar(nameChars[random.bounded(int(std::size(nameChars)))]));
+        }
+        for (int d = 0; d < TNumberDirectory::DigitCellCount; ++d) {
+            cells.append(QChar(cellChars[random.bounded(int(std::size(cellChars)))]));
+        }
+        model.directory.SetName(s, name);
+        SetCells(model.directory, s, cells);
+    }
+    for (int i = 0; i < TDeviceSettings::FlagCount; ++i) {
+        model.settings.SetOptionFlag(i, i % 3 != 1);
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath("round.dat");
+    model.file.SaveConfig(path);
+
+    TModel loaded;
+    QVERIFY(loaded.file.LoadConfig(path));
+    QCOMPARE(SettingsText(loaded.settings), SettingsText(model.settings));
+    QCOMPARE(FlagsText(loaded.settings), FlagsText(model.settings));
+    for (int s = 0; s < TNumberDirectory::SlotCount; ++s) {
+        QCOMPARE(loaded.directory.Entry(s).Name, model.directory.Entry(s).Name.leftJustified(16));
+        QCOMPARE(loaded.directory.Entry(s).NumberText(),
+                 model.directory.Entry(s).NumberText().leftJustified(24));
+    }
+    QVERIFY(loaded.file.CurrentFileName().isEmpty());
+}
+
+void TConfigFileTest::saveFailureLeavesTarget_data() {
+    QTest::addColumn<QString>("target");  // %1 stands for a fresh empty directory
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("target is a directory") << "%1/folder.dat"
+                                           << "Filename refers to a directory";
+    QTest::newRow("inside a missing directory") << "%1/missing/config.dat"
+                                                << "No such file or directory";
+    QTest::newRow("beside a file in a directory that takes no new files")
+        << "/proc/version"
+        << "No such file or directory";
+}
+
+void TConfigFileTest::saveFailureLeavesTarget() {
+    QFETCH(QString, target);
+    QFETCH(QString, message);
+
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("folder.dat"));
+    const QString path = target.contains("%1") ? target.arg(dir.path()) : target;
+    const QFileInfo before(path);
+    const QByteArray contentBefore = before.isFile() ? ReadBytes(path) : QByteArray();
+
+    TModel model;
+    QCOMPARE(SaveFailure(model, path), message);
+
+    const QFileInfo after(path);
+    QCOMPARE(after.exists(), before.exists());
+    QCOMPARE(after.isDir(), before.isDir());
+    if (after.isFile()) {
+        QCOMPARE(ReadBytes(path), contentBefore);
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{"folder.dat"});
+}
+
+void TConfigFileTest::saveFailurePartWayKeepsOldFile() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("config.dat");
+    const QByteArray old = Fixture("sample.dat");
+    WriteBytes(path, old);
+
+    int pipeFds[2];
+    QVERIFY(pipe(pipeFds) == 0);
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        // A file size limit stops the write part-way, as a full disk would.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        TModel model;
+        const QByteArray message = SaveFailure(model, path).toUtf8();
+        const bool written =
+            write(pipeFds[1], message.constData(), message.size()) == message.size();
+        _exit(written ? 0 : 1);
+    }
+    close(pipeFds[1]);
+    QByteArray message(256, '\0');
+    const ssize_t length = read(pipeFds[0], message.data(), message.size());
+    close(pipeFds[0]);
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+
+    QCOMPARE(QString::fromUtf8(message.left(std::max<ssize_t>(length, 0))),
+             QStringLiteral("File too large"));
+    QCOMPARE(ReadBytes(path), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{"config.dat"});
+}

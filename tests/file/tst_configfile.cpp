@@ -1,0 +1,5 @@
+#include <QtTest>
+
+#include "tests/file/ConfigFileTest.h"
+
+QTEST_GUILESS_MAIN(TConfigFileTest)
