@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class ILinkClock;
@@ -8,6 +9,7 @@ class ILinkView;
 class IOneShotTimer;
 class ISerialPort;
 class TDeviceSettings;
+class TError;
 class TNumberDirectory;
 
 // The serial link to the dialer: handshake, link-wait timer, receive handling, the read
@@ -15,9 +17,19 @@ class TNumberDirectory;
 // handlers that run them. Port failures raise TError and end the operation at that step.
 class TDeviceLink {
 public:
+    // Receives the failures of the link-wait timer's handler, which has no caller to raise to.
+    using TErrorSink = std::function<void(const TError&)>;
+
+    // While receive processing is off, only this much of the most recent input is kept.
+    static constexpr int IdleBufferLimit = 64 * 1024;
+    static constexpr int TransferProgressMaximum = 32768;
+
     TDeviceLink(ISerialPort& port, ILinkClock& clock, ILinkView& view, TDeviceSettings& settings,
                 TNumberDirectory& directory);
     ~TDeviceLink();
+
+    // Without a sink, a failure of the timer's handler propagates to whoever fired the timer.
+    void SetTimerErrorSink(TErrorSink sink) { timerErrorSink_ = std::move(sink); }
 
     void FormCreate();  // link side of start-up
     void FormClose();   // closes the port
@@ -39,20 +51,40 @@ public:
     bool ReadPending() const { return readPending_; }
     bool WritePending() const { return writePending_; }
     bool TimerRunning() const;
+    int TransferProgress() const { return transferProgress_; }
 
 private:
+    void OpenSelectedPort();
+    void SendCommand(QByteArrayView command);
+    void ResetAccumulator();
+    void Accumulate(const QString& text);
+    void EnableTimerAttConn();
+    void RunTimerHandler();
+    void FailedHandshake();
+    void ReadStart();
+    void WriteStart();
+    void SendImageBlocks(const QByteArray& image);
+    void CompleteImage();
+    void ReadSignalLevel();
+    void SetTransferProgress(int position);
+    void AdvanceTransferProgress(int step);
+
     ISerialPort& port_;
     ILinkClock& clock_;
     ILinkView& view_;
     TDeviceSettings& settings_;
     TNumberDirectory& directory_;
     std::unique_ptr<IOneShotTimer> timerAttConn_;
+    TErrorSink timerErrorSink_;
 
     QString rxBuffer_;
     int rxTotal_ = 0;
+    // Characters trimmed from the front of rxBuffer_ since it was last emptied.
+    qint64 rxDropped_ = 0;
     bool rxActive_ = false;
     bool awaitingHandshake_ = false;
     bool linkUp_ = false;
     bool readPending_ = false;
     bool writePending_ = false;
+    int transferProgress_ = 0;
 };

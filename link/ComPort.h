@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDeadlineTimer>
+#include <QObject>
+#include <QSerialPort>
+
+#include "link/SerialPort.h"
+
+// The serial port component: 9600 baud, 8N1, no flow control, DTR and RTS held off.
+// Received bytes are announced from the event loop only, through one queued call that covers
+// everything queued by then, so a handler never runs inside a blocking write.
+class TComPort : public QObject, public ISerialPort {
+    Q_OBJECT
+public:
+    explicit TComPort(QObject* parent = nullptr);
+    ~TComPort() override;
+
+    QString PortName() const override { return name_; }
+    void SetPortName(const QString& name) override;
+
+    bool IsOpen() const override { return port_.isOpen(); }
+    void Open() override;
+    void Close() override;
+
+    qint64 Write(QByteArrayView bytes) override;
+    QByteArray Read(int count) override;
+
+    // A handler that throws ends the delivery of receive events until the port is closed and
+    // opened again; the failure is not reported.
+    void SetReceiveHandler(TReceiveHandler handler) override { handler_ = std::move(handler); }
+
+private:
+    void ApplyLineSettings();
+    void ScheduleReceiveEvent();
+    void DeliverReceiveEvent();
+    void PullQueuedInput();
+    void WaitForLineIdle(const QDeadlineTimer& deadline);
+    qint64 LineOutputQueued() const;
+    void NoteError(QSerialPort::SerialPortError error);
+    int SystemErrorCode() const;
+
+    QSerialPort port_;
+    QString name_ = QStringLiteral("COM1");
+    TReceiveHandler handler_;
+    int lastSystemError_ = 0;
+    bool eventQueued_ = false;
+    bool delivering_ = false;
+    bool deliverAgain_ = false;
+    bool receiveStopped_ = false;
+};

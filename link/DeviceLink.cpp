@@ -1,0 +1,411 @@
+#include "link/DeviceLink.h"
+
+#include <QByteArrayView>
+#include <climits>
+
+#include "link/EepromImage.h"
+#include "link/LinkClock.h"
+#include "link/LinkProtocol.h"
+#include "link/LinkView.h"
+#include "link/SerialPort.h"
+#include "model/AnsiCodePage.h"
+#include "model/DeviceSettings.h"
+#include "model/Error.h"
+#include "model/NumberDirectory.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kReopenPause = 500ms;
+constexpr auto kConnectingTextPause = 500ms;
+constexpr auto kConnectedPause = 2000ms;
+constexpr auto kFailedHandshakePause = 10000ms;
+constexpr auto kResetPause = 2000ms;
+constexpr auto kSignalPause = 2000ms;
+constexpr auto kWriteCommandPause = 500ms;
+constexpr auto kBeforeBlocksPause = 1000ms;
+constexpr auto kAfterBlocksPause = 1000ms;
+constexpr auto kDisconnectPause = 12000ms;
+
+// Once this many bytes have arrived the image is taken as complete.
+constexpr int kImageCompleteAfter = 32766;
+// A signal line is read once more than this many characters follow its '+'.
+constexpr int kSignalLineMinimum = 11;
+// From the '+' of "+CSQ:" to the level digits.
+constexpr int kSignalFirstDigit = 6;
+constexpr int kSignalSecondDigit = 7;
+constexpr int kSignalScale = 3;
+
+const QString kSignalCaption = QStringLiteral("Livello GSM: ");
+
+int SaturatingAdd(int a, qsizetype b) {
+    return b > qsizetype(INT_MAX - a) ? INT_MAX : a + int(b);
+}
+
+bool IsDigit(QChar ch) {
+    return ch >= u'0' && ch <= u'9';
+}
+
+}  // namespace
+
+TDeviceLink::TDeviceLink(ISerialPort& port, ILinkClock& clock, ILinkView& view,
+                         TDeviceSettings& settings, TNumberDirectory& directory)
+    : port_(port),
+      clock_(clock),
+      view_(view),
+      settings_(settings),
+      directory_(directory),
+      timerAttConn_(clock.MakeTimer([this] { RunTimerHandler(); })) {
+    port_.SetReceiveHandler([this](int count) { ComPort1RxChar(count); });
+}
+
+TDeviceLink::~TDeviceLink() {
+    port_.SetReceiveHandler({});
+}
+
+bool TDeviceLink::TimerRunning() const {
+    return timerAttConn_->IsActive();
+}
+
+void TDeviceLink::FormCreate() {
+    rxActive_ = false;
+    awaitingHandshake_ = false;
+    linkUp_ = false;
+    readPending_ = false;
+    writePending_ = false;
+    view_.SetPortCaption(port_.PortName());
+    ResetAccumulator();
+}
+
+void TDeviceLink::FormClose() {
+    port_.Close();
+}
+
+void TDeviceLink::BComClick() {
+    const QString caption = view_.PortCaption();
+    QString next = QStringLiteral("COM1");
+    for (int n = 1; n < 8; ++n) {
+        if (caption == QStringLiteral("COM%1").arg(n)) {
+            next = QStringLiteral("COM%1").arg(n + 1);
+        }
+    }
+    view_.SetPortCaption(next);
+}
+
+void TDeviceLink::BleggiClick() {
+    port_.Close();
+    clock_.Sleep(kReopenPause);
+    OpenSelectedPort();
+
+    rxActive_ = false;
+    awaitingHandshake_ = true;
+    readPending_ = true;
+    writePending_ = false;
+
+    view_.SetStatusText(QStringLiteral("CONNESSIONE"));
+    ResetAccumulator();
+    clock_.Sleep(kConnectingTextPause);
+    view_.SetStatusText(QString());
+
+    SetTransferProgress(0);
+
+    settings_.ClearForDeviceRead();
+    directory_.ClearNumbers();
+
+    rxActive_ = true;
+    linkUp_ = false;
+
+    EnableTimerAttConn();
+    SendCommand(LinkProtocol::ConnectCommand);
+}
+
+void TDeviceLink::BScriviClick() {
+    port_.Close();
+    clock_.Sleep(kReopenPause);
+    OpenSelectedPort();
+
+    awaitingHandshake_ = true;
+    readPending_ = false;
+    writePending_ = true;
+    rxActive_ = true;
+    linkUp_ = false;
+
+    EnableTimerAttConn();
+    SendCommand(LinkProtocol::ConnectCommand);
+}
+
+void TDeviceLink::BleggiGSMClick() {
+    OpenSelectedPort();
+    rxActive_ = true;
+}
+
+void TDeviceLink::BResetClick() {
+    ResetAccumulator();
+    port_.SetPortName(view_.PortCaption());
+    port_.Close();
+
+    SetTransferProgress(0);
+    view_.SetStatusText(QString());
+
+    settings_.ApplyResetDefaults();
+    directory_.ClearAll();
+    view_.ClearEditors();
+
+    OpenSelectedPort();
+    SendCommand(LinkProtocol::DisconnectCommand);
+
+    rxActive_ = false;
+    awaitingHandshake_ = false;
+
+    view_.SetLinkText(QStringLiteral("SCONNESSO"));
+    view_.RepaintNow();
+
+    clock_.Sleep(kResetPause);
+
+    SetTransferProgress(0);
+    view_.SetSignalLevel(0);
+    ResetAccumulator();
+
+    view_.SetLinkButtonsEnabled(true);
+    port_.Close();
+}
+
+void TDeviceLink::RunTimerHandler() {
+    if (!timerErrorSink_) {
+        TimerAttConnTimer();
+        return;
+    }
+    try {
+        TimerAttConnTimer();
+    } catch (const TError& error) {
+        timerErrorSink_(error);
+    }
+}
+
+void TDeviceLink::TimerAttConnTimer() {
+    timerAttConn_->Stop();
+    if (!linkUp_) {
+        FailedHandshake();
+        return;
+    }
+    if (readPending_) {
+        ReadStart();
+    }
+    if (writePending_) {
+        WriteStart();
+    }
+}
+
+void TDeviceLink::FailedHandshake() {
+    timerAttConn_->Stop();
+    view_.SetStatusText(QStringLiteral("CONNESSIONE FALLITA"));
+    view_.SetLinkButtonsEnabled(false);
+    view_.RepaintNow();
+
+    OpenSelectedPort();
+    SendCommand(LinkProtocol::DisconnectCommand);
+    port_.Close();
+
+    rxActive_ = false;
+    awaitingHandshake_ = false;
+
+    clock_.Sleep(kFailedHandshakePause);
+    view_.SetStatusText(QStringLiteral("RIPROVA"));
+    view_.SetLinkButtonsEnabled(true);
+}
+
+void TDeviceLink::ReadStart() {
+    rxTotal_ = 0;
+    SendCommand(LinkProtocol::ReadPrefix);
+    SendCommand(LinkProtocol::ReadCommand);
+    rxActive_ = true;
+    view_.SetLinkButtonsEnabled(false);
+    view_.SetStatusText(QStringLiteral("LETTURA"));
+    ResetAccumulator();
+    readPending_ = false;
+}
+
+void TDeviceLink::WriteStart() {
+    timerAttConn_->Stop();
+    view_.SetStatusText(QStringLiteral("SCRITTURA"));
+
+    OpenSelectedPort();
+    clock_.Sleep(kWriteCommandPause);
+    rxTotal_ = 0;
+
+    try {
+        SendCommand(LinkProtocol::WriteCommand);
+    } catch (const TError&) {
+        view_.SetStatusText(QStringLiteral("SCRITTURA NON RIUSCITA"));
+        return;
+    }
+
+    clock_.Sleep(kWriteCommandPause);
+    const QByteArray image = TEepromImage::Encode(settings_, directory_);
+
+    view_.SetLinkButtonsEnabled(false);
+    view_.SetLinkText(QStringLiteral("CONNESSO"));
+    view_.RepaintNow();
+
+    clock_.Sleep(kBeforeBlocksPause);
+    SetTransferProgress(0);
+
+    SendImageBlocks(image);
+
+    clock_.Sleep(kAfterBlocksPause);
+    writePending_ = false;
+
+    OpenSelectedPort();
+    SendCommand(LinkProtocol::DisconnectCommand);
+
+    rxActive_ = false;
+    awaitingHandshake_ = false;
+
+    port_.SetPortName(view_.PortCaption());
+    port_.Close();
+    ResetAccumulator();
+
+    clock_.Sleep(kDisconnectPause);
+
+    SetTransferProgress(0);
+    view_.SetLinkText(QStringLiteral("SCONNESSO"));
+    view_.SetStatusText(QString());
+    view_.SetLinkButtonsEnabled(true);
+}
+
+// The dialer acknowledges nothing: it is paced by the pause after each block alone.
+void TDeviceLink::SendImageBlocks(const QByteArray& image) {
+    for (qsizetype offset = 0; offset < image.size(); offset += LinkProtocol::WriteBlockSize) {
+        AdvanceTransferProgress(LinkProtocol::WriteBlockSize);
+        port_.Write(QByteArrayView(image).sliced(offset, LinkProtocol::WriteBlockSize));
+        clock_.Sleep(LinkProtocol::WriteBlockPause);
+        view_.ProcessMessages();
+        view_.RepaintNow();
+    }
+}
+
+void TDeviceLink::ComPort1RxChar(int count) {
+    const QByteArray bytes = port_.Read(count);
+    Accumulate(AnsiCodePage::Decode(bytes));
+    rxTotal_ = SaturatingAdd(rxTotal_, bytes.size());
+
+    if (!rxActive_) {
+        return;
+    }
+    AdvanceTransferProgress(int(bytes.size()));
+
+    if (rxTotal_ > kImageCompleteAfter) {
+        CompleteImage();
+        return;
+    }
+    if (!awaitingHandshake_) {
+        ReadSignalLevel();
+        return;
+    }
+    if (rxBuffer_.contains(LinkProtocol::HandshakeReply)) {
+        awaitingHandshake_ = false;
+        linkUp_ = true;
+        rxActive_ = false;
+        view_.SetStatusText(QStringLiteral("CONNESSIONE RIUSCITA"));
+        view_.SetLinkText(QStringLiteral("CONNESSO"));
+        clock_.Sleep(kConnectedPause);
+        view_.SetStatusText(QString());
+        ResetAccumulator();
+    }
+}
+
+void TDeviceLink::CompleteImage() {
+    if (!TEepromImage::Decode(rxBuffer_, settings_, directory_)) {
+        view_.SetStatusText(QStringLiteral("EEPROM NON INIZIALIZZATA!"));
+        return;
+    }
+    rxActive_ = false;
+    ResetAccumulator();
+
+    OpenSelectedPort();
+    SendCommand(LinkProtocol::DisconnectCommand);
+
+    rxActive_ = false;
+    awaitingHandshake_ = false;
+    ResetAccumulator();
+
+    clock_.Sleep(kDisconnectPause);
+
+    SetTransferProgress(0);
+    view_.SetStatusText(QString());
+    view_.SetLinkText(QStringLiteral("SCONNESSO"));
+    view_.SetLinkButtonsEnabled(true);
+    view_.RepaintNow();
+}
+
+// A level that is not made of digits has no meaning: the line is dropped like a shown one,
+// so later readings are not stuck behind it.
+void TDeviceLink::ReadSignalLevel() {
+    const qsizetype index = rxBuffer_.indexOf(LinkProtocol::SignalTag);
+    if (index < 0) {
+        return;
+    }
+    // Positions count from the start of everything accumulated, dropped characters included.
+    const qint64 position = qint64(index) + 1 + rxDropped_;
+    if (qint64(rxTotal_) - position <= kSignalLineMinimum ||
+        index + kSignalSecondDigit >= rxBuffer_.size()) {
+        return;
+    }
+    const QChar first = rxBuffer_.at(index + kSignalFirstDigit);
+    const QChar second = rxBuffer_.at(index + kSignalSecondDigit);
+    const bool oneDigit = second == u',';
+    if (!IsDigit(first) || (!oneDigit && !IsDigit(second))) {
+        ResetAccumulator();
+        return;
+    }
+    const int value = oneDigit ? first.digitValue() : 10 * first.digitValue() + second.digitValue();
+    view_.SetSignalLevel(kSignalScale * value);
+    view_.SetSignalText(kSignalCaption + first + second);
+    ResetAccumulator();
+    clock_.Sleep(kSignalPause);
+    view_.SetStatusText(QString());
+}
+
+void TDeviceLink::OpenSelectedPort() {
+    port_.SetPortName(view_.PortCaption());
+    port_.Open();
+}
+
+// The port's write returns once the bytes have left it.
+void TDeviceLink::SendCommand(QByteArrayView command) {
+    port_.Write(command);
+}
+
+void TDeviceLink::EnableTimerAttConn() {
+    // Enabling a running timer keeps its expiry: a second click does not postpone it.
+    if (!timerAttConn_->IsActive()) {
+        timerAttConn_->Start(LinkProtocol::HandshakeTimeout);
+    }
+}
+
+void TDeviceLink::ResetAccumulator() {
+    rxBuffer_.clear();
+    rxTotal_ = 0;
+    rxDropped_ = 0;
+}
+
+// While nothing processes the input it is only kept, and then only its most recent part:
+// a dialer that keeps reporting its signal would otherwise grow the buffer without end.
+void TDeviceLink::Accumulate(const QString& text) {
+    rxBuffer_ += text;
+    if (!rxActive_ && rxBuffer_.size() > IdleBufferLimit) {
+        const qsizetype excess = rxBuffer_.size() - IdleBufferLimit;
+        rxBuffer_.remove(0, excess);
+        rxDropped_ += excess;
+    }
+}
+
+void TDeviceLink::SetTransferProgress(int position) {
+    transferProgress_ = position;
+    view_.SetTransferProgress(transferProgress_);
+}
+
+void TDeviceLink::AdvanceTransferProgress(int step) {
+    SetTransferProgress(qMin(TransferProgressMaximum, SaturatingAdd(transferProgress_, step)));
+}

@@ -1,0 +1,34 @@
+#include "sim/DeviceImages.h"
+
+#include "link/EepromImage.h"
+#include "model/DeviceSettings.h"
+#include "model/NumberDirectory.h"
+
+namespace DeviceImages {
+
+QByteArray Configured() {
+    TDeviceSettings settings;
+    settings.SetIdCode(3);
+    settings.SetVolumeRx(7);
+    settings.SetVolumeTx(6);
+    settings.SetCompDelay(2);
+    settings.SetOptionFlag(TDeviceSettings::ClipBlockGsm, true);
+    settings.SetOptionFlag(TDeviceSettings::DialTone, true);
+    settings.SetOptionFlag(TDeviceSettings::RingTone, true);
+    settings.SetOptionFlag(TDeviceSettings::ActuatorEnable, true);
+    settings.SetOptionFlag(TDeviceSettings::AutoOff24h, true);
+
+    TNumberDirectory directory;
+    directory.ApplyStartupValues();
+    directory.StoreEntry(0, QString(), QStringLiteral("0612345678"));
+    directory.StoreEntry(1, QString(), QStringLiteral("3331234567"));
+    directory.StoreEntry(2, QString(), QStringLiteral("00390212345678901234567"));
+    directory.StoreEntry(999, QString(), QStringLiteral("112"));
+    return TEepromImage::Encode(settings, directory);
+}
+
+QByteArray Erased() {
+    return QByteArray(TEepromImage::Size, char(0xFF));
+}
+
+}  // namespace DeviceImages

@@ -1,0 +1,54 @@
+#include "sim/PseudoTerminal.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <string.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "model/Error.h"
+
+namespace {
+
+[[noreturn]] void Fail(const char* step) {
+    throw TError(QStringLiteral("Cannot create the pseudo-terminal: %1 failed (%2)")
+                     .arg(QLatin1String(step), QString::fromLocal8Bit(strerror(errno))));
+}
+
+}  // namespace
+
+TPseudoTerminal::TPseudoTerminal() {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (master_ < 0) {
+        Fail("posix_openpt");
+    }
+    char name[128];
+    if (grantpt(master_) != 0 || unlockpt(master_) != 0 || ptsname_r(master_, name, sizeof name)) {
+        const int saved = errno;
+        ::close(master_);
+        errno = saved;
+        Fail("unlockpt");
+    }
+    slavePath_ = QString::fromLocal8Bit(name);
+    slave_ = ::open(name, O_RDWR | O_NOCTTY);
+    termios settings{};
+    if (slave_ < 0 || tcgetattr(slave_, &settings) != 0) {
+        const int saved = errno;
+        if (slave_ >= 0) {
+            ::close(slave_);
+        }
+        ::close(master_);
+        errno = saved;
+        Fail("opening the slave");
+    }
+    // No echo and no line editing before the serial port takes the slave over.
+    cfmakeraw(&settings);
+    tcsetattr(slave_, TCSANOW, &settings);
+}
+
+TPseudoTerminal::~TPseudoTerminal() {
+    ::close(slave_);
+    ::close(master_);
+}

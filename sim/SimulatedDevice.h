@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct TSimulatedDeviceOptions {
+    // Delay of the answer to the connect command; none: the dialer never answers.
+    std::optional<std::chrono::milliseconds> ReplyDelay = std::chrono::milliseconds(200);
+    // Sent after the read command; the configured image when empty.
+    QByteArray Image;
+    // A signal line every period while no link is up; none: no signal lines.
+    std::optional<std::chrono::milliseconds> SignalPeriod;
+    int SignalLevel = 18;
+    // Everything the dialer sends is paced at this rate, 10 bits a byte.
+    int BaudRate = 9600;
+    // Multiplies every delay, period and byte time of the dialer.
+    double TimeScale = 1.0;
+};
+
+// One byte as the dialer received it, with its arrival time since Start().
+struct TReceivedByte {
+    char Byte;
+    std::chrono::nanoseconds At;
+};
+
+// The dialer on a pseudo-terminal, played on a thread of its own so that it keeps reading
+// while the program under test blocks. It answers the connect command with "AT+Connesso",
+// sends its image after the read command, stores the image that follows the write command,
+// takes the disconnect command and reports its signal level while no link is up.
+class TSimulatedDevice {
+public:
+    explicit TSimulatedDevice(TSimulatedDeviceOptions options = {});
+    ~TSimulatedDevice();
+    TSimulatedDevice(const TSimulatedDevice&) = delete;
+    TSimulatedDevice& operator=(const TSimulatedDevice&) = delete;
+
+    // Told, on the dialer's thread, what the dialer does; set before Start().
+    void SetEventHandler(std::function<void(const QString&)> handler);
+
+    // Creates the pseudo-terminal and starts playing; throws TError when there is none.
+    void Start();
+    void Stop();
+
+    // The path the serial port opens, for example "/dev/pts/3".
+    QString PortPath() const;
+
+    std::vector<TReceivedByte> ReceivedBytes() const;
+    QByteArray ReceivedData() const;
+    // The last image stored completely after a write command; empty before the first.
+    QByteArray StoredImage() const;
+    int StoredImageCount() const;
+    int ConnectCount() const;
+    int DisconnectCount() const;
+
+private:
+    class TRunner;
+    TSimulatedDeviceOptions options_;
+    std::function<void(const QString&)> eventHandler_;
+    std::unique_ptr<TRunner> runner_;
+};

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+#include "link/LinkView.h"
+
+// The window's side of the link as plain fields, with the history of what the link showed.
+class TRecordingLinkView : public ILinkView {
+public:
+    QString PortCaption() const override { return Caption; }
+    void SetPortCaption(const QString& text) override { Caption = text; }
+    void SetStatusText(const QString& text) override {
+        Status = text;
+        StatusHistory << text;
+    }
+    void SetLinkText(const QString& text) override { LinkText = text; }
+    void SetSignalText(const QString& text) override { SignalText = text; }
+    void SetTransferProgress(int position) override {
+        TransferProgress = position;
+        ProgressHistory.push_back(position);
+    }
+    void SetSignalLevel(int position) override { SignalLevel = position; }
+    void SetLinkButtonsEnabled(bool enabled) override { ButtonsEnabled = enabled; }
+    void ClearEditors() override { ++EditorClears; }
+    void RepaintNow() override { ++Repaints; }
+    void ProcessMessages() override {
+        ++MessageRuns;
+        if (OnProcessMessages) {
+            OnProcessMessages();
+        }
+    }
+
+    // The design captions of the window.
+    QString Caption = QStringLiteral("Com1");
+    QString Status;
+    QString LinkText = QStringLiteral("SCONNESSO");
+    QString SignalText = QStringLiteral("Livello GSM:");
+    int TransferProgress = 0;
+    int SignalLevel = 0;
+    bool ButtonsEnabled = true;
+    int EditorClears = 0;
+    int Repaints = 0;
+    int MessageRuns = 0;
+
+    QStringList StatusHistory;
+    std::vector<int> ProgressHistory;
+    // What the event loop does while the link lets the window process its messages.
+    std::function<void()> OnProcessMessages;
+};
