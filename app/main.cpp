@@ -1,0 +1,25 @@
+#include <QApplication>
+#include <cstdio>
+
+#include "app/DisplayCheck.h"
+#include "link/ComPort.h"
+#include "link/SystemClock.h"
+#include "ui/MainUnit.h"
+#include "ui/WidgetPrompts.h"
+
+int main(int argc, char* argv[]) {
+    const QString noDisplay = MissingDisplayMessage(argc, argv);
+    if (!noDisplay.isEmpty()) {
+        std::fputs(noDisplay.toLocal8Bit().constData(), stderr);
+        return 2;
+    }
+    QApplication application(argc, argv);
+    application.setWindowIcon(QIcon(QStringLiteral(":/dorvanex.png")));
+
+    TComPort port;
+    TSystemClock clock;
+    TWidgetPrompts prompts;
+    TForm1 form(port, clock, prompts);
+    form.show();
+    return application.exec();
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "link/LinkView.h"
+
+class TForm1;
+
+// The controls of the main window that the link writes, and the window's repaint and
+// message processing, as the link sees them.
+class TFormLinkView : public ILinkView {
+public:
+    explicit TFormLinkView(TForm1& form);
+
+    QString PortCaption() const override;
+    void SetPortCaption(const QString& text) override;
+    void SetStatusText(const QString& text) override;
+    void SetLinkText(const QString& text) override;
+    void SetSignalText(const QString& text) override;
+    void SetTransferProgress(int position) override;
+    void SetSignalLevel(int position) override;
+    void SetLinkButtonsEnabled(bool enabled) override;
+    void ClearEditors() override;
+    void RepaintNow() override;
+    void ProcessMessages() override;
+
+private:
+    TForm1& form_;
+};

@@ -1,0 +1,239 @@
+#include "ui/MainUnit.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+
+#include "model/DirectoryEditing.h"
+#include "ui/AutoSizeLabel.h"
+#include "ui/DirectoryGrid.h"
+#include "ui/ErrorGuard.h"
+#include "ui/FormFonts.h"
+#include "ui/TypedCharacter.h"
+#include "ui/UserPrompts.h"
+
+TForm1::TForm1(ISerialPort& port, ILinkClock& clock, IUserPrompts& prompts, QWidget* parent)
+    : QMainWindow(parent),
+      prompts_(prompts),
+      clock_(clock, prompts),
+      linkView_(*this),
+      link_(port, clock_, linkView_, settings_, directory_),
+      configFile_(settings_, directory_) {
+    FormFonts::InstallSubstitutes();
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Programmazione Dorvanex"));
+    setWindowIcon(QIcon(QStringLiteral(":/dorvanex.png")));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setFont(FormFonts::Default());
+
+    client_ = new QWidget(this);
+    client_->setObjectName(QStringLiteral("ClientArea"));
+    client_->setFixedSize(ClientWidth, ClientHeight);
+    setCentralWidget(client_);
+    CreateControls();
+    CreateMenu();
+    // Fixed size: the window cannot be resized by dragging, and the controls never move.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    SetTabOrder();
+    ConnectHandlers();
+
+    Guarded([this] { FormCreate(); });
+}
+
+TForm1::~TForm1() = default;
+
+bool TForm1::Guarded(const std::function<void()>& handler) {
+    return RunGuarded(prompts_, handler);
+}
+
+void TForm1::ConnectHandlers() {
+    const auto onClick = [this](QPushButton* button, void (TForm1::*handler)()) {
+        connect(button, &QPushButton::clicked, this,
+                [this, handler] { Guarded([&] { (this->*handler)(); }); });
+    };
+    onClick(bReset_, &TForm1::BResetClick);
+    onClick(bleggi_, &TForm1::BleggiClick);
+    onClick(bScrivi_, &TForm1::BScriviClick);
+    onClick(bCom_, &TForm1::BComClick);
+    onClick(bleggiGSM_, &TForm1::BleggiGSMClick);
+    onClick(bInserisci_, &TForm1::BInserisciClick);
+    onClick(ordina_, &TForm1::BOrdinaClick);
+
+    const auto onTriggered = [this](QAction* action, void (TForm1::*handler)()) {
+        connect(action, &QAction::triggered, this,
+                [this, handler] { Guarded([&] { (this->*handler)(); }); });
+    };
+    onTriggered(apri1_, &TForm1::ApriFileClick);
+    onTriggered(salva1_, &TForm1::SalvaFileClick);
+    onTriggered(esci1_, &TForm1::Esci1Click);
+
+    connect(stringGrid1_, &TDirectoryGrid::CellClicked, this,
+            [this] { Guarded([this] { StringGrid1Click(); }); });
+    connect(stringGrid1_, &TDirectoryGrid::CellDoubleClicked, this,
+            [this] { Guarded([this] { StringGrid1DblClick(); }); });
+    eNumero_->installEventFilter(this);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == eNumero_ && event->type() == QEvent::KeyPress) {
+        QChar key = TypedCharacter(*static_cast<QKeyEvent*>(event));
+        if (!key.isNull()) {
+            Guarded([&] { ENumeroKeyPress(key); });
+            if (key.isNull()) {
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shownOnce_) {
+        return;
+    }
+    shownOnce_ = true;
+    if (const QScreen* screen = this->screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    const bool closed = Guarded([this] { FormClose(); });
+    if (closed || closeFailed_) {
+        event->accept();
+        return;
+    }
+    closeFailed_ = true;
+    event->ignore();
+}
+
+void TForm1::FormCreate() {
+    link_.FormCreate();
+    linkView_.SetTransferProgress(0);
+    settings_.ApplyStartupValues();
+    directory_.ApplyStartupValues();
+    eNome_->clear();
+    eNumero_->clear();
+    bReset_->setFocus();
+}
+
+void TForm1::FormClose() {
+    link_.FormClose();
+    configFile_.CloseIfOpen();
+}
+
+void TForm1::BResetClick() {
+    link_.BResetClick();
+}
+
+void TForm1::BleggiClick() {
+    link_.BleggiClick();
+}
+
+void TForm1::BScriviClick() {
+    link_.BScriviClick();
+}
+
+void TForm1::BComClick() {
+    link_.BComClick();
+}
+
+void TForm1::BleggiGSMClick() {
+    link_.BleggiGSMClick();
+}
+
+void TForm1::ShowInsertFailure(const QString& message) {
+    // Red from the first failure on, for every later text of the status line too.
+    QPalette palette = label13_->palette();
+    palette.setColor(QPalette::WindowText, Qt::red);
+    label13_->setPalette(palette);
+    label13_->setText(message);
+}
+
+void TForm1::BInserisciClick() {
+    const TInsertCheck check = CheckInsert(eNome_->text(), eNumero_->text());
+    if (check != TInsertCheck::Passed) {
+        ShowInsertFailure(InsertCheckMessage(check));
+        if (check == TInsertCheck::NumberMissing) {
+            eNumero_->setFocus();
+        }
+        return;
+    }
+    const int row = stringGrid1_->Row();
+    label13_->clear();
+    directory_.StoreEntry(row - 1, eNome_->text(), eNumero_->text());
+    if (row < TDirectoryGrid::RowCount - 1) {
+        stringGrid1_->SetCell(row + 1, stringGrid1_->Col());
+    }
+    eNome_->setFocus();
+    eNumero_->clear();
+    eNome_->clear();
+}
+
+void TForm1::BOrdinaClick() {
+    directory_.SortByName();
+    stringGrid1_->SetCell(1, stringGrid1_->Col());
+    stringGrid1_->SetCell(1, 1);
+    update();
+}
+
+void TForm1::StringGrid1Click() {
+    eNome_->clear();
+    eNumero_->clear();
+}
+
+void TForm1::StringGrid1DblClick() {
+    eNome_->clear();
+    eNumero_->clear();
+    const TDirectoryEntry& entry = directory_.Entry(stringGrid1_->Row() - 1);
+    eNome_->setText(entry.Name);
+    eNumero_->setText(entry.NumberText());
+    const QString name = eNome_->text();
+    if (!name.isEmpty() && name.front() == QLatin1Char(' ')) {
+        eNome_->clear();
+        eNumero_->clear();
+    }
+}
+
+void TForm1::ENumeroKeyPress(QChar& key) {
+    const bool passes = key == QChar(8) || key == QLatin1Char('*') ||
+                        (key >= QLatin1Char('0') && key <= QLatin1Char('9'));
+    if (!passes) {
+        key = QChar();
+        prompts_.Beep();
+    }
+}
+
+void TForm1::ApriFileClick() {
+    eNome_->clear();
+    eNumero_->clear();
+    const QString path = prompts_.OpenFileName();
+    if (path.isEmpty()) {
+        return;
+    }
+    if (!configFile_.LoadConfig(path)) {
+        label13_->setText(QStringLiteral("File non corretto"));
+    }
+}
+
+void TForm1::SalvaFileClick() {
+    const QString path = prompts_.SaveFileName();
+    if (path.isEmpty()) {
+        return;
+    }
+    configFile_.SaveConfig(path);
+}
+
+void TForm1::Esci1Click() {
+    close();
+}

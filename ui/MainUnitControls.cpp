@@ -1,0 +1,167 @@
+// The window's design: every control with its name, place, size, text, font and tab order.
+#include <QLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "model/DeviceSettings.h"
+#include "ui/AutoSizeLabel.h"
+#include "ui/DirectoryGrid.h"
+#include "ui/FormFonts.h"
+#include "ui/MainUnit.h"
+#include "ui/SettingsBinding.h"
+#include "ui/SpinEdit.h"
+#include "ui/UserPrompts.h"
+
+namespace {
+
+constexpr int kFlagItemHeight = 13;
+
+template <typename TWidget>
+TWidget* Place(TWidget* widget, const char* name, QRect geometry) {
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+TAutoSizeLabel* MakeLabel(QWidget* parent, const char* name, QRect geometry, const char* text,
+                          const QFont& font,
+                          TAutoSizeLabel::TAnchor anchor = TAutoSizeLabel::TAnchor::Left) {
+    auto* label = Place(new TAutoSizeLabel(anchor, parent), name, geometry);
+    label->setFont(font);
+    label->SetCaption(QString::fromLatin1(text));
+    return label;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, QRect geometry, const char* text,
+                        const char* hint = nullptr) {
+    auto* button = Place(new QPushButton(QString::fromLatin1(text), parent), name, geometry);
+    button->setAutoDefault(false);
+    if (hint != nullptr) {
+        button->setToolTip(QString::fromLatin1(hint));
+    }
+    return button;
+}
+
+QProgressBar* MakeBar(QWidget* parent, const char* name, QRect geometry, int maximum) {
+    auto* bar = Place(new QProgressBar(parent), name, geometry);
+    bar->setRange(0, maximum);
+    bar->setValue(0);
+    bar->setTextVisible(false);
+    return bar;
+}
+
+QListWidget* MakeFlagList(QWidget* parent, QRect geometry) {
+    auto* list = Place(new QListWidget(parent), "CheckListBox1", geometry);
+    list->setUniformItemSizes(true);
+    for (int i = 0; i < TDeviceSettings::FlagCount; ++i) {
+        auto* item = new QListWidgetItem(TDeviceSettings::FlagCaption(i), list);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+        item->setSizeHint(QSize(0, kFlagItemHeight));
+    }
+    return list;
+}
+
+}  // namespace
+
+void TForm1::CreateControls() {
+    using TAnchor = TAutoSizeLabel::TAnchor;
+    const auto beep = [this] { prompts_.Beep(); };
+    QWidget* c = client_;
+
+    bevel2_ = Place(new QFrame(c), "Bevel2", {15, 46, 435, 41});
+    bevel2_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label11_ = MakeLabel(c, "Label11", {287, 134, 132, 24}, "Configurazione:", FormFonts::F1());
+    label13_ = Place(new QLabel(c), "Label13", {15, 93, 435, 19});
+    label13_->setFont(FormFonts::F1());
+    label13_->setTextFormat(Qt::PlainText);
+    label13_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label16_ =
+        MakeLabel(c, "Label16", {123, 146, 93, 20}, "Volume TX:", FormFonts::F2(), TAnchor::Right);
+    label22_ =
+        MakeLabel(c, "Label22", {142, 362, 167, 20}, "Codice identificativo:", FormFonts::F2());
+    label5_ = MakeLabel(c, "Label5", {20, 246, 116, 20}, "Ritardo Comp.", FormFonts::F2());
+    label14_ =
+        MakeLabel(c, "Label14", {21, 146, 96, 20}, "Volume RX:", FormFonts::F2(), TAnchor::Right);
+    labelCom_ = MakeLabel(c, "LabelCom", {71, 55, 47, 20}, "Com1", FormFonts::F2(), TAnchor::Right);
+    label2_ = MakeLabel(c, "Label2", {473, 8, 40, 16}, "NOME:", FormFonts::F3());
+    label6_ = MakeLabel(c, "Label6", {695, 8, 57, 16}, "NUMERO:", FormFonts::F3());
+    label17_ = MakeLabel(c, "Label17", {124, 55, 111, 20}, "SCONNESSO", FormFonts::F2());
+    label18_ = MakeLabel(c, "Label18", {74, 625, 76, 16}, "Livello GSM:", FormFonts::F3());
+    label1_ = MakeLabel(c, "Label1", {715, 46, 143, 24}, "Numeri attuatore:", FormFonts::F1());
+
+    bReset_ = MakeButton(c, "BReset", {259, 53, 50, 25}, "Reset", "Valori di default");
+    bleggi_ = MakeButton(c, "Bleggi", {329, 53, 45, 25}, "Leggi",
+                         "Legge la configurazione del combinatore");
+    bCom_ = MakeButton(c, "BCom", {17, 53, 48, 25}, "Porta:");
+    bScrivi_ = MakeButton(c, "BScrivi", {399, 53, 45, 25}, "Scrivi",
+                          "Memorizza la configurazione nel combinatore");
+    checkListBox1_ = MakeFlagList(c, {234, 158, 222, 166});
+
+    const TDeviceSettings::TRange volume = TDeviceSettings::VolumeRange;
+    spinVolRx_ =
+        Place(new TSpinEdit(volume.Min, volume.Max, beep, c), "SpinVolRx", {44, 170, 50, 34});
+    spinVolTx_ =
+        Place(new TSpinEdit(volume.Min, volume.Max, beep, c), "SpinVolTx", {142, 172, 50, 34});
+    progressBar1_ = MakeBar(c, "ProgressBar1", {15, 22, 435, 25}, 32768);
+    const TDeviceSettings::TRange delay = TDeviceSettings::CompDelayRange;
+    spinEdit2_ =
+        Place(new TSpinEdit(delay.Min, delay.Max, beep, c), "SpinEdit2", {142, 240, 50, 34});
+    const TDeviceSettings::TRange idCode = TDeviceSettings::IdCodeRange;
+    spinEdit1_ =
+        Place(new TSpinEdit(idCode.Min, idCode.Max, beep, c), "SpinEdit1", {315, 351, 50, 34});
+    for (TSpinEdit* spin : {spinVolRx_, spinVolTx_, spinEdit2_, spinEdit1_}) {
+        spin->setFont(FormFonts::F1());
+    }
+    spinVolRx_->SetValue(3);
+    spinVolTx_->SetValue(3);
+    spinEdit2_->SetValue(5);
+    spinEdit1_->SetValue(1);
+
+    stringGrid1_ = Place(new TDirectoryGrid(directory_, c), "StringGrid1", {472, 72, 514, 573});
+    stringGrid1_->setFont(FormFonts::F4());
+    eNome_ = Place(new QLineEdit(c), "ENome", {473, 24, 172, 24});
+    eNumero_ = Place(new QLineEdit(c), "ENumero", {695, 24, 203, 24});
+    for (QLineEdit* edit : {eNome_, eNumero_}) {
+        edit->setFont(FormFonts::F3());
+    }
+    bInserisci_ = MakeButton(c, "BInserisci", {904, 27, 57, 20}, "Inserisci");
+    progressBar2_ = MakeBar(c, "ProgressBar2", {193, 620, 263, 25}, 100);
+    SetSignalBarColour();
+    bleggiGSM_ = MakeButton(c, "BleggiGSM", {15, 620, 48, 25}, "Leggi");
+    ordina_ = MakeButton(c, "Ordina", {528, 50, 57, 20}, "Ordina");
+
+    settingsBinding_ = new TSettingsBinding(
+        settings_, {spinEdit1_, spinVolRx_, spinVolTx_, spinEdit2_, checkListBox1_}, this);
+}
+
+void TForm1::CreateMenu() {
+    file1_ = menuBar()->addMenu(QStringLiteral("&File"));
+    file1_->setObjectName(QStringLiteral("File1"));
+    apri1_ = file1_->addAction(QStringLiteral("&Apri"));
+    apri1_->setObjectName(QStringLiteral("Apri1"));
+    file1_->addAction(QString());
+    salva1_ = file1_->addAction(QStringLiteral("&Salva"));
+    salva1_->setObjectName(QStringLiteral("Salva1"));
+    file1_->addAction(QString());
+    esci1_ = file1_->addAction(QStringLiteral("&Esci"));
+    esci1_->setObjectName(QStringLiteral("Esci1"));
+}
+
+void TForm1::SetTabOrder() {
+    QWidget* const order[] = {bReset_,    bleggi_,    bCom_,       bScrivi_,   checkListBox1_,
+                              spinVolRx_, spinVolTx_, spinEdit2_,  spinEdit1_, stringGrid1_,
+                              eNome_,     eNumero_,   bInserisci_, bleggiGSM_, ordina_};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
+        QWidget::setTabOrder(order[i], order[i + 1]);
+    }
+}
+
+void TForm1::SetSignalBarColour() {
+    QPalette palette = progressBar2_->palette();
+    palette.setColor(QPalette::Highlight, QColor(0, 255, 0));
+    progressBar2_->setPalette(palette);
+}

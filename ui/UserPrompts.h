@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// The window's modal exchanges with the user and its beep, behind one seam so that tests can
+// answer them.
+class IUserPrompts {
+public:
+    virtual ~IUserPrompts() = default;
+
+    // The chosen path, or an empty text when the user cancelled.
+    virtual QString OpenFileName() = 0;
+    virtual QString SaveFileName() = 0;
+    // The modal error box; returns when the user has closed it.
+    virtual void ShowError(const QString& text) = 0;
+    // The system's default beep for a refused keystroke.
+    virtual void Beep() = 0;
+};

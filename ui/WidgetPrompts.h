@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <memory>
+
+#include "ui/UserPrompts.h"
+
+// The file dialogs of the "&Apri" and "&Salva" items: filter "Data File" on *.dat, ".dat"
+// appended to a name typed without one, the platform's own titles and options.
+void ConfigureDataFileDialog(QFileDialog& dialog, QFileDialog::AcceptMode mode);
+
+// The error box: stop icon, one OK button, the application's title as caption, modal to every
+// window of the program.
+std::unique_ptr<QMessageBox> MakeErrorBox(const QString& text);
+
+// The real dialogs, the real error box and the system beep.
+class TWidgetPrompts : public IUserPrompts {
+public:
+    QString OpenFileName() override;
+    QString SaveFileName() override;
+    void ShowError(const QString& text) override;
+    void Beep() override;
+};
