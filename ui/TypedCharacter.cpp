@@ -4,7 +4,8 @@
 
 QChar TypedCharacter(const QKeyEvent& event) {
     const int key = event.key();
-    if (key == Qt::Key_Delete) {
+    // Tab moves the focus before any editor sees it; Delete types nothing.
+    if (key == Qt::Key_Delete || key == Qt::Key_Tab || key == Qt::Key_Backtab) {
         return QChar();
     }
     const Qt::KeyboardModifiers mods = event.modifiers();

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "ui/UserPrompts.h"
+
+// Answers the window's dialogs from the test and records the error boxes and beeps.
+class TFakePrompts : public IUserPrompts {
+public:
+    QString OpenFileName() override {
+        ++OpenDialogs;
+        return OpenAnswer;
+    }
+    QString SaveFileName() override {
+        ++SaveDialogs;
+        return SaveAnswer;
+    }
+    void ShowError(const QString& text) override {
+        Errors << text;
+        if (OnError) {
+            OnError();
+        }
+    }
+    void Beep() override { ++Beeps; }
+
+    QString OpenAnswer;  // empty: the user cancels
+    QString SaveAnswer;
+    int OpenDialogs = 0;
+    int SaveDialogs = 0;
+    QStringList Errors;
+    int Beeps = 0;
+    // Runs inside the error box, as the modal loop would run other events.
+    std::function<void()> OnError;
+};
