@@ -1,0 +1,628 @@
+// The link's sequences against a fake port in virtual time.
+
+#include <QtTest>
+#include <functional>
+
+#include "tests/link/LinkRig.h"
+
+using namespace std::chrono_literals;
+using TScenario = std::function<void(TLinkRig&)>;
+Q_DECLARE_METATYPE(TScenario)
+
+namespace {
+
+const QString kConnect = QStringLiteral("write AT+PC_CONN\\x0a\\x0d");
+const QString kDisconnect = QStringLiteral("write AT+PC_SCON\\x0a\\x0d");
+const QString kReadPrefix = QStringLiteral("write \\x0d\\x00");
+const QString kRead = QStringLiteral("write AT&R\\x0a\\x0d\\x00");
+const QString kWrite = QStringLiteral("write AT&S\\x0a\\x0d\\x00");
+const QString kOpen = QStringLiteral("open COM1");
+const QString kClose = QStringLiteral("close COM1");
+
+}  // namespace
+
+class TestDeviceLink : public QObject {
+    Q_OBJECT
+private slots:
+    void flagsAndSituations_data();
+    void flagsAndSituations();
+    void portAndCommands_data();
+    void portAndCommands();
+    void portCaptionCycles_data();
+    void portCaptionCycles();
+    void readOnTheWire();
+    void readReplacesModelAndKeepsNames();
+    void writeOnTheWire();
+    void failurePath();
+    void lateReplyNeverConnects();
+    void replySplitOverTwoEvents();
+    void scriviFindsReplyLeftInBuffer();
+    void secondLeggiKeepsFirstExpiry();
+    void resetSequence();
+    void resetDuringWriteStopsBlocks();
+    void imageWithoutMarker();
+    void moreThanImageSize();
+    void signalReadings_data();
+    void signalReadings();
+    void idleInputKeepsOnlyRecentPart();
+    void portErrors_data();
+    void portErrors();
+    void writeCommandFailure();
+    void readStartAfterResetFails();
+};
+
+void TestDeviceLink::flagsAndSituations_data() {
+    QTest::addColumn<TScenario>("scenario");
+    QTest::addColumn<bool>("rxActive");
+    QTest::addColumn<bool>("awaitingHandshake");
+    QTest::addColumn<bool>("linkUp");
+    QTest::addColumn<bool>("readPending");
+    QTest::addColumn<bool>("writePending");
+    QTest::addColumn<bool>("timerRunning");
+    QTest::addColumn<bool>("buttonsEnabled");
+    QTest::addColumn<bool>("portOpen");
+
+    QTest::newRow("start-up: idle") << TScenario([](TLinkRig&) {}) << false << false << false
+                                    << false << false << false << true << false;
+    QTest::newRow("Leggi: handshake")
+        << TScenario([](TLinkRig& r) { r.Link.BleggiClick(); }) << true << true << false << true
+        << false << true << true << true;
+    QTest::newRow("Scrivi: handshake")
+        << TScenario([](TLinkRig& r) { r.Link.BScriviClick(); }) << true << true << false << false
+        << true << true << true << true;
+    QTest::newRow("signal Leggi: signal watch")
+        << TScenario([](TLinkRig& r) { r.Link.BleggiGSMClick(); }) << true << false << false
+        << false << false << false << true << true;
+    QTest::newRow("reply to Leggi: link up")
+        << TScenario([](TLinkRig& r) { r.ConnectForRead(); }) << false << false << true << true
+        << false << true << true << true;
+    QTest::newRow("timer after the reply: reading")
+        << TScenario([](TLinkRig& r) { r.StartRead(); }) << true << false << true << false << false
+        << false << false << true;
+    QTest::newRow("image decoded: idle, port open")
+        << TScenario([](TLinkRig& r) { r.CompleteRead(SampleImage()); }) << false << false << true
+        << false << false << false << true << true;
+    QTest::newRow("timer without reply: failure path") << TScenario([](TLinkRig& r) {
+        r.Link.BleggiClick();
+        r.RunTimer();
+    }) << false << false << false << true << false << false
+                                                       << true << false;
+    QTest::newRow("write to its end: idle, port closed") << TScenario([](TLinkRig& r) {
+        r.ConnectForWrite();
+        r.RunTimer();
+    }) << false << false << true << false << false << false
+                                                         << true << false;
+    QTest::newRow("Reset during the handshake: timer still runs") << TScenario([](TLinkRig& r) {
+        r.Link.BleggiClick();
+        r.Link.BResetClick();
+    }) << false << false << false << true << false << true << true << false;
+    QTest::newRow("Reset during link up: transfer still pending") << TScenario([](TLinkRig& r) {
+        r.ConnectForWrite();
+        r.Link.BResetClick();
+    }) << false << false << true << false << true << true << true << false;
+}
+
+void TestDeviceLink::flagsAndSituations() {
+    QFETCH(TScenario, scenario);
+    TLinkRig rig;
+    scenario(rig);
+
+    QTEST(rig.Link.RxActive(), "rxActive");
+    QTEST(rig.Link.AwaitingHandshake(), "awaitingHandshake");
+    QTEST(rig.Link.LinkUp(), "linkUp");
+    QTEST(rig.Link.ReadPending(), "readPending");
+    QTEST(rig.Link.WritePending(), "writePending");
+    QTEST(rig.Link.TimerRunning(), "timerRunning");
+    QTEST(rig.View.ButtonsEnabled, "buttonsEnabled");
+    QTEST(rig.Port.IsOpen(), "portOpen");
+    QCOMPARE(rig.TimerErrors, QStringList());
+}
+
+void TestDeviceLink::portAndCommands_data() {
+    QTest::addColumn<TScenario>("scenario");
+    QTest::addColumn<QStringList>("events");
+
+    QTest::newRow("read") << TScenario([](TLinkRig& r) { r.CompleteRead(SampleImage()); })
+                          << QStringList{kOpen, kConnect, kReadPrefix, kRead, kDisconnect};
+    QTest::newRow("failed handshake") << TScenario([](TLinkRig& r) {
+        r.Link.BleggiClick();
+        r.RunTimer();
+    }) << QStringList{kOpen, kConnect, kDisconnect, kClose};
+    QTest::newRow("Reset") << TScenario([](TLinkRig& r) { r.Link.BResetClick(); })
+                           << QStringList{kOpen, kDisconnect, kClose};
+    QTest::newRow("Reset during the handshake, then the timer") << TScenario([](TLinkRig& r) {
+        r.Link.BleggiClick();
+        r.Link.BResetClick();
+        r.RunTimer();
+    }) << QStringList{kOpen,  kConnect, kClose,      kOpen, kDisconnect,
+                      kClose, kOpen,    kDisconnect, kClose};
+    QTest::newRow("Leggi twice reopens the port") << TScenario([](TLinkRig& r) {
+        r.Link.BleggiClick();
+        r.Link.BleggiClick();
+    }) << QStringList{kOpen, kConnect, kClose, kOpen, kConnect};
+    QTest::newRow("signal Leggi twice keeps the port") << TScenario([](TLinkRig& r) {
+        r.Link.BleggiGSMClick();
+        r.Link.BleggiGSMClick();
+    }) << QStringList{kOpen};
+    QTest::newRow("Porta: leaves the open port until the next Leggi") << TScenario([](TLinkRig& r) {
+        r.Link.BleggiGSMClick();
+        r.Link.BComClick();
+        r.Link.BleggiClick();
+    }) << QStringList{kOpen, kClose, QStringLiteral("open COM2"), kConnect};
+    QTest::newRow("signal Leggi after a read keeps the open port") << TScenario([](TLinkRig& r) {
+        r.CompleteRead(SampleImage());
+        r.Link.BleggiGSMClick();
+    }) << QStringList{kOpen, kConnect, kReadPrefix, kRead, kDisconnect};
+}
+
+void TestDeviceLink::portAndCommands() {
+    QFETCH(TScenario, scenario);
+    TLinkRig rig;
+    scenario(rig);
+    QTEST(rig.Port.Events(), "events");
+}
+
+void TestDeviceLink::portCaptionCycles_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("next");
+    QTest::newRow("COM1") << "COM1"
+                          << "COM2";
+    QTest::newRow("COM3") << "COM3"
+                          << "COM4";
+    QTest::newRow("COM7") << "COM7"
+                          << "COM8";
+    QTest::newRow("COM8 wraps") << "COM8"
+                                << "COM1";
+    QTest::newRow("lower case") << "com2"
+                                << "COM1";
+    QTest::newRow("design caption") << "Com1"
+                                    << "COM1";
+    QTest::newRow("COM9") << "COM9"
+                          << "COM1";
+    QTest::newRow("empty") << ""
+                           << "COM1";
+}
+
+void TestDeviceLink::portCaptionCycles() {
+    QFETCH(QString, caption);
+    TLinkRig rig;
+    QCOMPARE(rig.View.Caption, QStringLiteral("COM1"));
+    rig.View.Caption = caption;
+    rig.Link.BComClick();
+    QTEST(rig.View.Caption, "next");
+}
+
+void TestDeviceLink::readOnTheWire() {
+    TLinkRig rig;
+    rig.Link.BleggiClick();
+    QCOMPARE(rig.Clock.Sleeps(), (std::vector{500ms, 500ms}));
+    QCOMPARE(rig.View.StatusHistory, (QStringList{"CONNESSIONE", ""}));
+    const auto connectAt = rig.Port.Writes().at(0).At;
+    QCOMPARE(connectAt, 1000ms);
+
+    rig.Reply();
+    QCOMPARE(rig.View.LinkText, QStringLiteral("CONNESSO"));
+    QCOMPARE(rig.Clock.Sleeps().back(), 2000ms);
+    QVERIFY(rig.Link.RxBuffer().isEmpty());
+
+    rig.RunTimer();
+    // The timer fires 5000 ms after the connect command, not after the 2000 ms wait.
+    QCOMPARE(rig.Port.Writes().at(1).At, connectAt + 5000ms);
+    QCOMPARE(rig.View.Status, QStringLiteral("LETTURA"));
+    QVERIFY(!rig.View.ButtonsEnabled);
+    // The reply counted on the bar too.
+    QCOMPARE(rig.View.TransferProgress, 15);
+
+    const QByteArray image = SampleImage();
+    rig.Port.Receive(image.first(20000));
+    QCOMPARE(rig.View.TransferProgress, 20015);
+    QCOMPARE(rig.Link.RxTotal(), 20000);
+    rig.Port.Receive(image.sliced(20000));
+    // The bar stopped at its maximum before the end of the read set it back to 0.
+    QCOMPARE(rig.View.ProgressHistory.at(rig.View.ProgressHistory.size() - 2), 32768);
+    QCOMPARE(rig.View.TransferProgress, 0);
+    QCOMPARE(rig.Clock.Sleeps().back(), 12000ms);
+    QCOMPARE(rig.View.Status, QString());
+    QCOMPARE(rig.View.LinkText, QStringLiteral("SCONNESSO"));
+    QVERIFY(rig.View.ButtonsEnabled);
+    QVERIFY(rig.Port.IsOpen());
+    QCOMPARE(rig.Port.Written().size(), 12 + 2 + 7 + 12);
+}
+
+void TestDeviceLink::readReplacesModelAndKeepsNames() {
+    TLinkRig rig;
+    rig.Directory.StoreEntry(0, QStringLiteral("ANNA"), QStringLiteral("111"));
+    rig.Directory.StoreEntry(5, QStringLiteral("BRUNO"), QStringLiteral("222"));
+    rig.Settings.SetOptionFlag(TDeviceSettings::SmsResend, true);
+
+    rig.CompleteRead(SampleImage());
+
+    QCOMPARE(rig.Settings.IdCode(), 4);
+    QCOMPARE(rig.Settings.VolumeRx(), 8);
+    QCOMPARE(rig.Settings.VolumeTx(), 2);
+    QCOMPARE(rig.Settings.CompDelay(), 7);
+    QVERIFY(rig.Settings.OptionFlag(TDeviceSettings::BatteryNiMh));
+    QVERIFY(rig.Settings.OptionFlag(TDeviceSettings::RingTone));
+    QVERIFY(!rig.Settings.OptionFlag(TDeviceSettings::SmsResend));
+    QCOMPARE(rig.Directory.Entry(0).NumberText().trimmed(), QStringLiteral("0612345678"));
+    QCOMPARE(rig.Directory.Entry(5).NumberText().trimmed(), QString());
+    QCOMPARE(rig.Directory.Entry(999).NumberText().trimmed(), QStringLiteral("112"));
+    QCOMPARE(rig.Directory.Entry(0).Name.trimmed(), QStringLiteral("ANNA"));
+    QCOMPARE(rig.Directory.Entry(5).Name.trimmed(), QStringLiteral("BRUNO"));
+}
+
+void TestDeviceLink::writeOnTheWire() {
+    TLinkRig rig;
+    rig.Settings.SetIdCode(6);
+    rig.Directory.StoreEntry(3, QStringLiteral("CASA"), QStringLiteral("0498765"));
+    rig.ConnectForWrite();
+    rig.Port.ClearRecords();
+    const size_t sleepsBefore = rig.Clock.Sleeps().size();
+
+    // What the window shows while each block goes out.
+    QList<int> progressAtBlock;
+    QStringList statusAtBlock;
+    rig.Port.SetWriteObserver([&](QByteArrayView bytes) {
+        if (bytes.size() == 256) {
+            progressAtBlock << rig.View.TransferProgress;
+            statusAtBlock << rig.View.Status;
+        }
+    });
+    rig.RunTimer();
+    QCOMPARE(rig.TimerErrors, QStringList());
+
+    const auto& writes = rig.Port.Writes();
+    QCOMPARE(writes.size(), size_t(1 + 128 + 1));
+    QCOMPARE(writes.front().Bytes, QByteArray("AT&S\n\r\0", 7));
+    QCOMPARE(writes.back().Bytes, QByteArray("AT+PC_SCON\n\r"));
+    QCOMPARE(rig.Port.Written().size(), 7 + 32768 + 12);
+
+    QByteArray sent;
+    for (size_t k = 1; k <= 128; ++k) {
+        QCOMPARE(writes[k].Bytes.size(), 256);
+        sent += writes[k].Bytes;
+        QCOMPARE(progressAtBlock.at(int(k - 1)), int(256 * k));
+    }
+    QCOMPARE(sent, TEepromImage::Encode(rig.Settings, rig.Directory));
+    QCOMPARE(statusAtBlock, QStringList(128, QStringLiteral("SCRITTURA")));
+
+    // 500 ms and 1000 ms before the first block, 400 ms after each, 1000 ms more before the
+    // disconnect command.
+    QCOMPARE(writes[1].At - writes[0].At, 1500ms);
+    for (size_t k = 2; k <= 128; ++k) {
+        QCOMPARE(writes[k].At - writes[k - 1].At, 400ms);
+    }
+    QCOMPARE(writes.back().At - writes[128].At, 1400ms);
+    std::vector<std::chrono::milliseconds> expectedSleeps{500ms, 500ms, 1000ms};
+    expectedSleeps.insert(expectedSleeps.end(), 128, 400ms);
+    expectedSleeps.insert(expectedSleeps.end(), {1000ms, 12000ms});
+    QCOMPARE(std::vector(rig.Clock.Sleeps().begin() + sleepsBefore, rig.Clock.Sleeps().end()),
+             expectedSleeps);
+    QCOMPARE(rig.View.MessageRuns, 128);
+
+    QVERIFY(!rig.Port.IsOpen());
+    QVERIFY(!rig.Link.WritePending());
+    QCOMPARE(rig.View.LinkText, QStringLiteral("SCONNESSO"));
+    QCOMPARE(rig.View.Status, QString());
+    QCOMPARE(rig.View.TransferProgress, 0);
+    QVERIFY(rig.View.ButtonsEnabled);
+}
+
+void TestDeviceLink::failurePath() {
+    TLinkRig rig;
+    rig.Link.BleggiClick();
+    rig.Port.Receive("OK\r\n");
+    QString statusDuringWait;
+    bool buttonsDuringWait = true;
+    int repaintsBeforeWait = 0;
+    rig.Clock.SetSleepObserver([&](std::chrono::milliseconds duration) {
+        if (duration == 10000ms) {
+            statusDuringWait = rig.View.Status;
+            buttonsDuringWait = rig.View.ButtonsEnabled;
+            repaintsBeforeWait = rig.View.Repaints;
+        }
+    });
+    rig.RunTimer();
+
+    QCOMPARE(statusDuringWait, QStringLiteral("CONNESSIONE FALLITA"));
+    QVERIFY(!buttonsDuringWait);
+    QCOMPARE(repaintsBeforeWait, 1);
+    QCOMPARE(rig.View.Status, QStringLiteral("RIPROVA"));
+    QVERIFY(rig.View.ButtonsEnabled);
+    QVERIFY(!rig.Port.IsOpen());
+    // What the failed attempt received is kept.
+    QCOMPARE(rig.Link.RxBuffer(), QStringLiteral("OK\r\n"));
+    QCOMPARE(rig.Link.RxTotal(), 4);
+}
+
+void TestDeviceLink::lateReplyNeverConnects() {
+    TLinkRig rig;
+    rig.Link.BleggiClick();
+    rig.RunTimer();
+    rig.Link.BleggiGSMClick();
+    rig.Reply();
+    QVERIFY(!rig.Link.LinkUp());
+    QVERIFY(!rig.Link.AwaitingHandshake());
+    QCOMPARE(rig.View.LinkText, QStringLiteral("SCONNESSO"));
+    rig.RunTimer();
+    QCOMPARE(rig.Port.Events().count(kRead), 0);
+}
+
+void TestDeviceLink::replySplitOverTwoEvents() {
+    TLinkRig rig;
+    rig.Link.BleggiClick();
+    rig.Port.Receive("noise AT+Con");
+    QVERIFY(!rig.Link.LinkUp());
+    QCOMPARE(rig.Link.RxBuffer(), QStringLiteral("noise AT+Con"));
+    rig.Port.Receive("nesso and more");
+    QVERIFY(rig.Link.LinkUp());
+    QVERIFY(!rig.Link.RxActive());
+    QCOMPARE(rig.View.LinkText, QStringLiteral("CONNESSO"));
+    QCOMPARE(rig.View.StatusHistory.mid(2), (QStringList{"CONNESSIONE RIUSCITA", ""}));
+    QVERIFY(rig.Link.RxBuffer().isEmpty());
+    QCOMPARE(rig.Link.RxTotal(), 0);
+}
+
+void TestDeviceLink::scriviFindsReplyLeftInBuffer() {
+    TLinkRig rig;
+    rig.Link.BScriviClick();
+    rig.Port.Receive("AT+Conn");
+    rig.RunTimer();
+    QVERIFY(!rig.Link.LinkUp());
+    QCOMPARE(rig.Link.RxBuffer(), QStringLiteral("AT+Conn"));
+
+    rig.Link.BScriviClick();
+    rig.Port.Receive("esso");
+    QVERIFY(rig.Link.LinkUp());
+}
+
+void TestDeviceLink::secondLeggiKeepsFirstExpiry() {
+    TLinkRig rig;
+    rig.Link.BleggiClick();  // the timer is enabled at 1000 ms
+    rig.Clock.Advance(3000ms);
+    rig.Link.BleggiClick();  // again at 5000 ms: no postponement
+    QVERIFY(rig.Link.TimerRunning());
+    rig.Clock.Advance(999ms);
+    QVERIFY(rig.Link.TimerRunning());
+    rig.Clock.Advance(1ms);
+    QVERIFY(!rig.Link.TimerRunning());
+    QCOMPARE(rig.Port.Writes().back().Bytes, QByteArray("AT+PC_SCON\n\r"));
+    QCOMPARE(rig.Port.Writes().back().At, 6000ms);
+}
+
+void TestDeviceLink::resetSequence() {
+    TLinkRig rig;
+    rig.StartRead();
+    rig.Port.Receive(SampleImage().first(1000));
+    rig.View.SignalLevel = 54;
+    rig.Directory.StoreEntry(7, QStringLiteral("ZIO"), QStringLiteral("333"));
+    rig.Settings.SetVolumeTx(9);
+
+    QString linkTextDuringWait;
+    int repaintsDuringWait = -1;
+    bool buttonsDuringWait = true;
+    rig.Clock.SetSleepObserver([&](std::chrono::milliseconds) {
+        linkTextDuringWait = rig.View.LinkText;
+        repaintsDuringWait = rig.View.Repaints;
+        buttonsDuringWait = rig.View.ButtonsEnabled;
+    });
+    const int repaintsBefore = rig.View.Repaints;
+    rig.Port.ClearRecords();
+    rig.Link.BResetClick();
+
+    QCOMPARE(rig.Port.Events(), (QStringList{kClose, kOpen, kDisconnect, kClose}));
+    QCOMPARE(rig.Clock.Sleeps().back(), 2000ms);
+    QCOMPARE(linkTextDuringWait, QStringLiteral("SCONNESSO"));
+    QCOMPARE(repaintsDuringWait, repaintsBefore + 1);
+    QVERIFY(!buttonsDuringWait);
+    QVERIFY(rig.View.ButtonsEnabled);
+    QCOMPARE(rig.View.Status, QString());
+    QCOMPARE(rig.View.TransferProgress, 0);
+    QCOMPARE(rig.View.SignalLevel, 0);
+    QCOMPARE(rig.View.EditorClears, 1);
+    QVERIFY(rig.Link.RxBuffer().isEmpty());
+    QCOMPARE(rig.Link.RxTotal(), 0);
+    QCOMPARE(rig.Settings.VolumeTx(), 3);
+    QVERIFY(rig.Settings.OptionFlag(TDeviceSettings::DialTone));
+    QCOMPARE(rig.Directory.Entry(7), TDirectoryEntry());
+}
+
+void TestDeviceLink::resetDuringWriteStopsBlocks() {
+    TLinkRig rig;
+    rig.ConnectForWrite();
+    rig.Port.ClearRecords();
+    rig.View.OnProcessMessages = [&] {
+        if (rig.View.MessageRuns == 4) {
+            rig.Link.BResetClick();
+        }
+    };
+    rig.RunTimer();
+
+    QCOMPARE(rig.TimerErrors, QStringList{QStringLiteral("Port Not Open")});
+    const QStringList& events = rig.Port.Events();
+    QCOMPARE(events.first(), kWrite);
+    QCOMPARE(events.count(kDisconnect), 1);
+    QCOMPARE(events.size(), 1 + 4 + 4);
+    QCOMPARE(events.mid(5), (QStringList{kClose, kOpen, kDisconnect, kClose}));
+    QCOMPARE(rig.View.Status, QString());
+    QCOMPARE(rig.View.LinkText, QStringLiteral("SCONNESSO"));
+    QVERIFY(rig.View.ButtonsEnabled);
+}
+
+void TestDeviceLink::imageWithoutMarker() {
+    TLinkRig rig;
+    rig.Settings.SetIdCode(5);
+    QByteArray image = SampleImage();
+    image[0] = '\n';
+    rig.CompleteRead(image);
+
+    QCOMPARE(rig.View.Status, QStringLiteral("EEPROM NON INIZIALIZZATA!"));
+    QVERIFY(!rig.View.ButtonsEnabled);
+    QVERIFY(rig.Link.RxActive());
+    QVERIFY(rig.Port.IsOpen());
+    QCOMPARE(rig.Link.RxTotal(), 32768);
+    QCOMPARE(rig.Port.Events().count(kDisconnect), 0);
+    QCOMPARE(rig.Settings.IdCode(), 5);
+
+    rig.View.Status.clear();
+    rig.Port.Receive("x");
+    QCOMPARE(rig.View.Status, QStringLiteral("EEPROM NON INIZIALIZZATA!"));
+    QVERIFY(!rig.View.ButtonsEnabled);
+
+    rig.Link.BResetClick();
+    QVERIFY(rig.View.ButtonsEnabled);
+    QVERIFY(!rig.Link.RxActive());
+}
+
+void TestDeviceLink::moreThanImageSize() {
+    TLinkRig rig;
+    rig.CompleteRead(SampleImage() + QByteArray(500, 'Z'));
+    QCOMPARE(rig.Settings.IdCode(), 4);
+    QCOMPARE(rig.Directory.Entry(999).NumberText().trimmed(), QStringLiteral("112"));
+    QVERIFY(rig.Link.RxBuffer().isEmpty());
+    QCOMPARE(rig.Link.RxTotal(), 0);
+    QCOMPARE(rig.View.LinkText, QStringLiteral("SCONNESSO"));
+}
+
+void TestDeviceLink::signalReadings_data() {
+    QTest::addColumn<QList<QByteArray>>("chunks");
+    QTest::addColumn<int>("shownAfterChunk");  // -1: never shown
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("two digits") << QList<QByteArray>{"+CSQ: 18,99\r\n"} << 0 << 54
+                                << "Livello GSM: 18";
+    QTest::newRow("one digit waits for one more byte")
+        << QList<QByteArray>{"+CSQ: 5,99\r\n", "\r"} << 1 << 15 << "Livello GSM: 5,";
+    QTest::newRow("unmeasurable level shown full")
+        << QList<QByteArray>{"+CSQ: 99,99\r\n"} << 0 << 297 << "Livello GSM: 99";
+    QTest::newRow("highest level")
+        << QList<QByteArray>{"+CSQ: 31,0\r\nOK"} << 0 << 93 << "Livello GSM: 31";
+    QTest::newRow("two readings in one chunk show the first")
+        << QList<QByteArray>{"+CSQ: 12,99\r\n+CSQ: 20,99\r\n"} << 0 << 36 << "Livello GSM: 12";
+    QTest::newRow("line split over two events")
+        << QList<QByteArray>{"\r\n+CSQ: 2", "1,99\r\n"} << 1 << 63 << "Livello GSM: 21";
+    QTest::newRow("text before the line")
+        << QList<QByteArray>{"RING\r\n+CSQ: 07,99\r\n"} << 0 << 21 << "Livello GSM: 07";
+    QTest::newRow("lower-case tag ignored")
+        << QList<QByteArray>{"+csq: 18,99\r\n"} << -1 << 0 << "Livello GSM:";
+    QTest::newRow("level that is not digits is dropped")
+        << QList<QByteArray>{"+CSQ: ab,99\r\n", "+CSQ: 10,99\r\n"} << 1 << 30 << "Livello GSM: 10";
+}
+
+void TestDeviceLink::signalReadings() {
+    QFETCH(QList<QByteArray>, chunks);
+    QFETCH(int, shownAfterChunk);
+    TLinkRig rig;
+    rig.Link.BleggiGSMClick();
+    for (int i = 0; i < chunks.size(); ++i) {
+        rig.View.Status = QStringLiteral("before");
+        rig.Port.Receive(chunks[i]);
+        const bool shown = i == shownAfterChunk;
+        QCOMPARE(rig.Clock.Sleeps(),
+                 shown ? std::vector{2000ms} : std::vector<std::chrono::milliseconds>{});
+        if (shown) {
+            QCOMPARE(rig.View.Status, QString());
+            QVERIFY(rig.Link.RxBuffer().isEmpty());
+            QCOMPARE(rig.Link.RxTotal(), 0);
+        }
+    }
+    QTEST(rig.View.SignalLevel, "level");
+    QTEST(rig.View.SignalText, "text");
+}
+
+void TestDeviceLink::idleInputKeepsOnlyRecentPart() {
+    TLinkRig rig;
+    rig.CompleteRead(SampleImage());
+    QVERIFY(!rig.Link.RxActive());
+
+    QByteArray last;
+    for (char fill = 'a'; fill < 'e'; ++fill) {
+        last = QByteArray(40000, fill);
+        rig.Port.Receive(last);
+    }
+    QCOMPARE(rig.Link.RxTotal(), 160000);
+    QCOMPARE(rig.Link.RxBuffer().size(), TDeviceLink::IdleBufferLimit);
+    QCOMPARE(rig.Link.RxBuffer().right(40000), QString::fromLatin1(last));
+    QCOMPARE(rig.Link.RxBuffer().front(), QLatin1Char('c'));
+
+    // The next read starts from an empty buffer and completes as usual.
+    rig.Port.ClearRecords();
+    rig.Settings.SetIdCode(1);
+    rig.CompleteRead(SampleImage());
+    QCOMPARE(rig.Settings.IdCode(), 4);
+}
+
+void TestDeviceLink::portErrors_data() {
+    QTest::addColumn<TScenario>("action");
+    QTest::addColumn<QString>("message");
+    // Only Reset gets as far as the status line and the model before it opens the port.
+    QTest::addColumn<QString>("statusAfter");
+    QTest::addColumn<int>("idCodeAfter");
+    QTest::newRow("Leggi, port missing") << TScenario([](TLinkRig& r) { r.Link.BleggiClick(); })
+                                         << "Unable to open com port (Error: 2)"
+                                         << "RIPROVA" << 7;
+    QTest::newRow("Scrivi, port in use") << TScenario([](TLinkRig& r) { r.Link.BScriviClick(); })
+                                         << "Unable to open com port (Error: 5)"
+                                         << "RIPROVA" << 7;
+    QTest::newRow("Reset, port missing") << TScenario([](TLinkRig& r) { r.Link.BResetClick(); })
+                                         << "Unable to open com port (Error: 2)"
+                                         << "" << 1;
+}
+
+void TestDeviceLink::portErrors() {
+    QFETCH(TScenario, action);
+    QFETCH(QString, message);
+    TLinkRig rig;
+    rig.Settings.SetIdCode(7);
+    rig.View.Status = QStringLiteral("RIPROVA");
+    rig.View.ButtonsEnabled = false;
+    rig.Port.SetOpenFailure(message);
+
+    QString raised;
+    try {
+        action(rig);
+    } catch (const TError& error) {
+        raised = error.Message();
+    }
+    QCOMPARE(raised, message);
+    QVERIFY(!rig.Port.IsOpen());
+    QCOMPARE(rig.Port.Writes().size(), size_t(0));
+    QVERIFY(!rig.Link.TimerRunning());
+    QVERIFY(!rig.Link.AwaitingHandshake());
+    QVERIFY(!rig.Link.RxActive());
+    QVERIFY(!rig.View.ButtonsEnabled);
+    QCOMPARE(rig.View.LinkText, QStringLiteral("SCONNESSO"));
+    QTEST(rig.View.Status, "statusAfter");
+    QTEST(rig.Settings.IdCode(), "idCodeAfter");
+}
+
+void TestDeviceLink::writeCommandFailure() {
+    TLinkRig rig;
+    rig.ConnectForWrite();
+    rig.Port.SetWriteFailure(QStringLiteral("WriteFile function failed (Error: 5)"));
+    rig.RunTimer();
+
+    QCOMPARE(rig.TimerErrors, QStringList());
+    QCOMPARE(rig.View.Status, QStringLiteral("SCRITTURA NON RIUSCITA"));
+    QCOMPARE(rig.Port.Writes().size(), size_t(1));
+    QVERIFY(rig.View.ButtonsEnabled);
+    QCOMPARE(rig.View.LinkText, QStringLiteral("CONNESSO"));
+    QVERIFY(rig.Link.WritePending());
+    QVERIFY(rig.Port.IsOpen());
+}
+
+void TestDeviceLink::readStartAfterResetFails() {
+    TLinkRig rig;
+    rig.ConnectForRead();
+    rig.Link.BResetClick();
+    rig.RunTimer();
+
+    QCOMPARE(rig.TimerErrors, QStringList{QStringLiteral("Port Not Open")});
+    QVERIFY(rig.View.ButtonsEnabled);
+    QCOMPARE(rig.View.Status, QString());
+    QVERIFY(rig.Link.ReadPending());
+}
+
+QTEST_GUILESS_MAIN(TestDeviceLink)
+#include "tst_devicelink.moc"
