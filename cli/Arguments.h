@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+
+// Checks of a parsed command line shared by the commands; each raises TUsageError.
+namespace Arguments {
+
+// The positional arguments, exactly as many as `names` lists (used in the message).
+QStringList Positionals(const QCommandLineParser& parser, const QStringList& names);
+
+// The value of an option that must be given.
+QString Required(const QCommandLineParser& parser, const QString& option);
+
+// The value of an option that must be a whole number of at least `minimum`; `fallback`
+// when the option is absent.
+int PositiveInteger(const QCommandLineParser& parser, const QString& option, int minimum,
+                    int fallback);
+
+}  // namespace Arguments

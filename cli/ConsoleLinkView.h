@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+
+#include "link/LinkView.h"
+
+// The window's controls on a terminal: status and link texts become lines, the transfer
+// progress a bar redrawn in place (only when standard output is a terminal), signal readings
+// lines with their bar. The signals let a session follow what the link does.
+class TConsoleLinkView : public QObject, public ILinkView {
+    Q_OBJECT
+public:
+    explicit TConsoleLinkView(QObject* parent = nullptr);
+
+    // The bar follows the transfer progress only while this is on.
+    void SetShowTransfer(bool show) { showTransfer_ = show; }
+
+    QString PortCaption() const override { return portCaption_; }
+    void SetPortCaption(const QString& text) override { portCaption_ = text; }
+    void SetStatusText(const QString& text) override;
+    void SetLinkText(const QString& text) override;
+    void SetSignalText(const QString& text) override;
+    void SetTransferProgress(int position) override;
+    void SetSignalLevel(int position) override { signalLevel_ = position; }
+    void SetLinkButtonsEnabled(bool enabled) override;
+    void ClearEditors() override {}
+    void RepaintNow() override;
+    void ProcessMessages() override;
+
+signals:
+    void StatusTextChanged(const QString& text);
+    void LinkButtonsChanged(bool enabled);
+    void SignalRead(const QString& text);
+
+private:
+    void PrintLine(const QString& text);
+    void DrawBar();
+    void EndBar();
+
+    QString portCaption_;
+    QString lastLine_;
+    bool showTransfer_ = false;
+    bool terminal_;
+    bool barShown_ = false;
+    int transferPosition_ = 0;
+    int signalLevel_ = 0;
+    QElapsedTimer transferClock_;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "cli/ConsoleLinkView.h"
+#include "cli/WatchedPort.h"
+#include "link/ComPort.h"
+#include "link/SystemClock.h"
+#include "model/Error.h"
+
+struct TConfiguration;
+class TDeviceLink;
+class QEventLoop;
+
+// The device on one port, driven by the window's own link sequences and timings: each
+// operation presses the window's button and runs the event loop until the transfer has ended
+// and its closing wait is over. Failures raise TError with the port name in front.
+class TDeviceSession {
+public:
+    TDeviceSession(const QString& portName, double timeScale);
+    ~TDeviceSession();
+
+    // "Leggi": the device's settings, flags and digits replace those of `configuration`;
+    // its names stay. Returns the image bytes as they arrived.
+    QByteArray Read(TConfiguration& configuration);
+    // "Scrivi": sends the image of `configuration`.
+    void Write(TConfiguration& configuration);
+    // "Leggi" beside the signal bar: prints readings until `count` have arrived (no limit when
+    // count is 0).
+    void WatchSignal(int count);
+
+private:
+    enum class TOutcome { Running, Done, Failed, NoAnswer, Uninitialised, WriteRefused };
+
+    std::unique_ptr<TDeviceLink> MakeLink(TConfiguration& configuration);
+    // Presses the button, then runs the event loop until the operation has ended.
+    void RunUntilEnd(TDeviceLink& link, const std::function<void()>& press);
+    void Finish(TOutcome outcome);
+    void Stop(const TError& error);
+    [[noreturn]] void Fail(const QString& message) const;
+
+    QString portName_;
+    TComPort comPort_;
+    TWatchedPort port_;
+    TSystemClock clock_;
+    TConsoleLinkView view_;
+    QEventLoop* loop_ = nullptr;
+    TOutcome outcome_ = TOutcome::Running;
+    bool buttonsWentOff_ = false;
+    bool handshakeFailed_ = false;
+    std::optional<TError> error_;
+};

@@ -1,0 +1,112 @@
+#include "cli/Arguments.h"
+#include "cli/Commands.h"
+#include "cli/Configuration.h"
+#include "cli/Console.h"
+#include "cli/Files.h"
+#include "cli/SettingsText.h"
+#include "cli/SlotText.h"
+
+namespace {
+
+struct TDifference {
+    QString What;
+    QString Left;
+    QString Right;
+};
+
+QString FlagText(bool on) {
+    return on ? QStringLiteral("on") : QStringLiteral("off");
+}
+
+QString SlotValue(const TDirectoryEntry& entry) {
+    return QStringLiteral("%1  %2")
+        .arg(SlotText::Name(entry), -TNumberDirectory::NameWidth)
+        .arg(SlotText::Number(entry));
+}
+
+QList<TDifference> Differences(const TConfiguration& a, const TConfiguration& b) {
+    QList<TDifference> differences;
+    const auto settingsA = SettingsText::Settings(a.Settings);
+    const auto settingsB = SettingsText::Settings(b.Settings);
+    for (qsizetype i = 0; i < settingsA.size(); ++i) {
+        if (settingsA[i].Value != settingsB[i].Value) {
+            differences.append({settingsA[i].Caption, QString::number(settingsA[i].Value),
+                                QString::number(settingsB[i].Value)});
+        }
+    }
+    for (int flag = 0; flag < TDeviceSettings::FlagCount; ++flag) {
+        if (a.Settings.OptionFlag(flag) != b.Settings.OptionFlag(flag)) {
+            differences.append({TDeviceSettings::FlagCaption(flag),
+                                FlagText(a.Settings.OptionFlag(flag)),
+                                FlagText(b.Settings.OptionFlag(flag))});
+        }
+    }
+    for (int slot = 0; slot < TNumberDirectory::SlotCount; ++slot) {
+        const TDirectoryEntry& left = a.Directory.Entry(slot);
+        const TDirectoryEntry& right = b.Directory.Entry(slot);
+        if (SlotText::Name(left) != SlotText::Name(right) ||
+            SlotText::Number(left) != SlotText::Number(right)) {
+            differences.append(
+                {QStringLiteral("slot %1").arg(slot), SlotValue(left), SlotValue(right)});
+        }
+    }
+    return differences;
+}
+
+void Print(const QStringList& names, const QList<TDifference>& differences, QTextStream& out) {
+    qsizetype whatWidth = 0;
+    for (const TDifference& difference : differences) {
+        whatWidth = std::max(whatWidth, difference.What.size());
+    }
+    const int valueWidth = TNumberDirectory::NameWidth + 2 + TNumberDirectory::DigitCellCount;
+    const auto line = [&](const QString& what, const QString& left, const QString& right) {
+        out << SlotText::WithoutTrailingBlanks(QStringLiteral("%1  %2  %3")
+                                                   .arg(what, -int(whatWidth))
+                                                   .arg(left, -valueWidth)
+                                                   .arg(right))
+            << '\n';
+    };
+    line(QString(), names[0], names[1]);
+    for (const TDifference& difference : differences) {
+        line(difference.What, difference.Left, difference.Right);
+    }
+}
+
+int Run(const QCommandLineParser& parser) {
+    const QStringList paths =
+        Arguments::Positionals(parser, {QStringLiteral("A.dat"), QStringLiteral("B.dat")});
+    TConfiguration a;
+    TConfiguration b;
+    Files::LoadConfiguration(paths[0], a);
+    Files::LoadConfiguration(paths[1], b);
+    const QList<TDifference> differences = Differences(a, b);
+    QTextStream& out = Console::Out();
+    if (differences.isEmpty()) {
+        out << "no differences\n";
+    } else {
+        Print(paths, differences, out);
+    }
+    out.flush();
+    return ExitSuccess;
+}
+
+}  // namespace
+
+TCommand DiffCommand() {
+    return {
+        QStringLiteral("diff"),
+        QStringLiteral("List the settings, flags and slots in which two configuration files "
+                       "differ."),
+        [](QCommandLineParser& parser) {
+            parser.setApplicationDescription(QStringLiteral(
+                "List the settings, flags and slots in which two configuration files differ,\n"
+                "side by side (names and numbers without their trailing blanks). The exit status\n"
+                "is 0 whether or not they differ."));
+            parser.addPositionalArgument(QStringLiteral("A.dat"),
+                                         QStringLiteral("The first configuration file."));
+            parser.addPositionalArgument(QStringLiteral("B.dat"),
+                                         QStringLiteral("The second configuration file."));
+        },
+        Run,
+    };
+}

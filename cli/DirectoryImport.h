@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct TCsvTable;
+class TNumberDirectory;
+
+// A problem with one line of the list (Line 0: the list as a whole).
+struct TImportProblem {
+    int Line;
+    QString Text;
+
+    friend bool operator==(const TImportProblem&, const TImportProblem&) = default;
+};
+
+struct TImportReport {
+    QList<TImportProblem> Errors;
+    QStringList Warnings;
+};
+
+// Stores a list with the columns slot, name and number into `directory`, each row as the
+// window's Insert stores it. Every row is checked first; when any fails, Errors lists every
+// problem and the directory is left as it was. Rows without a slot take the slots that no row
+// names and that hold neither a name nor a digit, in order. A number found in more than one
+// slot of the result is a warning.
+TImportReport ImportDirectory(const TCsvTable& table, TNumberDirectory& directory);

@@ -1,0 +1,37 @@
+#include "cli/Arguments.h"
+#include "cli/Commands.h"
+#include "cli/Configuration.h"
+#include "cli/Files.h"
+#include "link/EepromImage.h"
+
+namespace {
+
+int Run(const QCommandLineParser& parser) {
+    const QString path = Arguments::Positionals(parser, {QStringLiteral("FILE.dat")}).first();
+    const QString output = Arguments::Required(parser, QStringLiteral("output"));
+    TConfiguration configuration;
+    Files::LoadConfiguration(path, configuration);
+    Files::WriteAtomically(output,
+                           TEepromImage::Encode(configuration.Settings, configuration.Directory));
+    return ExitSuccess;
+}
+
+}  // namespace
+
+TCommand EncodeCommand() {
+    return {
+        QStringLiteral("encode"),
+        QStringLiteral("Write the 32768-byte device image of a configuration file."),
+        [](QCommandLineParser& parser) {
+            parser.setApplicationDescription(QStringLiteral(
+                "Write the 32768-byte device image of a configuration file: exactly the bytes a\n"
+                "write sends to the device. Names are not part of it."));
+            parser.addOption({{QStringLiteral("o"), QStringLiteral("output")},
+                              QStringLiteral("The image file to write (required)."),
+                              QStringLiteral("FILE.img")});
+            parser.addPositionalArgument(QStringLiteral("FILE.dat"),
+                                         QStringLiteral("The configuration file."));
+        },
+        Run,
+    };
+}

@@ -1,0 +1,70 @@
+#include "cli/Files.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include "cli/Configuration.h"
+#include "file/ConfigFile.h"
+#include "model/Error.h"
+
+namespace Files {
+
+namespace {
+
+[[noreturn]] void Fail(const QString& path, const QString& message) {
+    throw TError(QStringLiteral("%1: %2").arg(path, message));
+}
+
+}  // namespace
+
+void LoadConfiguration(const QString& path, TConfiguration& into) {
+    TConfigFile file(into.Settings, into.Directory);
+    bool marked = false;
+    try {
+        marked = file.LoadConfig(path);
+    } catch (const TError& error) {
+        Fail(path, error.Message());
+    }
+    if (!marked) {
+        Fail(path, QStringLiteral("File non corretto"));
+    }
+}
+
+void SaveConfiguration(const QString& path, TConfiguration& from) {
+    TConfigFile file(from.Settings, from.Directory);
+    try {
+        file.SaveConfig(path);
+    } catch (const TError& error) {
+        Fail(path, error.Message());
+    }
+}
+
+void LoadNames(const QString& path, TNumberDirectory& into) {
+    TConfiguration source;
+    LoadConfiguration(path, source);
+    TNumberDirectory::TUpdateScope scope(into);
+    for (int slot = 0; slot < TNumberDirectory::SlotCount; ++slot) {
+        into.SetName(slot, source.Directory.Entry(slot).Name);
+    }
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Fail(path, file.errorString());
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        Fail(path, file.errorString());
+    }
+    return bytes;
+}
+
+void WriteAtomically(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        Fail(path, file.errorString());
+    }
+}
+
+}  // namespace Files

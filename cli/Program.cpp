@@ -1,0 +1,99 @@
+#include "cli/Program.h"
+
+#include <QCommandLineParser>
+
+#include "cli/Commands.h"
+#include "cli/Console.h"
+#include "model/Error.h"
+
+namespace {
+
+const QString kProgram = QStringLiteral("dorvanex-cli");
+
+QList<TCommand> AllCommands() {
+    return {PortsCommand(), ShowCommand(),   ExportCommand(), ImportCommand(), ReadCommand(),
+            WriteCommand(), EncodeCommand(), DecodeCommand(), DiffCommand(),   SignalCommand()};
+}
+
+QString OverallHelp(const QList<TCommand>& commands) {
+    QString text =
+        QStringLiteral(
+            "Usage: %1 COMMAND [options] [arguments]\n\n"
+            "Reads, writes and checks the Dorvanex dialer over a serial port, and works with its\n"
+            "\".dat\" configuration files, CSV lists and raw device images.\n\n"
+            "Commands:\n")
+            .arg(kProgram);
+    for (const TCommand& command : commands) {
+        text += QStringLiteral("  %1%2\n").arg(command.Name, -9).arg(command.Summary);
+    }
+    text += QStringLiteral(
+                "\nRun '%1 COMMAND --help' for the options of a command.\n"
+                "Exit status: 0 success, 1 a device or file failure, 2 bad usage.\n")
+                .arg(kProgram);
+    return text;
+}
+
+// Qt's help names the executable as it was started; the command belongs in the usage line.
+QString CommandHelp(const TCommand& command, const QCommandLineParser& parser) {
+    QString text = parser.helpText();
+    const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'));
+    const QString usagePrefix = QStringLiteral("Usage: ") + kProgram;
+    const qsizetype optionsStart = text.indexOf(QStringLiteral(" [options]"));
+    text.replace(0, optionsStart >= 0 && optionsStart < lineEnd ? optionsStart : lineEnd,
+                 usagePrefix + QLatin1Char(' ') + command.Name);
+    if (!text.endsWith(QLatin1Char('\n'))) {
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+int UsageFailure(const QString& commandName, const QString& message) {
+    const QString invocation =
+        commandName.isEmpty() ? kProgram : kProgram + QLatin1Char(' ') + commandName;
+    Console::Err() << invocation << ": " << message << Qt::endl
+                   << "Run '" << invocation << " --help' for usage." << Qt::endl;
+    return ExitUsage;
+}
+
+int RunCommand(const TCommand& command, const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(command.Summary);
+    parser.addOption(
+        {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")});
+    command.Configure(parser);
+    if (!parser.parse(arguments)) {
+        return UsageFailure(command.Name, parser.errorText());
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        Console::Out() << CommandHelp(command, parser) << Qt::flush;
+        return ExitSuccess;
+    }
+    try {
+        return command.Run(parser);
+    } catch (const TUsageError& error) {
+        return UsageFailure(command.Name, error.Message());
+    } catch (const TError& error) {
+        Console::Err() << kProgram << ' ' << command.Name << ": " << error.Message() << Qt::endl;
+        return ExitFailure;
+    }
+}
+
+}  // namespace
+
+int RunProgram(const QStringList& arguments) {
+    const QList<TCommand> commands = AllCommands();
+    const QString first = arguments.value(1);
+    if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
+        Console::Out() << OverallHelp(commands) << Qt::flush;
+        return ExitSuccess;
+    }
+    if (first.isEmpty()) {
+        return UsageFailure(QString(), QStringLiteral("no command given"));
+    }
+    for (const TCommand& command : commands) {
+        if (command.Name == first) {
+            return RunCommand(command, arguments.mid(1));
+        }
+    }
+    return UsageFailure(QString(), QStringLiteral("unknown command \"%1\"").arg(first));
+}

@@ -1,0 +1,83 @@
+#include "cli/Arguments.h"
+#include "cli/Commands.h"
+#include "cli/Configuration.h"
+#include "cli/Console.h"
+#include "cli/Files.h"
+#include "cli/SettingsText.h"
+#include "cli/SlotText.h"
+
+namespace {
+
+void PrintSettings(const TDeviceSettings& settings, QTextStream& out) {
+    for (const SettingsText::TSetting& setting : SettingsText::Settings(settings)) {
+        out << setting.Caption << ' ' << setting.Value << '\n';
+    }
+    QStringList on;
+    for (int flag = 0; flag < TDeviceSettings::FlagCount; ++flag) {
+        if (settings.OptionFlag(flag)) {
+            on << TDeviceSettings::FlagCaption(flag);
+        }
+    }
+    if (on.isEmpty()) {
+        out << "Flags on: none\n";
+        return;
+    }
+    out << "Flags on:\n";
+    for (const QString& caption : on) {
+        out << "  " << caption << '\n';
+    }
+}
+
+QString SlotRow(const QString& slot, const QString& name, const QString& number) {
+    const QString row = QStringLiteral("  %1  %2  %3")
+                            .arg(slot, 3)
+                            .arg(name, -TNumberDirectory::NameWidth)
+                            .arg(number);
+    return SlotText::WithoutTrailingBlanks(row);
+}
+
+void PrintDirectory(const TNumberDirectory& directory, QTextStream& out) {
+    out << "Numeri attuatore:\n";
+    bool any = false;
+    for (int slot = 0; slot < TNumberDirectory::SlotCount; ++slot) {
+        const TDirectoryEntry& entry = directory.Entry(slot);
+        if (!SlotText::InUse(entry)) {
+            continue;
+        }
+        if (!any) {
+            out << SlotRow(QStringLiteral("N:"), QStringLiteral("NOME"), QStringLiteral("NUMERO:"))
+                << '\n';
+            any = true;
+        }
+        out << SlotRow(QString::number(slot), SlotText::Name(entry), SlotText::Number(entry))
+            << '\n';
+    }
+    if (!any) {
+        out << "  none\n";
+    }
+}
+
+int Run(const QCommandLineParser& parser) {
+    const QString path = Arguments::Positionals(parser, {QStringLiteral("FILE.dat")}).first();
+    TConfiguration configuration;
+    Files::LoadConfiguration(path, configuration);
+    QTextStream& out = Console::Out();
+    PrintSettings(configuration.Settings, out);
+    PrintDirectory(configuration.Directory, out);
+    out.flush();
+    return ExitSuccess;
+}
+
+}  // namespace
+
+TCommand ShowCommand() {
+    return {
+        QStringLiteral("show"),
+        QStringLiteral("Print the settings, the flags that are on and the slots in use."),
+        [](QCommandLineParser& parser) {
+            parser.addPositionalArgument(QStringLiteral("FILE.dat"),
+                                         QStringLiteral("The configuration file to print."));
+        },
+        Run,
+    };
+}

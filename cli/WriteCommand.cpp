@@ -1,0 +1,103 @@
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+#include "cli/Arguments.h"
+#include "cli/Commands.h"
+#include "cli/Configuration.h"
+#include "cli/Console.h"
+#include "cli/DeviceOptions.h"
+#include "cli/DeviceSession.h"
+#include "cli/Files.h"
+#include "cli/KeptBytes.h"
+#include "link/EepromImage.h"
+
+namespace {
+
+// "FILE-backup-20250131-142501.dat" beside FILE; an earlier backup is never replaced.
+QString BackupPath(const QString& path) {
+    const QFileInfo info(path);
+    const QString stem = info.completeBaseName() + QStringLiteral("-backup-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString candidate = info.dir().filePath(stem + QStringLiteral(".dat"));
+    for (int n = 2; QFileInfo::exists(candidate); ++n) {
+        candidate = info.dir().filePath(stem + QStringLiteral("-%1.dat").arg(n));
+    }
+    return candidate;
+}
+
+void Backup(TDeviceSession& session, const QString& path) {
+    Console::Out() << "Saving the device's contents before the write" << Qt::endl;
+    TConfiguration device;
+    device.ApplyStartupValues();
+    session.Read(device);
+    const QString backup = BackupPath(path);
+    Files::SaveConfiguration(backup, device);
+    Console::Out() << "Backup: " << backup << Qt::endl;
+}
+
+int Verify(TDeviceSession& session, const QString& path, const QByteArray& written) {
+    Console::Out() << "Reading the device back" << Qt::endl;
+    TConfiguration device;
+    device.ApplyStartupValues();
+    const QStringList differences = KeptByteDifferences(written, session.Read(device));
+    if (differences.isEmpty()) {
+        Console::Out() << "Verified: the device holds " << path << Qt::endl;
+        return ExitSuccess;
+    }
+    QTextStream& err = Console::Err();
+    for (const QString& difference : differences) {
+        err << difference << '\n';
+    }
+    err << "dorvanex-cli write: " << differences.size() << " difference(s) between the device and "
+        << path << Qt::endl;
+    return ExitFailure;
+}
+
+int Run(const QCommandLineParser& parser) {
+    const QString path = Arguments::Positionals(parser, {QStringLiteral("FILE.dat")}).first();
+    const QString port = DeviceOptions::Port(parser);
+    const double timeScale = DeviceOptions::TimeScale(parser);
+    TConfiguration configuration;
+    Files::LoadConfiguration(path, configuration);
+    const QByteArray written =
+        TEepromImage::Encode(configuration.Settings, configuration.Directory);
+
+    TDeviceSession session(port, timeScale);
+    if (!parser.isSet(QStringLiteral("no-backup"))) {
+        Backup(session, path);
+    }
+    session.Write(configuration);
+    if (parser.isSet(QStringLiteral("verify"))) {
+        return Verify(session, path, written);
+    }
+    return ExitSuccess;
+}
+
+}  // namespace
+
+TCommand WriteCommand() {
+    return {
+        QStringLiteral("write"),
+        QStringLiteral("Write a configuration file to the device (after a backup)."),
+        [](QCommandLineParser& parser) {
+            parser.setApplicationDescription(QStringLiteral(
+                "Write a configuration file to the device, as the window's \"Scrivi\" does:\n"
+                "handshake, link wait, 128 paced blocks, disconnect and the closing wait.\n"
+                "First the device is read and its contents saved beside FILE.dat as\n"
+                "FILE-backup-DATE-TIME.dat (without names, which the device does not hold);\n"
+                "this adds about a minute. Nothing is written to the device when the backup\n"
+                "fails."));
+            DeviceOptions::Add(parser);
+            parser.addOption({QStringLiteral("verify"),
+                              QStringLiteral("Read the device back afterwards and compare every "
+                                             "byte it keeps; exit status 1 when any differs.")});
+            parser.addOption({QStringLiteral("no-backup"),
+                              QStringLiteral("Do not read and save the device's contents "
+                                             "first.")});
+            parser.addPositionalArgument(QStringLiteral("FILE.dat"),
+                                         QStringLiteral("The configuration file to write."));
+        },
+        Run,
+    };
+}
