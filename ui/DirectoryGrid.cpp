@@ -99,7 +99,6 @@ void TDirectoryGrid::mouseReleaseEvent(QMouseEvent* event) {
     }
     mouseDown_ = false;
     if (clickOnRelease_) {
-        clickOnRelease_ = false;
         emit CellClicked();
     }
 }
@@ -109,14 +108,16 @@ void TDirectoryGrid::mouseDoubleClickEvent(QMouseEvent* event) {
         event->accept();
         return;
     }
-    if (!indexAt(event->position().toPoint()).isValid()) {
+    const QModelIndex cell = indexAt(event->position().toPoint());
+    if (!cell.isValid()) {
         mousePressEvent(event);
         return;
     }
-    // The first click of the pair has selected the cell and reported itself; the release that
-    // ends the double click must not empty the editors again.
-    mouseDown_ = true;
+    // The release that ends the double click must not empty the editors again.
+    mouseDown_ = false;
     clickOnRelease_ = false;
+    // Normally the first click of the pair has already selected the cell and reported itself.
+    setCurrentIndex(cell);
     emit CellDoubleClicked();
 }
 

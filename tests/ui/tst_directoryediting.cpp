@@ -1,0 +1,370 @@
+// Editing the directory through the window: Insert, loading a slot, the grid's click rules,
+// the number key filter and sorting.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "FormFixture.h"
+#include "ui/DirectoryGrid.h"
+
+namespace {
+
+const QString kBlankName(16, QLatin1Char(' '));
+const QString kBlankNumber(24, QLatin1Char(' '));
+
+enum class TGridAction {
+    MouseOnCell,
+    MouseOnSelectedCell,
+    MouseOnHeaderRow,
+    MouseOnSlotColumn,
+    ArrowDown,
+    ProgramSelectsOther,
+    ProgramSelectsSame,
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(TGridAction)
+
+class TDirectoryEditingTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup() { fixture_.reset(); }
+
+    void insert_data();
+    void insert();
+    void redStaysForLaterTexts();
+    void doubleClickLoads_data();
+    void doubleClickLoads();
+    void gridClick_data();
+    void gridClick();
+    void numberKeyFilter_data();
+    void numberKeyFilter();
+    void contextMenuPasteIsNotFiltered();
+    void sortButton();
+
+private:
+    TForm1& Form() { return *fixture_->Form; }
+    QString FocusedControl() const;
+    void ClickCell(int col, int row);
+    std::unique_ptr<TFormFixture> fixture_;
+};
+
+void TDirectoryEditingTest::init() {
+    fixture_ = std::make_unique<TFormFixture>();
+    Form().show();
+    QVERIFY(QTest::qWaitForWindowActive(&Form()));
+}
+
+QString TDirectoryEditingTest::FocusedControl() const {
+    QWidget* focused = QApplication::focusWidget();
+    for (const QString& name : ControlNames()) {
+        QWidget* control = ControlNamed(*fixture_->Form, name);
+        if (control == focused || control->isAncestorOf(focused)) {
+            return name;
+        }
+    }
+    return QString();
+}
+
+void TDirectoryEditingTest::ClickCell(int col, int row) {
+    TDirectoryGrid* grid = Form().StringGrid1();
+    grid->scrollTo(grid->model()->index(row - 1, col - 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(col, row).center());
+}
+
+void TDirectoryEditingTest::insert_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("message");  // empty: stored
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("storedName");
+    QTest::addColumn<QString>("storedNumber");
+    QTest::addColumn<int>("nextRow");
+
+    const QString digits24 = "123456789012345678901234";
+    QTest::newRow("24 digits are stored, name upper-cased") << "mario rossi" << digits24 << 1 << ""
+                                                            << "ENome"
+                                                            << "MARIO ROSSI     " << digits24 << 2;
+    QTest::newRow("25 digits are refused first")
+        << QString(20, 'x') << digits24 + "5" << 1 << "Numero massimo 24 cifre!"
+        << "BInserisci"
+        << "" << kBlankNumber << 1;
+    QTest::newRow("empty number before a long name")
+        << QString(20, 'x') << "" << 3 << "Inserire Numero!"
+        << "ENumero"
+        << "" << kBlankNumber << 3;
+    QTest::newRow("16 characters of name are stored without blanks")
+        << "abcdefghijklmnop"
+        << "5" << 10 << ""
+        << "ENome"
+        << "ABCDEFGHIJKLMNOP"
+        << "5" + kBlankNumber.left(23) << 11;
+    QTest::newRow("17 characters of name are refused") << "abcdefghijklmnopq"
+                                                       << "5" << 10 << "Nome massimo 16 caratteri!"
+                                                       << "BInserisci"
+                                                       << "" << kBlankNumber << 10;
+    QTest::newRow("empty name is stored as blanks")
+        << ""
+        << "0*9" << 2 << ""
+        << "ENome" << kBlankName << "0*9" + kBlankNumber.left(21) << 3;
+    QTest::newRow("accented small letter unchanged")
+        << QString::fromUtf8("\u00e0b") << "1" << 4 << ""
+        << "ENome" << QString::fromUtf8("\u00e0B") + kBlankName.left(14)
+        << "1" + kBlankNumber.left(23) << 5;
+    QTest::newRow("blanks are stored as they are") << "" << kBlankNumber << 5 << ""
+                                                   << "ENome" << kBlankName << kBlankNumber << 6;
+    QTest::newRow("last slot keeps the selection")
+        << "z"
+        << "7" << 1000 << ""
+        << "ENome"
+        << "Z" + kBlankName.left(15) << "7" + kBlankNumber.left(23) << 1000;
+}
+
+void TDirectoryEditingTest::insert() {
+    QFETCH(QString, name);
+    QFETCH(QString, number);
+    QFETCH(int, row);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    QFETCH(QString, storedName);
+    QFETCH(QString, storedNumber);
+    QFETCH(int, nextRow);
+
+    Form().StringGrid1()->SetCell(row, 3);
+    Form().ENome()->setText(name);
+    Form().ENumero()->setText(number);
+    QTest::mouseClick(Form().BInserisci(), Qt::LeftButton);
+
+    QCOMPARE(Form().Label13()->text(), message);
+    const bool refused = !message.isEmpty();
+    QCOMPARE(Form().Label13()->palette().color(QPalette::WindowText) == QColor(Qt::red), refused);
+    QCOMPARE(FocusedControl(), focus);
+    const TDirectoryEntry& entry = Form().NumberDirectory().Entry(row - 1);
+    QCOMPARE(entry.Name, storedName);
+    QCOMPARE(entry.NumberText(), storedNumber);
+    QCOMPARE(Form().StringGrid1()->Row(), nextRow);
+    QCOMPARE(Form().StringGrid1()->Col(), 3);
+    QCOMPARE(Form().ENome()->text(), refused ? name : QString());
+    QCOMPARE(Form().ENumero()->text(), refused ? number : QString());
+}
+
+void TDirectoryEditingTest::redStaysForLaterTexts() {
+    Form().ENumero()->setText("");
+    Form().BInserisci()->click();
+    Form().ENumero()->setText("12");
+    Form().BInserisci()->click();
+    QCOMPARE(Form().Label13()->text(), QString());
+
+    fixture_->Prompts.OpenAnswer = QStringLiteral(DORVANEX_TEST_DATA "/ui/no-marker.dat");
+    Form().Apri1()->trigger();
+    QCOMPARE(Form().Label13()->text(), QStringLiteral("File non corretto"));
+    QCOMPARE(Form().Label13()->palette().color(QPalette::WindowText), QColor(Qt::red));
+}
+
+void TDirectoryEditingTest::doubleClickLoads_data() {
+    QTest::addColumn<QString>("name");  // set directly into slot 4; null: start-up values
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("loadedName");
+    QTest::addColumn<QString>("loadedNumber");
+
+    QTest::newRow("stored slot") << "ANNA" + kBlankName.left(12) << "0123"
+                                 << "ANNA" + kBlankName.left(12) << "0123";
+    QTest::newRow("slot as at start-up") << QString() << QString() << "" << kBlankNumber;
+    QTest::newRow("name of 16 blanks") << kBlankName << "0123"
+                                       << ""
+                                       << "";
+    QTest::newRow("name beginning with a blank") << " X"
+                                                 << "0123"
+                                                 << ""
+                                                 << "";
+    QTest::newRow("empty name") << ""
+                                << "0123"
+                                << ""
+                                << "0123";
+}
+
+void TDirectoryEditingTest::doubleClickLoads() {
+    QFETCH(QString, name);
+    QFETCH(QString, number);
+    QFETCH(QString, loadedName);
+    QFETCH(QString, loadedNumber);
+
+    if (!name.isNull()) {
+        TDirectoryEntry entry;
+        entry.Name = name;
+        for (int i = 0; i < number.size(); ++i) {
+            entry.Digits.at(i) = TDigitCell(number.at(i).unicode());
+        }
+        Form().NumberDirectory().SetEntry(4, entry);
+    }
+    Form().ENome()->setText("old name");
+    Form().ENumero()->setText("999");
+    TDirectoryGrid* grid = Form().StringGrid1();
+    // What the platform delivers for a double click.
+    const QPoint cell = grid->CellRect(6, 5).center();
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, cell);
+
+    QCOMPARE(grid->Row(), 5);
+    QCOMPARE(grid->Col(), 6);
+    QCOMPARE(Form().ENome()->text(), loadedName);
+    QCOMPARE(Form().ENumero()->text(), loadedNumber);
+}
+
+void TDirectoryEditingTest::gridClick_data() {
+    QTest::addColumn<TGridAction>("action");
+    QTest::addColumn<bool>("emptied");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("col");
+
+    QTest::newRow("mouse on a cell") << TGridAction::MouseOnCell << true << 3 << 4;
+    QTest::newRow("mouse on the selected cell")
+        << TGridAction::MouseOnSelectedCell << true << 1 << 1;
+    QTest::newRow("mouse on the header row") << TGridAction::MouseOnHeaderRow << false << 1 << 1;
+    QTest::newRow("mouse on the slot column") << TGridAction::MouseOnSlotColumn << false << 1 << 1;
+    QTest::newRow("arrow key") << TGridAction::ArrowDown << true << 2 << 1;
+    QTest::newRow("program selects another cell")
+        << TGridAction::ProgramSelectsOther << true << 7 << 9;
+    QTest::newRow("program selects the selected cell")
+        << TGridAction::ProgramSelectsSame << false << 1 << 1;
+}
+
+void TDirectoryEditingTest::gridClick() {
+    QFETCH(TGridAction, action);
+    QFETCH(bool, emptied);
+    QFETCH(int, row);
+    QFETCH(int, col);
+
+    TDirectoryGrid* grid = Form().StringGrid1();
+    Form().ENome()->setText("name");
+    Form().ENumero()->setText("123");
+    switch (action) {
+        case TGridAction::MouseOnCell:
+            ClickCell(4, 3);
+            break;
+        case TGridAction::MouseOnSelectedCell:
+            ClickCell(1, 1);
+            break;
+        case TGridAction::MouseOnHeaderRow:
+            QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                              QPoint(grid->horizontalHeader()->sectionViewportPosition(3) + 5, 10));
+            break;
+        case TGridAction::MouseOnSlotColumn:
+            QTest::mouseClick(grid->verticalHeader()->viewport(), Qt::LeftButton, {},
+                              QPoint(10, grid->verticalHeader()->sectionViewportPosition(4) + 5));
+            break;
+        case TGridAction::ArrowDown:
+            grid->setFocus();
+            QTest::keyClick(grid, Qt::Key_Down);
+            break;
+        case TGridAction::ProgramSelectsOther:
+            grid->SetCell(7, 9);
+            break;
+        case TGridAction::ProgramSelectsSame:
+            grid->SetCell(1, 1);
+            break;
+    }
+    QCOMPARE(grid->Row(), row);
+    QCOMPARE(grid->Col(), col);
+    QCOMPARE(Form().ENome()->text().isEmpty(), emptied);
+    QCOMPARE(Form().ENumero()->text().isEmpty(), emptied);
+}
+
+void TDirectoryEditingTest::numberKeyFilter_data() {
+    QTest::addColumn<QTestEventList>("keys");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("beeps");
+
+    QTestEventList digits;
+    digits.addKeyClicks("12*3");
+    digits.addKeyClick(Qt::Key_Backspace);
+    QTest::newRow("digits, star and backspace pass") << digits << "12*" << 0;
+
+    for (const char* refused : {"#", "+", "a", " "}) {
+        QTestEventList keys;
+        keys.addKeyClicks(QStringLiteral("1%1").arg(QLatin1String(refused)));
+        QTest::newRow(qPrintable(QStringLiteral("'%1' beeps").arg(QLatin1String(refused))))
+            << keys << "1" << 1;
+    }
+
+    QTestEventList paste;
+    paste.addKeyClick('v', Qt::ControlModifier);
+    QTest::newRow("Ctrl+V is control character 22") << paste << "" << 1;
+
+    QTestEventList enter;
+    enter.addKeyClick('1');
+    enter.addKeyClick(Qt::Key_Return);
+    QTest::newRow("Enter is a control character") << enter << "1" << 1;
+
+    QTestEventList editing;
+    editing.addKeyClicks("123");
+    editing.addKeyClick(Qt::Key_Left);
+    editing.addKeyClick(Qt::Key_Delete);
+    editing.addKeyClick(Qt::Key_Home);
+    editing.addKeyClick('0');
+    QTest::newRow("arrows and Delete type nothing") << editing << "012" << 0;
+}
+
+void TDirectoryEditingTest::numberKeyFilter() {
+    QFETCH(QTestEventList, keys);
+    QFETCH(QString, text);
+    QFETCH(int, beeps);
+
+    QGuiApplication::clipboard()->setText("999");
+    Form().ENumero()->setFocus();
+    keys.simulate(Form().ENumero());
+    QCOMPARE(Form().ENumero()->text(), text);
+    QCOMPARE(fixture_->Prompts.Beeps, beeps);
+}
+
+void TDirectoryEditingTest::contextMenuPasteIsNotFiltered() {
+    QGuiApplication::clipboard()->setText("ab#");
+    Form().ENumero()->paste();
+    QCOMPARE(Form().ENumero()->text(), QStringLiteral("ab#"));
+    QCOMPARE(fixture_->Prompts.Beeps, 0);
+}
+
+void TDirectoryEditingTest::sortButton() {
+    TNumberDirectory& directory = Form().NumberDirectory();
+    directory.ClearAll();
+    const std::pair<QString, QString> entries[] = {
+        {"BRUNO", "1"}, {"", "2"}, {"ANNA", "3"}, {kBlankName, "4"}, {"CARLO", "5"}};
+    for (int slot = 0; slot < 5; ++slot) {
+        directory.SetName(slot, entries[slot].first);
+        directory.SetDigit(slot, 0, TDigitCell(entries[slot].second.front().unicode()));
+    }
+    Form().StringGrid1()->SetCell(7, 5);
+    Form().ENome()->setText("name");
+    Form().ENumero()->setText("123");
+    Form().Label13()->setText("kept");
+
+    QTest::mouseClick(Form().Ordina(), Qt::LeftButton);
+
+    const std::pair<QString, QString> sorted[] = {{"ANNA", "3"}, {"BRUNO", "1"}, {"CARLO", "5"}};
+    for (int slot = 0; slot < 3; ++slot) {
+        QCOMPARE(directory.Entry(slot).Name, sorted[slot].first);
+        QCOMPARE(directory.Entry(slot).NumberText(), sorted[slot].second);
+        QCOMPARE(Form().StringGrid1()->Cells(1, slot + 1), sorted[slot].first);
+    }
+    for (int slot = 3; slot < TNumberDirectory::SlotCount; ++slot) {
+        QVERIFY(directory.Entry(slot).Name.isEmpty());
+        QVERIFY(directory.Entry(slot).NumberText().isEmpty());
+    }
+    QCOMPARE(Form().StringGrid1()->Row(), 1);
+    QCOMPARE(Form().StringGrid1()->Col(), 1);
+    QCOMPARE(Form().ENome()->text(), QString());
+    QCOMPARE(Form().ENumero()->text(), QString());
+    QCOMPARE(Form().Label13()->text(), QStringLiteral("kept"));
+}
+
+QTEST_MAIN(TDirectoryEditingTest)
+#include "tst_directoryediting.moc"
