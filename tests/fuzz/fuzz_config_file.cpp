@@ -27,30 +27,36 @@ void WriteFile(const QString& path, const uint8_t* data, size_t size) {
 
 // A file that ends inside a record stores its end-of-file marks in the cells; the writer puts
 // '?' in their place, since the byte itself would end the file early.
-QChar Saved(QChar ch) { return ch == QChar(0x1A) ? QChar('?') : ch; }
+QChar Saved(QChar ch) {
+    return ch == QChar(0x1A) ? QChar('?') : ch;
+}
 
 void ExpectSameAfterSave(const TModel& loaded, const TModel& reloaded) {
     const TDeviceSettings& a = loaded.settings;
     const TDeviceSettings& b = reloaded.settings;
-    if (a.IdCode() != b.IdCode() || a.VolumeRx() != b.VolumeRx() ||
-        a.VolumeTx() != b.VolumeTx() || a.CompDelay() != b.CompDelay()) {
+    if (a.IdCode() != b.IdCode() || a.VolumeRx() != b.VolumeRx() || a.VolumeTx() != b.VolumeTx() ||
+        a.CompDelay() != b.CompDelay()) {
         abort();
     }
     for (int i = 0; i < TDeviceSettings::FlagCount; ++i) {
-        if (a.OptionFlag(i) != b.OptionFlag(i)) abort();
+        if (a.OptionFlag(i) != b.OptionFlag(i))
+            abort();
     }
     for (int s = 0; s < TNumberDirectory::SlotCount; ++s) {
         const TDirectoryEntry& x = loaded.directory.Entry(s);
         const TDirectoryEntry& y = reloaded.directory.Entry(s);
         QString name = x.Name;
-        for (QChar& ch : name) ch = Saved(ch);
+        for (QChar& ch : name)
+            ch = Saved(ch);
         // A saved record is never shorter than 40 characters: the reloaded name is filled.
-        if (name.leftJustified(TNumberDirectory::NameWidth) != y.Name) abort();
+        if (name.leftJustified(TNumberDirectory::NameWidth) != y.Name)
+            abort();
         const QString number = x.NumberText();
         const QString reloadedNumber = y.NumberText();
         for (int d = 0; d < TNumberDirectory::DigitCellCount; ++d) {
             const QChar expected = d < number.size() ? Saved(number[d]) : QChar(' ');
-            if (reloadedNumber[d] != expected) abort();
+            if (reloadedNumber[d] != expected)
+                abort();
         }
     }
 }
@@ -64,11 +70,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WriteFile(input, data, size);
 
     TModel loaded;
-    if (!loaded.file.LoadConfig(input)) return 0;
+    if (!loaded.file.LoadConfig(input))
+        return 0;
     loaded.file.SaveConfig(saved);
 
     TModel reloaded;
-    if (!reloaded.file.LoadConfig(saved)) abort();
+    if (!reloaded.file.LoadConfig(saved))
+        abort();
     ExpectSameAfterSave(loaded, reloaded);
     return 0;
 }

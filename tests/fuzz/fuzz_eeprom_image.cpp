@@ -33,9 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int idCode = settings.IdCode();
 
     const bool decoded = TEepromImage::Decode(received, settings, directory);
-    if (directory.Entry(0).Name != before.Name) abort();
+    if (directory.Entry(0).Name != before.Name)
+        abort();
     if (!decoded) {
-        if (directory.Entry(0) != before || settings.IdCode() != idCode) abort();
+        if (directory.Entry(0) != before || settings.IdCode() != idCode)
+            abort();
         return 0;
     }
     if (!InRange(settings.IdCode(), TDeviceSettings::IdCodeRange) ||
@@ -46,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (int s = 0; s < TNumberDirectory::SlotCount; ++s) {
         for (const TDigitCell cell : directory.Entry(s).Digits) {
-            if (cell.IsEmpty()) abort();
+            if (cell.IsEmpty())
+                abort();
         }
     }
     return 0;
