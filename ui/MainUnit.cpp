@@ -15,6 +15,7 @@
 #include "ui/DirectoryGrid.h"
 #include "ui/ErrorGuard.h"
 #include "ui/FormFonts.h"
+#include "ui/SettingsBinding.h"
 #include "ui/TypedCharacter.h"
 #include "ui/UserPrompts.h"
 
@@ -47,32 +48,37 @@ TForm1::TForm1(ISerialPort& port, ILinkClock& clock, IUserPrompts& prompts, QWid
     Guarded([this] { FormCreate(); });
 }
 
-TForm1::~TForm1() = default;
+// The controls go before the model they show: a focused editor that is destroyed reports
+// losing the focus, and its binding would otherwise store into settings already gone.
+TForm1::~TForm1() {
+    delete settingsBinding_;
+    delete client_;
+}
 
 bool TForm1::Guarded(const std::function<void()>& handler) {
     return RunGuarded(prompts_, handler);
 }
 
 void TForm1::ConnectHandlers() {
-    const auto onClick = [this](QPushButton* button, void (TForm1::*handler)()) {
+    const auto onClick = [this](QPushButton* button, std::function<void()> handler) {
         connect(button, &QPushButton::clicked, this,
-                [this, handler] { Guarded([&] { (this->*handler)(); }); });
+                [this, handler = std::move(handler)] { Guarded(handler); });
     };
-    onClick(bReset_, &TForm1::BResetClick);
-    onClick(bleggi_, &TForm1::BleggiClick);
-    onClick(bScrivi_, &TForm1::BScriviClick);
-    onClick(bCom_, &TForm1::BComClick);
-    onClick(bleggiGSM_, &TForm1::BleggiGSMClick);
-    onClick(bInserisci_, &TForm1::BInserisciClick);
-    onClick(ordina_, &TForm1::BOrdinaClick);
+    onClick(bReset_, [this] { BResetClick(); });
+    onClick(bleggi_, [this] { BleggiClick(); });
+    onClick(bScrivi_, [this] { BScriviClick(); });
+    onClick(bCom_, [this] { BComClick(); });
+    onClick(bleggiGSM_, [this] { BleggiGSMClick(); });
+    onClick(bInserisci_, [this] { BInserisciClick(); });
+    onClick(ordina_, [this] { BOrdinaClick(); });
 
-    const auto onTriggered = [this](QAction* action, void (TForm1::*handler)()) {
+    const auto onTriggered = [this](QAction* action, std::function<void()> handler) {
         connect(action, &QAction::triggered, this,
-                [this, handler] { Guarded([&] { (this->*handler)(); }); });
+                [this, handler = std::move(handler)] { Guarded(handler); });
     };
-    onTriggered(apri1_, &TForm1::ApriFileClick);
-    onTriggered(salva1_, &TForm1::SalvaFileClick);
-    onTriggered(esci1_, &TForm1::Esci1Click);
+    onTriggered(apri1_, [this] { ApriFileClick(); });
+    onTriggered(salva1_, [this] { SalvaFileClick(); });
+    onTriggered(esci1_, [this] { Esci1Click(); });
 
     connect(stringGrid1_, &TDirectoryGrid::CellClicked, this,
             [this] { Guarded([this] { StringGrid1Click(); }); });

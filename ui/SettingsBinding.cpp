@@ -9,13 +9,14 @@
 TSettingsBinding::TSettingsBinding(TDeviceSettings& settings, const TEditors& editors,
                                    QObject* parent)
     : QObject(parent), settings_(settings), editors_(editors) {
-    Bind(editors_.IdCode, &TDeviceSettings::SetIdCode);
-    Bind(editors_.VolumeRx, &TDeviceSettings::SetVolumeRx);
-    Bind(editors_.VolumeTx, &TDeviceSettings::SetVolumeTx);
-    Bind(editors_.CompDelay, &TDeviceSettings::SetCompDelay);
+    Bind(editors_.IdCode, [this](int value) { settings_.SetIdCode(value); });
+    Bind(editors_.VolumeRx, [this](int value) { settings_.SetVolumeRx(value); });
+    Bind(editors_.VolumeTx, [this](int value) { settings_.SetVolumeTx(value); });
+    Bind(editors_.CompDelay, [this](int value) { settings_.SetCompDelay(value); });
     connect(editors_.Flags, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         const int index = editors_.Flags->row(item);
-        StoreFromUser([&] { settings_.SetOptionFlag(index, item->checkState() == Qt::Checked); });
+        const bool on = item->checkState() == Qt::Checked;
+        StoreFromUser([this, index, on] { settings_.SetOptionFlag(index, on); });
     });
     connect(&settings_, &TDeviceSettings::Changed, this, [this] {
         if (!storingFromUser_) {
@@ -36,9 +37,9 @@ void TSettingsBinding::ShowSettings() {
     }
 }
 
-void TSettingsBinding::Bind(TSpinEdit* editor, void (TDeviceSettings::*setter)(int)) {
+void TSettingsBinding::Bind(TSpinEdit* editor, std::function<void(int)> store) {
     connect(editor, &TSpinEdit::ValueEdited, this,
-            [this, setter](int value) { StoreFromUser([&] { (settings_.*setter)(value); }); });
+            [this, store = std::move(store)](int value) { StoreFromUser([&] { store(value); }); });
 }
 
 void TSettingsBinding::StoreFromUser(const std::function<void()>& store) {

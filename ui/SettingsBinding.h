@@ -28,7 +28,7 @@ public:
     void ShowSettings();
 
 private:
-    void Bind(TSpinEdit* editor, void (TDeviceSettings::*setter)(int));
+    void Bind(TSpinEdit* editor, std::function<void(int)> store);
     void StoreFromUser(const std::function<void()>& store);
 
     TDeviceSettings& settings_;
