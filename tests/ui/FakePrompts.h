@@ -11,10 +11,16 @@ class TFakePrompts : public IUserPrompts {
 public:
     QString OpenFileName() override {
         ++OpenDialogs;
+        if (OnDialog) {
+            OnDialog();
+        }
         return OpenAnswer;
     }
     QString SaveFileName() override {
         ++SaveDialogs;
+        if (OnDialog) {
+            OnDialog();
+        }
         return SaveAnswer;
     }
     void ShowError(const QString& text) override {
@@ -31,6 +37,8 @@ public:
     int SaveDialogs = 0;
     QStringList Errors;
     int Beeps = 0;
+    // Runs while a file dialog is shown.
+    std::function<void()> OnDialog;
     // Runs inside the error box, as the modal loop would run other events.
     std::function<void()> OnError;
 };
