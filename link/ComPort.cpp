@@ -10,9 +10,10 @@
 #include "link/PortNames.h"
 #include "model/Error.h"
 
-#ifdef Q_OS_UNIX
+#include <poll.h>
 #include <sys/ioctl.h>
-#endif
+#include <termios.h>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -99,7 +100,9 @@ void TComPort::Close() {
         return;
     }
     lastSystemError_ = 0;
-    const bool purged = port_.clear();
+    // Only received bytes: every write has left the line already, and on a pseudo-terminal
+    // an output purge would drop what the other side has not read yet.
+    const bool purged = port_.clear(QSerialPort::Input);
     const int code = SystemErrorCode();
     // Closed even when the purge failed, so the failure is reported once and not on every
     // later attempt to close.
@@ -110,56 +113,62 @@ void TComPort::Close() {
     }
 }
 
+// Written straight to the descriptor: the port's own buffered write would read (and announce
+// received bytes) while it waits, and would not tell which system call failed.
 qint64 TComPort::Write(QByteArrayView bytes) {
     if (!IsOpen()) {
         throw TError(QStringLiteral("Port Not Open"));
     }
-    if (bytes.isEmpty()) {
-        return 0;
-    }
     const QDeadlineTimer deadline(kWriteTimeoutPerByte * bytes.size() + kWriteTimeoutConstant);
-    lastSystemError_ = 0;
-    if (port_.write(bytes.data(), bytes.size()) != bytes.size()) {
-        throw TError(WithCode("WriteFile function failed", SystemErrorCode()));
-    }
-    while (port_.bytesToWrite() > 0 && !deadline.hasExpired()) {
-        if (port_.waitForBytesWritten(int(deadline.remainingTime()))) {
+    const int descriptor = port_.handle();
+    qsizetype handedOver = 0;
+    while (handedOver < bytes.size()) {
+        const ssize_t written =
+            ::write(descriptor, bytes.data() + handedOver, size_t(bytes.size() - handedOver));
+        if (written >= 0) {
+            handedOver += written;
+        } else if (errno == EINTR) {
             continue;
+        } else if (errno != EAGAIN) {
+            throw TError(WithCode("WriteFile function failed", errno));
+        } else if (!WaitUntilWritable(deadline)) {
+            break;
         }
-        if (port_.error() != QSerialPort::TimeoutError) {
-            const int code = SystemErrorCode();
-            port_.clear(QSerialPort::Output);
-            port_.clearError();
-            throw TError(WithCode("WriteFile function failed", code));
-        }
-        port_.clearError();
     }
     WaitForLineIdle(deadline);
-    const qint64 unsent = port_.bytesToWrite() + LineOutputQueued();
-    if (unsent > 0) {
+    const qint64 stillQueued = LineOutputQueued();
+    if (stillQueued > 0) {
         // A write that ran out of time ends here: what it did not send never goes out later.
-        port_.clear(QSerialPort::Output);
-        port_.clearError();
+        ::tcflush(descriptor, TCOFLUSH);
     }
-    return bytes.size() - qMin<qint64>(unsent, bytes.size());
+    return qMax<qint64>(0, handedOver - stillQueued);
+}
+
+bool TComPort::WaitUntilWritable(const QDeadlineTimer& deadline) const {
+    pollfd descriptor{port_.handle(), POLLOUT, 0};
+    while (!deadline.hasExpired()) {
+        const int ready = ::poll(&descriptor, 1, int(qMax<qint64>(1, deadline.remainingTime())));
+        if (ready > 0) {
+            return true;
+        }
+        if (ready < 0 && errno != EINTR) {
+            return true;  // the next write reports the failure
+        }
+    }
+    return false;
 }
 
 // The kernel has taken the bytes; wait until the line has sent them too, so that a pause
 // after a write is a pause on the line.
-void TComPort::WaitForLineIdle(const QDeadlineTimer& deadline) {
+void TComPort::WaitForLineIdle(const QDeadlineTimer& deadline) const {
     while (LineOutputQueued() > 0 && !deadline.hasExpired()) {
         QThread::msleep(1);
     }
 }
 
 qint64 TComPort::LineOutputQueued() const {
-#if defined(Q_OS_UNIX) && defined(TIOCOUTQ)
     int queued = 0;
-    if (::ioctl(port_.handle(), TIOCOUTQ, &queued) == 0) {
-        return queued;
-    }
-#endif
-    return 0;
+    return ::ioctl(port_.handle(), TIOCOUTQ, &queued) == 0 ? queued : 0;
 }
 
 QByteArray TComPort::Read(int count) {
@@ -178,19 +187,16 @@ void TComPort::ScheduleReceiveEvent() {
 }
 
 void TComPort::DeliverReceiveEvent() {
+    // Bytes announced from here on are for the next event.
+    eventQueued_ = false;
     if (delivering_) {
         // Never nested inside a running handler: it runs again once that one has returned.
-        eventQueued_ = false;
         deliverAgain_ = true;
         return;
     }
     if (!IsOpen() || receiveStopped_ || !handler_) {
-        eventQueued_ = false;
         return;
     }
-    PullQueuedInput();
-    // Bytes announced from here on are for the next event.
-    eventQueued_ = false;
     const qint64 queued = port_.bytesAvailable();
     if (queued == 0) {
         return;
@@ -207,19 +213,6 @@ void TComPort::DeliverReceiveEvent() {
         deliverAgain_ = false;
         ScheduleReceiveEvent();
     }
-}
-
-// Moves what the driver holds into the port's buffer, so the count covers every byte queued.
-void TComPort::PullQueuedInput() {
-#if defined(Q_OS_UNIX) && defined(FIONREAD)
-    int queued = 0;
-    while (::ioctl(port_.handle(), FIONREAD, &queued) == 0 && queued > 0) {
-        if (!port_.waitForReadyRead(0)) {
-            port_.clearError();
-            break;
-        }
-    }
-#endif
 }
 
 void TComPort::NoteError(QSerialPort::SerialPortError error) {

@@ -9,6 +9,7 @@
 // The serial port component: 9600 baud, 8N1, no flow control, DTR and RTS held off.
 // Received bytes are announced from the event loop only, through one queued call that covers
 // everything queued by then, so a handler never runs inside a blocking write.
+// Port names are those of PortNames; the device side is POSIX.
 class TComPort : public QObject, public ISerialPort {
     Q_OBJECT
 public:
@@ -33,8 +34,8 @@ private:
     void ApplyLineSettings();
     void ScheduleReceiveEvent();
     void DeliverReceiveEvent();
-    void PullQueuedInput();
-    void WaitForLineIdle(const QDeadlineTimer& deadline);
+    bool WaitUntilWritable(const QDeadlineTimer& deadline) const;
+    void WaitForLineIdle(const QDeadlineTimer& deadline) const;
     qint64 LineOutputQueued() const;
     void NoteError(QSerialPort::SerialPortError error);
     int SystemErrorCode() const;

@@ -1,0 +1,193 @@
+// The link end to end: the serial port component over a pseudo-terminal against the
+// simulated dialer, in scaled time.
+
+#include <QtTest>
+#include <algorithm>
+
+#include "link/ComPort.h"
+#include "link/DeviceLink.h"
+#include "link/EepromImage.h"
+#include "link/SystemClock.h"
+#include "model/DeviceSettings.h"
+#include "model/Error.h"
+#include "model/NumberDirectory.h"
+#include "sim/DeviceImages.h"
+#include "sim/SimulatedDevice.h"
+#include "tests/support/RecordingLinkView.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QByteArray kConnect("AT+PC_CONN\n\r");
+const QByteArray kDisconnect("AT+PC_SCON\n\r");
+const QByteArray kReadCommands("\r\0AT&R\n\r\0", 9);
+const QByteArray kWriteCommand("AT&S\n\r\0", 7);
+constexpr auto kFinishWithin = 60000;
+
+// The serial port component, with the time each write began and ended.
+class TTimedPort : public ISerialPort {
+public:
+    struct TWriteTimes {
+        std::chrono::steady_clock::time_point Begin;
+        std::chrono::steady_clock::time_point End;
+    };
+
+    QString PortName() const override { return port_.PortName(); }
+    void SetPortName(const QString& name) override { port_.SetPortName(name); }
+    bool IsOpen() const override { return port_.IsOpen(); }
+    void Open() override { port_.Open(); }
+    void Close() override { port_.Close(); }
+    qint64 Write(QByteArrayView bytes) override {
+        const auto begin = std::chrono::steady_clock::now();
+        const qint64 written = port_.Write(bytes);
+        Writes.push_back({begin, std::chrono::steady_clock::now()});
+        return written;
+    }
+    QByteArray Read(int count) override { return port_.Read(count); }
+    void SetReceiveHandler(TReceiveHandler handler) override {
+        port_.SetReceiveHandler(std::move(handler));
+    }
+
+    std::vector<TWriteTimes> Writes;
+
+private:
+    TComPort port_;
+};
+
+// The window's side as the program has it: one dialer on COM1, waits scaled by `scale`.
+struct TLinkOverLine {
+    TSimulatedDevice Device;
+    TSystemClock Clock;
+    TTimedPort Port;
+    TRecordingLinkView View;
+    TDeviceSettings Settings;
+    TNumberDirectory Directory;
+    TDeviceLink Link{Port, Clock, View, Settings, Directory};
+    QStringList Errors;
+
+    TLinkOverLine(TSimulatedDeviceOptions options, double scale)
+        : Device((options.TimeScale = scale, options)), Clock(scale) {
+        Device.Start();
+        qputenv("DORVANEX_COM1", Device.PortPath().toLocal8Bit());
+        View.OnProcessMessages = [] { QCoreApplication::processEvents(); };
+        Link.SetTimerErrorSink([this](const TError& error) { Errors << error.Message(); });
+        Link.FormCreate();
+        Settings.ApplyStartupValues();
+        Directory.ApplyStartupValues();
+    }
+    ~TLinkOverLine() { qunsetenv("DORVANEX_COM1"); }
+};
+
+}  // namespace
+
+class TestLinkWithDevice : public QObject {
+    Q_OBJECT
+private slots:
+    void readReplacesModelAndKeepsNames();
+    void writeStoresImageWithPausesBetweenBlocks();
+    void lateReplyFailsHandshake();
+};
+
+void TestLinkWithDevice::readReplacesModelAndKeepsNames() {
+    TLinkOverLine rig({}, 0.02);
+    rig.Directory.StoreEntry(0, QStringLiteral("ANNA"), QStringLiteral("999"));
+    rig.Directory.StoreEntry(500, QStringLiteral("BRUNO"), QStringLiteral("888"));
+    rig.Settings.SetOptionFlag(TDeviceSettings::SmsResend, true);
+
+    rig.Link.BleggiClick();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.View.StatusHistory.contains(QStringLiteral("LETTURA")) &&
+                                 rig.View.LinkText == QStringLiteral("SCONNESSO") &&
+                                 rig.View.ButtonsEnabled,
+                             kFinishWithin);
+    QCOMPARE(rig.Errors, QStringList());
+    QVERIFY(rig.Port.IsOpen());
+    QCOMPARE(rig.View.Status, QString());
+
+    TDeviceSettings expectedSettings;
+    TNumberDirectory expectedDirectory;
+    QVERIFY(TEepromImage::Decode(QString::fromLatin1(DeviceImages::Configured()), expectedSettings,
+                                 expectedDirectory));
+    QCOMPARE(rig.Settings.IdCode(), expectedSettings.IdCode());
+    QCOMPARE(rig.Settings.VolumeRx(), expectedSettings.VolumeRx());
+    QCOMPARE(rig.Settings.VolumeTx(), expectedSettings.VolumeTx());
+    QCOMPARE(rig.Settings.CompDelay(), expectedSettings.CompDelay());
+    for (int flag = 0; flag < TDeviceSettings::FlagCount; ++flag) {
+        QCOMPARE(rig.Settings.OptionFlag(flag), expectedSettings.OptionFlag(flag));
+    }
+    for (int slot = 0; slot < TNumberDirectory::SlotCount; ++slot) {
+        QCOMPARE(rig.Directory.Entry(slot).Digits, expectedDirectory.Entry(slot).Digits);
+    }
+    QCOMPARE(rig.Directory.Entry(0).Name.trimmed(), QStringLiteral("ANNA"));
+    QCOMPARE(rig.Directory.Entry(500).Name.trimmed(), QStringLiteral("BRUNO"));
+
+    QTRY_COMPARE(rig.Device.DisconnectCount(), 1);
+    QCOMPARE(rig.Device.ReceivedData(), kConnect + kReadCommands + kDisconnect);
+}
+
+void TestLinkWithDevice::writeStoresImageWithPausesBetweenBlocks() {
+    constexpr double scale = 0.1;
+    TLinkOverLine rig({}, scale);
+    rig.Settings.SetIdCode(8);
+    rig.Settings.SetOptionFlag(TDeviceSettings::CreditAlarm, true);
+    rig.Directory.StoreEntry(0, QStringLiteral("CASA"), QStringLiteral("0491234567"));
+    rig.Directory.StoreEntry(999, QStringLiteral("UFFICIO"), QStringLiteral("*21"));
+    const QByteArray image = TEepromImage::Encode(rig.Settings, rig.Directory);
+
+    rig.Link.BScriviClick();
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.Link.WritePending() &&
+                                 rig.View.LinkText == QStringLiteral("SCONNESSO") &&
+                                 rig.View.ButtonsEnabled,
+                             kFinishWithin);
+    QCOMPARE(rig.Errors, QStringList());
+    QVERIFY(!rig.Port.IsOpen());
+    QTRY_COMPARE(rig.Device.DisconnectCount(), 1);
+    QCOMPARE(rig.Device.StoredImageCount(), 1);
+    QCOMPARE(rig.Device.StoredImage(), image);
+
+    const auto received = rig.Device.ReceivedBytes();
+    const QByteArray data = rig.Device.ReceivedData();
+    QCOMPARE(data, kConnect + kWriteCommand + image + kDisconnect);
+
+    // The link pauses after every block: no write begins sooner than 400 ms (scaled) after
+    // the block before it has left the port.
+    const auto pause = std::chrono::duration_cast<std::chrono::nanoseconds>(400ms * scale);
+    const auto& writes = rig.Port.Writes;
+    QCOMPARE(writes.size(), size_t(1 + 1 + 128 + 1));
+    for (size_t block = 1; block < 128; ++block) {
+        const size_t k = 2 + block;
+        QVERIFY2(writes[k].Begin - writes[k - 1].End >= pause,
+                 qPrintable(QStringLiteral("block %1").arg(block)));
+    }
+    QVERIFY(writes[2].Begin - writes[1].End >= 1500ms * scale);
+    QVERIFY(writes[130].Begin - writes[129].End >= 1400ms * scale);
+
+    // The dialer sees each block when its thread wakes up, a little later each time and not
+    // by the same amount: single gaps are held to half the pause, their sum to the whole.
+    const qsizetype firstBlock = kConnect.size() + kWriteCommand.size();
+    const auto arrival = [&](int block) { return received[size_t(firstBlock + 256 * block)].At; };
+    for (int block = 1; block < 128; ++block) {
+        const auto gap = arrival(block) - received[size_t(firstBlock + 256 * block - 1)].At;
+        QVERIFY2(gap >= pause / 2, qPrintable(QStringLiteral("block %1").arg(block)));
+    }
+    QVERIFY(arrival(127) - arrival(0) >= 127 * pause);
+}
+
+void TestLinkWithDevice::lateReplyFailsHandshake() {
+    TSimulatedDeviceOptions options;
+    options.ReplyDelay = 6000ms;
+    TLinkOverLine rig(options, 0.02);
+
+    rig.Link.BleggiClick();
+    QTRY_COMPARE_WITH_TIMEOUT(rig.View.Status, QStringLiteral("RIPROVA"), kFinishWithin);
+    QVERIFY(rig.View.StatusHistory.contains(QStringLiteral("CONNESSIONE FALLITA")));
+    QVERIFY(!rig.Link.LinkUp());
+    QVERIFY(!rig.Port.IsOpen());
+    QVERIFY(rig.View.ButtonsEnabled);
+    QCOMPARE(rig.Device.ConnectCount(), 1);
+    QCOMPARE(rig.Device.DisconnectCount(), 1);
+    QCOMPARE(rig.Device.ReceivedData(), kConnect + kDisconnect);
+}
+
+QTEST_GUILESS_MAIN(TestLinkWithDevice)
+#include "tst_linkwithdevice.moc"
