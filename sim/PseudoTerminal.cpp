@@ -49,6 +49,16 @@ TPseudoTerminal::TPseudoTerminal() {
 }
 
 TPseudoTerminal::~TPseudoTerminal() {
-    ::close(slave_);
-    ::close(master_);
+    Close();
+}
+
+void TPseudoTerminal::Close() {
+    if (slave_ >= 0) {
+        ::close(slave_);
+        slave_ = -1;
+    }
+    if (master_ >= 0) {
+        ::close(master_);
+        master_ = -1;
+    }
 }

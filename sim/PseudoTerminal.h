@@ -13,6 +13,9 @@ public:
     TPseudoTerminal& operator=(const TPseudoTerminal&) = delete;
 
     int MasterDescriptor() const { return master_; }  // non-blocking
+    // Closes both ends, as when the device is unplugged: the slave path disappears and the
+    // program's side of the line is hung up. MasterDescriptor() is -1 afterwards.
+    void Close();
     const QString& SlavePath() const { return slavePath_; }
 
 private:

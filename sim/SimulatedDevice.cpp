@@ -20,7 +20,6 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-const QByteArray kReply = QByteArrayLiteral("AT+Connesso\r\n");
 // A write that stops for this long (scaled, but never less than the real minimum) is given up.
 constexpr auto kAbandonedWriteSilence = 10000ms;
 constexpr auto kAbandonedWriteMinimum = 1000ms;
@@ -82,6 +81,7 @@ public:
     int StoredImageCount() const { return storedCount_; }
     int ConnectCount() const { return connectCount_; }
     int DisconnectCount() const { return disconnectCount_; }
+    bool Vanished() const { return vanished_; }
 
 private:
     Clock::duration Scaled(std::chrono::milliseconds duration) const {
@@ -139,7 +139,7 @@ private:
     void RunDueActions(Clock::time_point now) {
         if (replyAt_ && now >= *replyAt_) {
             replyAt_.reset();
-            Send(kReply, now);
+            Send(options_.Reply, now);
             Event(QStringLiteral("answering the connect command"));
         }
         if (nextSignalAt_ && now >= *nextSignalAt_) {
@@ -158,6 +158,9 @@ private:
     }
 
     void Send(QByteArrayView bytes, Clock::time_point now) {
+        if (vanished_) {
+            return;
+        }
         if (output_.isEmpty()) {
             nextSendAt_ = std::max(nextSendAt_, now);
         }
@@ -173,14 +176,35 @@ private:
         if (byteTime_ > Clock::duration::zero()) {
             due = std::min<qsizetype>(due, (now - nextSendAt_) / byteTime_ + 1);
         }
-        const ssize_t sent = ::write(terminal_.MasterDescriptor(), output_.constData(), due);
+        if (options_.VanishAfterSent) {
+            due = std::min(due, *options_.VanishAfterSent - sentCount_);
+        }
+        const ssize_t sent =
+            due > 0 ? ::write(terminal_.MasterDescriptor(), output_.constData(), due) : 0;
         if (sent > 0) {
             output_.remove(0, sent);
             nextSendAt_ += sent * byteTime_;
+            sentCount_ += sent;
+        }
+        if (options_.VanishAfterSent && sentCount_ >= *options_.VanishAfterSent) {
+            Vanish();
         }
     }
 
+    void Vanish() {
+        terminal_.Close();
+        output_.clear();
+        replyAt_.reset();
+        vanished_ = true;
+        Event(QStringLiteral("vanished"));
+    }
+
     void Receive(QByteArrayView bytes, Clock::time_point arrived) {
+        if (options_.VanishAfterReceived) {
+            bytes =
+                bytes.first(std::min(bytes.size(), *options_.VanishAfterReceived - receivedCount_));
+        }
+        receivedCount_ += bytes.size();
         {
             const std::lock_guard lock(mutex_);
             for (const char byte : bytes) {
@@ -193,6 +217,9 @@ private:
             } else {
                 Interpret(byte, arrived);
             }
+        }
+        if (options_.VanishAfterReceived && receivedCount_ >= *options_.VanishAfterReceived) {
+            Vanish();
         }
     }
 
@@ -261,6 +288,8 @@ private:
     bool storing_ = false;
     QByteArray store_;
     Clock::time_point lastStoredByteAt_;
+    qsizetype sentCount_ = 0;
+    qsizetype receivedCount_ = 0;
 
     // Read by other threads.
     mutable std::mutex mutex_;
@@ -269,6 +298,7 @@ private:
     std::atomic<int> storedCount_ = 0;
     std::atomic<int> connectCount_ = 0;
     std::atomic<int> disconnectCount_ = 0;
+    std::atomic<bool> vanished_ = false;
 };
 
 TSimulatedDevice::TSimulatedDevice(TSimulatedDeviceOptions options)
@@ -320,4 +350,7 @@ int TSimulatedDevice::ConnectCount() const {
 }
 int TSimulatedDevice::DisconnectCount() const {
     return runner_ ? runner_->DisconnectCount() : 0;
+}
+bool TSimulatedDevice::Vanished() const {
+    return runner_ && runner_->Vanished();
 }

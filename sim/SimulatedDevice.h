@@ -11,6 +11,8 @@
 struct TSimulatedDeviceOptions {
     // Delay of the answer to the connect command; none: the dialer never answers.
     std::optional<std::chrono::milliseconds> ReplyDelay = std::chrono::milliseconds(200);
+    // The answer to the connect command.
+    QByteArray Reply = QByteArrayLiteral("AT+Connesso\r\n");
     // Sent after the read command; the configured image when empty.
     QByteArray Image;
     // A signal line every period while no link is up; none: no signal lines.
@@ -20,6 +22,10 @@ struct TSimulatedDeviceOptions {
     int BaudRate = 9600;
     // Multiplies every delay, period and byte time of the dialer.
     double TimeScale = 1.0;
+    // The dialer vanishes, as when it is unplugged, once it has sent or received this many
+    // bytes in all: both ends of its line close and the port's path disappears.
+    std::optional<qsizetype> VanishAfterSent;
+    std::optional<qsizetype> VanishAfterReceived;
 };
 
 // One byte as the dialer received it, with its arrival time since Start().
@@ -56,6 +62,7 @@ public:
     int StoredImageCount() const;
     int ConnectCount() const;
     int DisconnectCount() const;
+    bool Vanished() const;
 
 private:
     class TRunner;
