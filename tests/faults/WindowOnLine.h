@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+
+#include "ObservedPort.h"
+#include "link/ComPort.h"
+#include "link/SystemClock.h"
+#include "sim/SimulatedDevice.h"
+#include "tests/ui/FakePrompts.h"
+#include "ui/MainUnit.h"
+
+Q_DECLARE_METATYPE(TSimulatedDeviceOptions)
+
+// The main window as the program builds it, on its real serial port component, with a
+// simulated dialer behind "COM1", in scaled time; dialogs and error boxes answered by the test.
+class TWindowOnLine {
+public:
+    // Every wait of the window and every delay of the dialer, scaled alike.
+    static constexpr double TimeScale = 0.01;
+
+    explicit TWindowOnLine(TSimulatedDeviceOptions options = {});
+    ~TWindowOnLine();
+    TWindowOnLine(const TWindowOnLine&) = delete;
+    TWindowOnLine& operator=(const TWindowOnLine&) = delete;
+
+    // Puts a new dialer behind "COM1", on a new line, in place of the one there.
+    void ReplaceDevice(TSimulatedDeviceOptions options = {});
+
+    TSimulatedDevice& Device() { return *device_; }
+    TForm1& Form() { return *form_; }
+    TObservedPort& Port() { return observedPort_; }
+    TFakePrompts& Prompts() { return prompts_; }
+
+    bool LinkButtonsEnabled() const;
+    // "Leggi" to its end: the configured image decoded, the link buttons on again.
+    bool ReadCompleted() const;
+
+private:
+    std::unique_ptr<TSimulatedDevice> device_;
+    TSystemClock clock_{TimeScale};
+    TComPort port_;
+    TObservedPort observedPort_{port_};
+    TFakePrompts prompts_;
+    std::unique_ptr<TForm1> form_;
+};
