@@ -4,8 +4,9 @@
 
 #include "link/SerialPort.h"
 
-// Passes everything to the port it wraps, and runs a callback after each receive event has
-// been handled, so that a test can look at the state every event leaves behind.
+// Passes everything to the port it wraps, counts the bytes read, and runs a callback after
+// each receive event has been handled, so that a test can look at the state every event
+// leaves behind.
 class TObservedPort : public ISerialPort {
 public:
     explicit TObservedPort(ISerialPort& port) : port_(port) {}
@@ -18,7 +19,12 @@ public:
     void Open() override { port_.Open(); }
     void Close() override { port_.Close(); }
     qint64 Write(QByteArrayView bytes) override { return port_.Write(bytes); }
-    QByteArray Read(int count) override { return port_.Read(count); }
+    QByteArray Read(int count) override {
+        const QByteArray bytes = port_.Read(count);
+        bytesRead_ += bytes.size();
+        return bytes;
+    }
+    qint64 BytesRead() const { return bytesRead_; }
 
     void SetReceiveHandler(TReceiveHandler handler) override {
         if (!handler) {
@@ -35,4 +41,5 @@ public:
 
 private:
     ISerialPort& port_;
+    qint64 bytesRead_ = 0;
 };
