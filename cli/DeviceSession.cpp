@@ -10,6 +10,7 @@ namespace {
 const QString kNoAnswer = QStringLiteral("CONNESSIONE FALLITA");
 const QString kUninitialised = QStringLiteral("EEPROM NON INIZIALIZZATA!");
 const QString kWriteRefused = QStringLiteral("SCRITTURA NON RIUSCITA");
+const QString kSeePorts = QStringLiteral(" - 'dorvanex-cli ports' tells why");
 
 }  // namespace
 
@@ -90,7 +91,7 @@ void TDeviceSession::RunUntilEnd(TDeviceLink& link, const std::function<void()>&
     try {
         press();
     } catch (const TError& error) {
-        Fail(error.Message());
+        Fail(error.Message() + (comPort_.IsOpen() ? QString() : kSeePorts));
     }
     if (outcome_ == TOutcome::Running) {
         QEventLoop loop;

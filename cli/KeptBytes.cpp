@@ -22,8 +22,10 @@ void Compare(const QString& what, const QByteArray& written, const QByteArray& r
     const QString before = Field(written, offset, length);
     const QString after = Field(read, offset, length);
     if (before != after) {
-        differences << QStringLiteral("%1: written \"%2\", read \"%3\"")
-                           .arg(what, SlotText::WithoutTrailingBlanks(before),
+        // The window's captions of the settings already end with a colon.
+        const QString label = what.endsWith(QLatin1Char(':')) ? what : what + QLatin1Char(':');
+        differences << QStringLiteral("%1 written \"%2\", read \"%3\"")
+                           .arg(label, SlotText::WithoutTrailingBlanks(before),
                                 SlotText::WithoutTrailingBlanks(after));
     }
 }

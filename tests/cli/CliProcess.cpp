@@ -1,0 +1,38 @@
+#include "tests/cli/CliProcess.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+QStringList TCliRun::ErrLines() const {
+    return Err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+TCliRun RunCli(const QStringList& arguments, const QProcessEnvironment& environment) {
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(DORVANEX_CLI), arguments);
+    TCliRun run;
+    // A guard against a hang, not a speed requirement.
+    if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        process.waitForFinished();
+        run.Err = QStringLiteral("dorvanex-cli did not finish: ") + process.errorString();
+        return run;
+    }
+    run.ExitCode = process.exitCode();
+    run.Out = QString::fromUtf8(process.readAllStandardOutput());
+    run.Err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size(),
+             qPrintable(path));
+}

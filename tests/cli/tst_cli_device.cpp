@@ -1,0 +1,203 @@
+// The device commands of dorvanex-cli against the simulated dialer on a pseudo-terminal, with
+// every wait of both sides scaled down.
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "file/ConfigFile.h"
+#include "link/EepromImage.h"
+#include "model/AnsiCodePage.h"
+#include "model/DeviceSettings.h"
+#include "model/NumberDirectory.h"
+#include "sim/DeviceImages.h"
+#include "sim/SimulatedDevice.h"
+#include "tests/cli/CliProcess.h"
+
+namespace {
+
+const QString kSample = QStringLiteral(DORVANEX_TEST_DATA "/sample.dat");
+constexpr double kTimeScale = 0.05;
+const QString kTimeScaleText = QString::number(kTimeScale);
+
+struct TModel {
+    TDeviceSettings Settings;
+    TNumberDirectory Directory;
+
+    bool Load(const QString& path) { return TConfigFile(Settings, Directory).LoadConfig(path); }
+    void Save(const QString& path) { TConfigFile(Settings, Directory).SaveConfig(path); }
+    QByteArray Image() const { return TEepromImage::Encode(Settings, Directory); }
+};
+
+}  // namespace
+
+class TCliDeviceTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+    }
+    void cleanup() { device_.reset(); }
+
+    void readStoresTheImageAndKeepsTheNames() {
+        StartDevice({});
+        const QString out = dir_->filePath("read.dat");
+        const TCliRun run = Cli({"read", "--port", port_, "-o", out, "--names", kSample});
+        QCOMPARE(run.Err, QString());
+        QCOMPARE(run.ExitCode, 0);
+        QCOMPARE(run.Out, QString("CONNESSIONE\nCONNESSIONE RIUSCITA\nCONNESSO\nLETTURA\n"
+                                  "SCONNESSO\n"));
+        TModel read;
+        QVERIFY(read.Load(out));
+        QCOMPARE(read.Image(), DeviceImages::Configured());
+        QCOMPARE(read.Directory.Entry(2).Name, QString::fromUtf8("PERCHÈ          "));
+        QCOMPARE(device_->DisconnectCount(), 1);
+    }
+
+    void readFailures_data() {
+        QTest::addColumn<bool>("answers");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("disconnects");
+
+        QTest::newRow("no answer to the handshake")
+            << false << "CONNESSIONE FALLITA: the device did not answer" << 1;
+        // Reset ends the link the device still holds.
+        QTest::newRow("erased memory") << true << "EEPROM NON INIZIALIZZATA!" << 1;
+    }
+    void readFailures() {
+        QFETCH(bool, answers);
+        QFETCH(QString, message);
+        QFETCH(int, disconnects);
+        TSimulatedDeviceOptions options;
+        if (!answers) {
+            options.ReplyDelay.reset();
+        } else {
+            options.Image = DeviceImages::Erased();
+        }
+        StartDevice(options);
+        const QString out = dir_->filePath("read.dat");
+        const TCliRun run = Cli({"read", "--port", port_, "-o", out});
+        QCOMPARE(run.ErrLines(), QStringList{"dorvanex-cli read: " + port_ + ": " + message});
+        QCOMPARE(run.ExitCode, 1);
+        QVERIFY(!QFile::exists(out));
+        QCOMPARE(device_->DisconnectCount(), disconnects);
+    }
+
+    void aPortThatDoesNotExist() {
+        const TCliRun run = Cli({"read", "--port", "/dev/dorvanex-none", "-o", "x.dat"});
+        QCOMPARE(run.ErrLines(),
+                 QStringList{"dorvanex-cli read: /dev/dorvanex-none: Unable to open com port "
+                             "(Error: 2) - 'dorvanex-cli ports' tells why"});
+        QCOMPARE(run.ExitCode, 1);
+    }
+
+    void writeSavesABackupFirstAndVerifies() {
+        // The simulated dialer answers every read with its own image, so the file to write is
+        // that image: the verify then finds what was written.
+        StartDevice({});
+        TModel toWrite;
+        QVERIFY(TEepromImage::Decode(AnsiCodePage::Decode(DeviceImages::Configured()),
+                                     toWrite.Settings, toWrite.Directory));
+        toWrite.Directory.SetName(0, "BACKUP TEST");
+        const QString file = dir_->filePath("plan.dat");
+        toWrite.Save(file);
+
+        const TCliRun run = Cli({"write", "--port", port_, file, "--verify"});
+        QCOMPARE(run.Err, QString());
+        QCOMPARE(run.ExitCode, 0);
+        QCOMPARE(device_->StoredImage(), toWrite.Image());
+        QVERIFY2(run.Out.endsWith("Verified: the device holds " + file + '\n'),
+                 qPrintable(run.Out));
+
+        const QStringList backups =
+            QDir(dir_->path()).entryList({"plan-backup-*.dat"}, QDir::Files);
+        QCOMPARE(backups.size(), 1);
+        QVERIFY(run.Out.contains("Backup: " + dir_->filePath(backups.first()) + '\n'));
+        TModel backup;
+        QVERIFY(backup.Load(dir_->filePath(backups.first())));
+        QCOMPARE(backup.Image(), DeviceImages::Configured());
+        // The device holds no names, so the backup has none.
+        QCOMPARE(backup.Directory.Entry(0).Name, QString(16, ' '));
+    }
+
+    void verifyReportsWhatTheDeviceHoldsOtherwise() {
+        // The dialer reads back sample.dat with one setting, one flag and one slot changed.
+        TModel held;
+        QVERIFY(held.Load(kSample));
+        held.Settings.SetVolumeTx(4);
+        held.Settings.SetOptionFlag(TDeviceSettings::DialTone, true);
+        held.Directory.StoreEntry(1, "ANNA", "999");
+        TSimulatedDeviceOptions options;
+        options.Image = held.Image();
+        StartDevice(options);
+
+        const TCliRun run = Cli({"write", "--port", port_, kSample, "--verify", "--no-backup"});
+        QCOMPARE(
+            run.ErrLines(),
+            (QStringList{"Volume TX: written \"9\", read \"4\"",
+                         "Tono di libero: written \"0\", read \"1\"",
+                         "slot 1: written \"*12\", read \"999\"",
+                         "dorvanex-cli write: 3 difference(s) between the device and " + kSample}));
+        QCOMPARE(run.ExitCode, 1);
+        TModel sample;
+        QVERIFY(sample.Load(kSample));
+        QCOMPARE(device_->StoredImage(), sample.Image());
+        QVERIFY(QDir(QFileInfo(kSample).path()).entryList({"sample-backup-*"}).isEmpty());
+    }
+
+    void aFailedBackupWritesNothing() {
+        TSimulatedDeviceOptions options;
+        options.Image = DeviceImages::Erased();
+        StartDevice(options);
+        const TCliRun run = Cli({"write", "--port", port_, kSample});
+        QCOMPARE(run.ErrLines(),
+                 QStringList{"dorvanex-cli write: " + port_ + ": EEPROM NON INIZIALIZZATA!"});
+        QCOMPARE(run.ExitCode, 1);
+        QCOMPARE(device_->StoredImageCount(), 0);
+    }
+
+    void signalPrintsEachReading() {
+        TSimulatedDeviceOptions options;
+        options.SignalPeriod = std::chrono::milliseconds(1000);
+        options.SignalLevel = 18;
+        StartDevice(options);
+        const TCliRun run = Cli({"signal", "--port", port_, "--count", "2"});
+        QCOMPARE(run.ExitCode, 0);
+        QCOMPARE(run.Out, QString("Livello GSM: 18  [##########..........]\n"
+                                  "Livello GSM: 18  [##########..........]\n"));
+    }
+
+    void portsTellsWhyAPortCannotBeOpened() {
+        StartDevice({});
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DORVANEX_COM1", port_);
+        environment.insert("DORVANEX_COM2", "/dev/dorvanex-none");
+        const TCliRun run = RunCli({"ports"}, environment);
+        QCOMPARE(run.ExitCode, 0);
+        const QStringList lines = run.Out.split('\n');
+        QCOMPARE(lines.value(0), "COM1  " + port_ + " (DORVANEX_COM1)  can be opened");
+        QCOMPARE(lines.value(1), QString("COM2  /dev/dorvanex-none (DORVANEX_COM2)  cannot be "
+                                         "opened: no such device"));
+    }
+
+private:
+    void StartDevice(TSimulatedDeviceOptions options) {
+        options.TimeScale = kTimeScale;
+        device_ = std::make_unique<TSimulatedDevice>(options);
+        device_->Start();
+        port_ = device_->PortPath();
+    }
+
+    TCliRun Cli(QStringList arguments) {
+        return RunCli(arguments << "--time-scale" << kTimeScaleText);
+    }
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<TSimulatedDevice> device_;
+    QString port_;
+};
+
+QTEST_GUILESS_MAIN(TCliDeviceTest)
+#include "tst_cli_device.moc"

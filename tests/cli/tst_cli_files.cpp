@@ -1,0 +1,279 @@
+// The file commands of dorvanex-cli, run as a user runs them: usage, show, export, encode,
+// decode and diff.
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+#include "file/ConfigFile.h"
+#include "link/EepromImage.h"
+#include "model/DeviceSettings.h"
+#include "model/NumberDirectory.h"
+#include "tests/cli/CliProcess.h"
+
+namespace {
+
+const QString kSample = QStringLiteral(DORVANEX_TEST_DATA "/sample.dat");
+
+// sample.dat with `change` applied, saved at `path`.
+void SaveChangedSample(const QString& path,
+                       const std::function<void(TDeviceSettings&, TNumberDirectory&)>& change) {
+    TDeviceSettings settings;
+    TNumberDirectory directory;
+    TConfigFile file(settings, directory);
+    QVERIFY(file.LoadConfig(kSample));
+    change(settings, directory);
+    file.SaveConfig(path);
+}
+
+}  // namespace
+
+class TCliFilesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+    }
+
+    void usageErrors_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("invocation");
+
+        QTest::newRow("no command") << QStringList{} << "dorvanex-cli: no command given"
+                                    << "dorvanex-cli";
+        QTest::newRow("unknown command")
+            << QStringList{"frobnicate"} << "dorvanex-cli: unknown command \"frobnicate\""
+            << "dorvanex-cli";
+        QTest::newRow("unknown option") << QStringList{"show", "--bogus", kSample}
+                                        << "dorvanex-cli show: Unknown option 'bogus'."
+                                        << "dorvanex-cli show";
+        QTest::newRow("file missing")
+            << QStringList{"show"} << "dorvanex-cli show: expected 1 argument (FILE.dat), got 0"
+            << "dorvanex-cli show";
+        QTest::newRow("one file too many")
+            << QStringList{"diff", kSample, kSample, kSample}
+            << "dorvanex-cli diff: expected 2 arguments (A.dat B.dat), got 3"
+            << "dorvanex-cli diff";
+        QTest::newRow("output missing")
+            << QStringList{"encode", kSample} << "dorvanex-cli encode: option --output is required"
+            << "dorvanex-cli encode";
+        QTest::newRow("port missing") << QStringList{"read", "-o", "out.dat"}
+                                      << "dorvanex-cli read: option --port is required"
+                                      << "dorvanex-cli read";
+        QTest::newRow("argument to a device command")
+            << QStringList{"read", "extra", "--port", "COM1", "-o", "out.dat"}
+            << "dorvanex-cli read: takes no arguments, got \"extra\""
+            << "dorvanex-cli read";
+        QTest::newRow("time scale of 0")
+            << QStringList{"read", "--port", "COM1", "-o", "out.dat", "--time-scale", "0"}
+            << "dorvanex-cli read: option --time-scale needs a number above 0"
+            << "dorvanex-cli read";
+        QTest::newRow("count of 0")
+            << QStringList{"signal", "--port", "COM1", "--count", "0"}
+            << "dorvanex-cli signal: option --count needs a whole number of at least 1"
+            << "dorvanex-cli signal";
+    }
+    void usageErrors() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        QFETCH(QString, invocation);
+        const TCliRun run = RunCli(arguments);
+        QCOMPARE(run.ExitCode, 2);
+        QCOMPARE(run.ErrLines(),
+                 (QStringList{message, "Run '" + invocation + " --help' for usage."}));
+        QCOMPARE(run.Out, QString());
+    }
+
+    void help_data() {
+        QTest::addColumn<QString>("command");
+        for (const char* command : {"ports", "show", "export", "import", "read", "write", "encode",
+                                    "decode", "diff", "signal"}) {
+            QTest::newRow(command) << QString::fromLatin1(command);
+        }
+    }
+    void help() {
+        QFETCH(QString, command);
+        const TCliRun overall = RunCli({"--help"});
+        QCOMPARE(overall.ExitCode, 0);
+        QVERIFY2(overall.Out.contains("\n  " + command + ' '), qPrintable(overall.Out));
+
+        const TCliRun run = RunCli({command, "--help"});
+        QCOMPARE(run.ExitCode, 0);
+        QVERIFY2(run.Out.startsWith("Usage: dorvanex-cli " + command + " [options]"),
+                 qPrintable(run.Out));
+        QCOMPARE(run.Err, QString());
+    }
+
+    void deviceCommandsDocumentTheTimeScale_data() {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("read") << "read";
+        QTest::newRow("write") << "write";
+        QTest::newRow("signal") << "signal";
+    }
+    void deviceCommandsDocumentTheTimeScale() {
+        QFETCH(QString, command);
+        const QString help = RunCli({command, "--help"}).Out.simplified();
+        QVERIFY2(help.contains("--time-scale <F> For testing against the simulated device "
+                               "only"),
+                 qPrintable(help));
+    }
+
+    void show() {
+        const TCliRun run = RunCli({"show", kSample});
+        QCOMPARE(run.ExitCode, 0);
+        QCOMPARE(run.Out, QString::fromUtf8("Codice identificativo: 7\n"
+                                            "Volume RX: 2\n"
+                                            "Volume TX: 9\n"
+                                            "Ritardo Comp. 4\n"
+                                            "Flags on:\n"
+                                            "  Allarme rete/batteria\n"
+                                            "  Blocco CLIP al GSM\n"
+                                            "  Allarme su credito < 10 Euro\n"
+                                            "  Tono chiamata\n"
+                                            "  Abilita attuatore\n"
+                                            "  Autospegnimento ogni 24 ore\n"
+                                            "Numeri attuatore:\n"
+                                            "   N:  NOME              NUMERO:\n"
+                                            "    0  MARIO             0123456789\n"
+                                            "    1  ANNA              *12\n"
+                                            "    2  PERCHÈ            5551234\n"
+                                            "  999  ULTIMO            123456789012345678901234\n"));
+    }
+
+    void fileFailures_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("input");  // written to in.bin first when not empty
+        QTest::addColumn<QString>("message");   // %1: the temporary directory
+
+        QTest::newRow("show, no such file")
+            << QStringList{"show", "%1/missing.dat"} << QByteArray()
+            << "dorvanex-cli show: %1/missing.dat: No such file or directory";
+        QTest::newRow("show, no marker") << QStringList{"show", "%1/in.bin"} << QByteArray("a\r\n")
+                                         << "dorvanex-cli show: %1/in.bin: File non corretto";
+        QTest::newRow("encode into a missing directory")
+            << QStringList{"encode", kSample, "-o", "%1/none/out.bin"} << QByteArray()
+            << "dorvanex-cli encode: %1/none/out.bin: No such file or directory";
+        QTest::newRow("decode, not an image")
+            << QStringList{"decode", "%1/in.bin", "-o", "%1/out.bin"} << QByteArray(100, 'A')
+            << "dorvanex-cli decode: %1/in.bin: a device image is 32768 bytes, this file is 100";
+        QTest::newRow("decode, no marker")
+            << QStringList{"decode", "%1/in.bin", "-o", "%1/out.bin"} << QByteArray(32768, '\xff')
+            << "dorvanex-cli decode: %1/in.bin: EEPROM NON "
+               "INIZIALIZZATA!";
+        QTest::newRow("decode, names from a file without marker")
+            << QStringList{"decode", "%1/in.bin", "--names", kSample + "x", "-o", "%1/out.bin"}
+            << QByteArray(32768, 'A')
+            << "dorvanex-cli decode: " + kSample + "x: No such file or directory";
+    }
+    void fileFailures() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, input);
+        QFETCH(QString, message);
+        if (!input.isEmpty()) {
+            WriteBytes(dir_->filePath("in.bin"), input);
+        }
+        arguments.replaceInStrings("%1", dir_->path());
+        const TCliRun run = RunCli(arguments);
+        QCOMPARE(run.ExitCode, 1);
+        QCOMPARE(run.ErrLines(), QStringList{message.arg(dir_->path())});
+        QVERIFY(!QFile::exists(dir_->filePath("out.bin")));
+    }
+
+    void encodeWritesTheBytesOfAWrite() {
+        const QString image = dir_->filePath("sample.img");
+        const TCliRun run = RunCli({"encode", kSample, "-o", image});
+        QCOMPARE(run.ExitCode, 0);
+        TDeviceSettings settings;
+        TNumberDirectory directory;
+        TConfigFile file(settings, directory);
+        QVERIFY(file.LoadConfig(kSample));
+        QCOMPARE(ReadBytes(image), TEepromImage::Encode(settings, directory));
+    }
+
+    void decodeTakesNamesSlotBySlot() {
+        const QString image = dir_->filePath("sample.img");
+        QCOMPARE(RunCli({"encode", kSample, "-o", image}).ExitCode, 0);
+
+        const QString named = dir_->filePath("named.dat");
+        QCOMPARE(RunCli({"decode", image, "--names", kSample, "-o", named}).ExitCode, 0);
+        QCOMPARE(ReadBytes(named), ReadBytes(kSample));
+
+        const QString nameless = dir_->filePath("nameless.dat");
+        QCOMPARE(RunCli({"decode", image, "-o", nameless}).ExitCode, 0);
+        TDeviceSettings settings;
+        TNumberDirectory directory;
+        TConfigFile file(settings, directory);
+        QVERIFY(file.LoadConfig(nameless));
+        QCOMPARE(directory.Entry(0).Name, QString(16, ' '));
+        QCOMPARE(directory.Entry(0).NumberText(), QString("0123456789").leftJustified(24));
+        QCOMPARE(settings.IdCode(), 7);
+    }
+
+    void exportWritesTheSlotsInUse() {
+        const QByteArray expected = QString::fromUtf8(
+                                        "slot,name,number\r\n"
+                                        "0,MARIO,0123456789\r\n"
+                                        "1,ANNA,*12\r\n"
+                                        "2,PERCHÈ,5551234\r\n"
+                                        "999,ULTIMO,123456789012345678901234\r\n")
+                                        .toUtf8();
+        const TCliRun toStdout = RunCli({"export", kSample});
+        QCOMPARE(toStdout.ExitCode, 0);
+        QCOMPARE(toStdout.Out.toUtf8(), expected);
+
+        const QString csv = dir_->filePath("sample.csv");
+        QCOMPARE(RunCli({"export", kSample, "-o", csv}).ExitCode, 0);
+        QCOMPARE(ReadBytes(csv), expected);
+    }
+
+    void exportQuotesWhatNeedsIt() {
+        const QString dat = dir_->filePath("quoted.dat");
+        SaveChangedSample(dat, [](TDeviceSettings&, TNumberDirectory& directory) {
+            directory.ClearAll();
+            directory.StoreEntry(4, "ROSSI, \"M\"", "12");
+        });
+        const TCliRun run = RunCli({"export", dat});
+        QCOMPARE(run.Out, QString("slot,name,number\r\n4,\"ROSSI, \"\"M\"\"\",12\r\n"));
+    }
+
+    void diff_data() {
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("identical") << false << "no differences\n";
+        QTest::newRow("a setting, a flag and two slots")
+            << true
+            << "                A.dat                                       B.dat\n"
+               "Volume RX:      2                                           5\n"
+               "Tono di libero  off                                         on\n"
+               "slot 1          ANNA              *12                       ANNA              *13\n"
+               "slot 5                                                      NEW               77\n";
+    }
+    void diff() {
+        QFETCH(bool, changed);
+        QFETCH(QString, expected);
+        const QString a = dir_->filePath("A.dat");
+        const QString b = dir_->filePath("B.dat");
+        QVERIFY(QFile::copy(kSample, a));
+        SaveChangedSample(b, [changed](TDeviceSettings& settings, TNumberDirectory& directory) {
+            if (changed) {
+                settings.SetVolumeRx(5);
+                settings.SetOptionFlag(TDeviceSettings::DialTone, true);
+                directory.StoreEntry(1, "ANNA", "*13");
+                directory.StoreEntry(5, "new", "77");
+            }
+        });
+        QVERIFY(QDir::setCurrent(dir_->path()));
+        const TCliRun run = RunCli({"diff", "A.dat", "B.dat"});
+        QCOMPARE(run.ExitCode, 0);
+        QCOMPARE(run.Out, expected);
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+QTEST_GUILESS_MAIN(TCliFilesTest)
+#include "tst_cli_files.moc"

@@ -1,0 +1,252 @@
+// dorvanex-cli import: lists as spreadsheets write them, every bad row reported with its line
+// and nothing written, and the round trip through export.
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "file/ConfigFile.h"
+#include "model/DeviceSettings.h"
+#include "model/NumberDirectory.h"
+#include "tests/cli/CliProcess.h"
+
+namespace {
+
+const QString kSample = QStringLiteral(DORVANEX_TEST_DATA "/sample.dat");
+
+using TSlots = QList<std::tuple<int, QString, QString>>;  // slot, name as stored, number
+
+struct TLoaded {
+    TDeviceSettings Settings;
+    TNumberDirectory Directory;
+};
+
+std::unique_ptr<TLoaded> Load(const QString& path) {
+    auto loaded = std::make_unique<TLoaded>();
+    TConfigFile file(loaded->Settings, loaded->Directory);
+    if (!file.LoadConfig(path)) {
+        return nullptr;
+    }
+    return loaded;
+}
+
+// The slots that hold a digit, with their names and numbers as the file keeps them.
+TSlots SlotsInUse(const TNumberDirectory& directory) {
+    TSlots used;
+    for (int slot = 0; slot < TNumberDirectory::SlotCount; ++slot) {
+        const QString number = directory.Entry(slot).NumberText().trimmed();
+        if (!number.isEmpty()) {
+            used.append({slot, directory.Entry(slot).Name, number});
+        }
+    }
+    return used;
+}
+
+}  // namespace
+
+class TCliImportTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+        csv_ = dir_->filePath("list.csv");
+        out_ = dir_->filePath("out.dat");
+    }
+
+    void goodLists_data() {
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<TSlots>("expected");
+        QTest::addColumn<QStringList>("warnings");
+
+        QTest::newRow("comma-separated")
+            << QByteArray("slot,name,number\r\n0,MARIO,0123456789\r\n999,ultimo,1\r\n")
+            << TSlots{{0, "MARIO           ", "0123456789"}, {999, "ULTIMO          ", "1"}}
+            << QStringList{};
+        QTest::newRow("semicolons and a byte-order mark, as a spreadsheet saves them")
+            << QByteArray("\xEF\xBB\xBFslot;name;number\r\n5;anna;*12\r\n")
+            << TSlots{{5, "ANNA            ", "*12"}} << QStringList{};
+        QTest::newRow("columns in another order, header in capitals")
+            << QByteArray("Number,Slot,Name\n77,3,rosa\n") << TSlots{{3, "ROSA            ", "77"}}
+            << QStringList{};
+        QTest::newRow("quoted name with the delimiter and a doubled quote")
+            << QByteArray("slot,name,number\n1,\"rossi, \"\"m\"\"\",55\n")
+            << TSlots{{1, "ROSSI, \"M\"      ", "55"}} << QStringList{};
+        QTest::newRow("only a to z are upper-cased; 16 characters get no blanks")
+            << QByteArray("slot,name,number\n2,perch\xC3\xA8,5\n3,abcdefghijklmnop,6\n")
+            << TSlots{{2, QString::fromUtf8("PERCHè          "), "5"}, {3, "ABCDEFGHIJKLMNOP", "6"}}
+            << QStringList{};
+        QTest::newRow("rows without a slot take the free slots in order")
+            << QByteArray("slot,name,number\n,A,1\n0,B,2\n,C,3\n2,D,4\n,E,5\n")
+            << TSlots{{0, "B               ", "2"},
+                      {1, "A               ", "1"},
+                      {2, "D               ", "4"},
+                      {3, "C               ", "3"},
+                      {4, "E               ", "5"}}
+            << QStringList{};
+        QTest::newRow("blank lines and empty rows are skipped; an empty name is allowed")
+            << QByteArray("slot,name,number\n\n,,\n7,,24\n  , ,\n")
+            << TSlots{{7, QString(16, ' '), "24"}} << QStringList{};
+        QTest::newRow("the same number in two slots is a warning")
+            << QByteArray("slot,name,number\n1,A,123\n2,B,9\n4,C,123\n8,D,123\n")
+            << TSlots{{1, "A               ", "123"},
+                      {2, "B               ", "9"},
+                      {4, "C               ", "123"},
+                      {8, "D               ", "123"}}
+            << QStringList{"warning: number 123 is in slots 1, 4 and 8"};
+    }
+    void goodLists() {
+        QFETCH(QByteArray, csv);
+        QFETCH(TSlots, expected);
+        QFETCH(QStringList, warnings);
+        WriteBytes(csv_, csv);
+        const TCliRun run = RunCli({"import", csv_, "-o", out_});
+        QCOMPARE(run.ErrLines(), warnings);
+        QCOMPARE(run.ExitCode, 0);
+        const auto loaded = Load(out_);
+        QVERIFY(loaded);
+        QCOMPARE(SlotsInUse(loaded->Directory), expected);
+        // Without --base the settings are the Reset defaults: only DialTone is on.
+        QVERIFY(loaded->Settings.OptionFlag(TDeviceSettings::DialTone));
+        QCOMPARE(loaded->Settings.OptionFlag(TDeviceSettings::AlarmMainsBattery), false);
+        QCOMPARE(loaded->Settings.CompDelay(), 5);
+    }
+
+    void badLists_data() {
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<QStringList>("problems");  // each after "<list>:"
+
+        QTest::newRow("slots outside 0 to 999, not a number, or given twice")
+            << QByteArray("slot,name,number\n1000,A,1\n-1,B,2\nx,C,3\n4,D,4\n4,E,5\n0004,F,6\n")
+            << QStringList{"2: slot \"1000\" is not a whole number from 0 to 999",
+                           "3: slot \"-1\" is not a whole number from 0 to 999",
+                           "4: slot \"x\" is not a whole number from 0 to 999",
+                           "6: slot 4 is already given on line 5",
+                           "7: slot 4 is already given on line 5"};
+        QTest::newRow("names too long, or with a character the code page lacks")
+            << QByteArray(
+                   "slot,name,number\n1,ABCDEFGHIJKLMNOPQ,1\n2,\xC5\x81UKASZ,2\n"
+                   "3,\"TAB\tX\",3\n4,EURO \xE2\x82\xAC,4\n")
+            << QStringList{"2: name \"ABCDEFGHIJKLMNOPQ\" is longer than 16 characters",
+                           QString::fromUtf8("3: name \"ŁUKASZ\" has a character the file's "
+                                             "code page cannot hold: \"Ł\""),
+                           "4: name has a control character: U+0009"};
+        QTest::newRow("numbers empty, too long, or with other characters")
+            << QByteArray(
+                   "slot,name,number\n1,A,\n2,B,1234567890123456789012345\n"
+                   "3,C,12-34\n4,D,12 34\n5,E,#1\n")
+            << QStringList{"2: number is empty",
+                           "3: number \"1234567890123456789012345\" is longer than 24 digits",
+                           "4: number \"12-34\" has a character other than 0 to 9 and *: \"-\"",
+                           "5: number \"12 34\" has a character other than 0 to 9 and *: \" \"",
+                           "6: number \"#1\" has a character other than 0 to 9 and *: \"#\""};
+        QTest::newRow("every problem of one row")
+            << QByteArray("slot,name,number\n1000,ABCDEFGHIJKLMNOPQ,x\n")
+            << QStringList{"2: slot \"1000\" is not a whole number from 0 to 999",
+                           "2: name \"ABCDEFGHIJKLMNOPQ\" is longer than 16 characters",
+                           "2: number \"x\" has a character other than 0 to 9 and *: \"x\""};
+        QTest::newRow("rows with too few or too many fields")
+            << QByteArray("slot,name,number\n1,A\n2,B,3,4\n")
+            << QStringList{"2: expected 3 fields, found 2", "3: expected 3 fields, found 4"};
+        QTest::newRow("broken quoting, reported on the line the row starts")
+            << QByteArray("slot,name,number\n1,\"A\"B,1\n2,\"line\nbreak\",2\n3,C,3\n4,\"D,4\n")
+            << QStringList{"2: text follows the closing quote of a field",
+                           "3: name has a control character: U+000A",
+                           "6: a quoted field is not closed"};
+        QTest::newRow("a header that does not name the columns")
+            << QByteArray("slot,name\n1,A\n")
+            << QStringList{"1: the first line must name the columns slot, name and number"};
+        QTest::newRow("an empty list")
+            << QByteArray("\n\n")
+            << QStringList{
+                   " the list is empty; its first line must name the columns slot, name "
+                   "and number"};
+    }
+    void badLists() {
+        QFETCH(QByteArray, csv);
+        QFETCH(QStringList, problems);
+        WriteBytes(csv_, csv);
+        QStringList expected;
+        for (const QString& problem : problems) {
+            expected << csv_ + ':' + problem;
+        }
+        expected << QStringLiteral("dorvanex-cli import: %1: %2 problem(s), nothing written")
+                        .arg(csv_)
+                        .arg(problems.size());
+        const TCliRun run = RunCli({"import", csv_, "-o", out_});
+        QCOMPARE(run.ErrLines(), expected);
+        QCOMPARE(run.ExitCode, 1);
+        QVERIFY(!QFile::exists(out_));
+    }
+
+    void notUtf8IsRefusedWithItsLine() {
+        WriteBytes(csv_, "slot,name,number\n1,PERCH\xC8,1\n");
+        const TCliRun run = RunCli({"import", csv_, "-o", out_});
+        QCOMPARE(run.ErrLines(),
+                 QStringList{"dorvanex-cli import: " + csv_ +
+                             ":2: the list is not UTF-8 text (save it as \"CSV UTF-8\")"});
+        QCOMPARE(run.ExitCode, 1);
+        QVERIFY(!QFile::exists(out_));
+    }
+
+    void noFreeSlotLeft() {
+        QByteArray csv("slot,name,number\n");
+        for (int slot = 0; slot < TNumberDirectory::SlotCount; ++slot) {
+            csv += QByteArray::number(slot) + ",N," + QByteArray::number(slot) + '\n';
+        }
+        csv += ",LATE,1\n";
+        WriteBytes(csv_, csv);
+        const TCliRun run = RunCli({"import", csv_, "-o", out_});
+        QCOMPARE(run.ErrLines().value(0), csv_ + ":1002: no free slot is left for this row");
+        QCOMPARE(run.ExitCode, 1);
+    }
+
+    void aFailedImportLeavesAnExistingFileAlone() {
+        QVERIFY(QFile::copy(kSample, out_));
+        WriteBytes(csv_, "slot,name,number\n1,A,x\n");
+        QCOMPARE(RunCli({"import", csv_, "-o", out_}).ExitCode, 1);
+        QCOMPARE(ReadBytes(out_), ReadBytes(kSample));
+    }
+
+    void baseGivesSettingsFlagsAndTheOtherSlots() {
+        WriteBytes(csv_, "slot,name,number\n1,BRUNO,777\n,NUOVO,888\n");
+        const TCliRun run = RunCli({"import", csv_, "--base", kSample, "-o", out_});
+        QCOMPARE(run.ExitCode, 0);
+        const auto loaded = Load(out_);
+        QVERIFY(loaded);
+        QCOMPARE(loaded->Settings.IdCode(), 7);
+        QCOMPARE(loaded->Settings.OptionFlag(TDeviceSettings::AutoOff24h), true);
+        // Slot 1 is replaced; the row without a slot takes slot 3, the first one sample.dat
+        // leaves free.
+        QCOMPARE(SlotsInUse(loaded->Directory),
+                 (TSlots{{0, "MARIO           ", "0123456789"},
+                         {1, "BRUNO           ", "777"},
+                         {2, QString::fromUtf8("PERCHÈ          "), "5551234"},
+                         {3, "NUOVO           ", "888"},
+                         {999, "ULTIMO          ", "123456789012345678901234"}}));
+    }
+
+    void exportThenImportGivesTheSameFile() {
+        // The base carries sample.dat's settings and flags but none of its slots, so every
+        // slot of the result comes through the list.
+        const QString base = dir_->filePath("base.dat");
+        {
+            TLoaded sample;
+            TConfigFile file(sample.Settings, sample.Directory);
+            QVERIFY(file.LoadConfig(kSample));
+            sample.Directory.ClearAll();
+            file.SaveConfig(base);
+        }
+        QCOMPARE(RunCli({"export", kSample, "-o", csv_}).ExitCode, 0);
+        QCOMPARE(RunCli({"import", csv_, "--base", base, "-o", out_}).ExitCode, 0);
+        QCOMPARE(ReadBytes(out_), ReadBytes(kSample));
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString csv_;
+    QString out_;
+};
+
+QTEST_GUILESS_MAIN(TCliImportTest)
+#include "tst_cli_import.moc"
