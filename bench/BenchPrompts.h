@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QStringList>
+
+#include "ui/UserPrompts.h"
+
+// Answers the window's dialogs without a user: the file dialogs return a set path, and an
+// error box is only recorded, so a run that went wrong can say so instead of hanging.
+class TBenchPrompts : public IUserPrompts {
+public:
+    void SetFileName(const QString& path) { fileName_ = path; }
+    const QStringList& Errors() const { return errors_; }
+
+    QString OpenFileName() override { return fileName_; }
+    QString SaveFileName() override { return fileName_; }
+    void ShowError(const QString& text) override { errors_ << text; }
+    void Beep() override {}
+
+private:
+    QString fileName_;
+    QStringList errors_;
+};

@@ -1,0 +1,23 @@
+// dorvanex-bench-startup-form: the program's own start-up (as its main does it), reporting
+// when the window is shown and, with a full directory loaded, its resident memory at rest.
+#include <QApplication>
+
+#include "bench/FullModel.h"
+#include "bench/StartupReport.h"
+#include "link/ComPort.h"
+#include "link/SystemClock.h"
+#include "ui/MainUnit.h"
+#include "ui/WidgetPrompts.h"
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    application.setWindowIcon(QIcon(QStringLiteral(":/dorvanex.png")));
+
+    TComPort port;
+    TSystemClock clock;
+    TWidgetPrompts prompts;
+    TForm1 form(port, clock, prompts);
+    ReportStartup(form, [&] { FullModel::Fill(form.DeviceSettings(), form.NumberDirectory()); });
+    form.show();
+    return application.exec();
+}

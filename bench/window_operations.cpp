@@ -1,0 +1,133 @@
+// dorvanex-bench-window-operations: the whole-model operations as the user meets them in the
+// window, each until its result is painted: a received image decoded into a full directory,
+// a full ".dat" opened, 1000 names in reverse order sorted; and the repaint of the whole
+// window that a write does after every block. Waits of the link take no time
+// here; only the work is timed.
+#include <benchmark/benchmark.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <chrono>
+
+#include "bench/BenchPrompts.h"
+#include "bench/FullModel.h"
+#include "bench/InstantClock.h"
+#include "bench/MemorySerialPort.h"
+#include "file/ConfigFile.h"
+#include "link/EepromImage.h"
+#include "link/LinkProtocol.h"
+#include "ui/MainUnit.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct TWindow {
+    TMemorySerialPort port;
+    TInstantClock clock;
+    TBenchPrompts prompts;
+    TForm1 form{port, clock, prompts};
+
+    TWindow() {
+        form.show();
+        Settle();
+    }
+
+    // Paints whatever is pending, so that the timed part starts from a quiet window.
+    static void Settle() { QCoreApplication::processEvents(); }
+};
+
+// Times `operation` and the painting it leaves pending.
+template <typename Operation>
+void TimeUntilPainted(benchmark::State& state, Operation operation) {
+    const auto start = Clock::now();
+    operation();
+    QCoreApplication::processEvents();
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+}
+
+QByteArray FullImage() {
+    TDeviceSettings settings;
+    TNumberDirectory directory;
+    FullModel::Fill(settings, directory);
+    return TEepromImage::Encode(settings, directory);
+}
+
+void DecodeImageIntoGrid(benchmark::State& state) {
+    TWindow window;
+    const QByteArray image = FullImage();
+    for (auto _ : state) {
+        // Up to the last byte of the image: "Leggi", the reply, the read command.
+        window.form.Bleggi()->click();
+        window.port.Deliver(QByteArrayView(LinkProtocol::HandshakeReply.data(),
+                                           LinkProtocol::HandshakeReply.size()));
+        window.clock.FireTimers();
+        TWindow::Settle();
+        TimeUntilPainted(state, [&] { window.port.Deliver(image); });
+    }
+    if (!window.prompts.Errors().isEmpty() ||
+        TEepromImage::Encode(window.form.DeviceSettings(), window.form.NumberDirectory()) !=
+            image) {
+        state.SkipWithError("the image was not decoded");
+    }
+}
+BENCHMARK(DecodeImageIntoGrid)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void OpenFullDat(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("full.dat"));
+    {
+        TDeviceSettings settings;
+        TNumberDirectory directory;
+        FullModel::Fill(settings, directory);
+        TConfigFile(settings, directory).SaveConfig(path);
+    }
+    TWindow window;
+    window.prompts.SetFileName(path);
+    for (auto _ : state) {
+        window.form.NumberDirectory().ClearAll();
+        TWindow::Settle();
+        TimeUntilPainted(state, [&] { window.form.Apri1()->trigger(); });
+    }
+    if (!window.prompts.Errors().isEmpty() ||
+        window.form.NumberDirectory().Entry(999).Name.trimmed() != QStringLiteral("NOME 999")) {
+        state.SkipWithError("the file was not opened");
+    }
+}
+BENCHMARK(OpenFullDat)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void SortReverseNames(benchmark::State& state) {
+    TWindow window;
+    for (auto _ : state) {
+        FullModel::FillReverseNames(window.form.NumberDirectory());
+        TWindow::Settle();
+        TimeUntilPainted(state, [&] { window.form.Ordina()->click(); });
+    }
+    if (window.form.NumberDirectory().Entry(0).Name.trimmed() != QStringLiteral("0000")) {
+        state.SkipWithError("the names were not sorted");
+    }
+}
+BENCHMARK(SortReverseNames)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// What each block of a write pays after its pause: the link has the window repaint itself.
+void RepaintFullWindow(benchmark::State& state) {
+    TWindow window;
+    FullModel::Fill(window.form.DeviceSettings(), window.form.NumberDirectory());
+    TWindow::Settle();
+    for (auto _ : state) {
+        TimeUntilPainted(state, [&] { window.form.repaint(); });
+    }
+}
+BENCHMARK(RepaintFullWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
