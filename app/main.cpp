@@ -1,9 +1,9 @@
 #include <QApplication>
 #include <cstdio>
 
-#include "app/DisplayCheck.h"
 #include "link/ComPort.h"
 #include "link/SystemClock.h"
+#include "ui/DisplayCheck.h"
 #include "ui/MainUnit.h"
 #include "ui/WidgetPrompts.h"
 

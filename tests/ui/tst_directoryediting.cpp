@@ -16,6 +16,27 @@ namespace {
 const QString kBlankName(16, QLatin1Char(' '));
 const QString kBlankNumber(24, QLatin1Char(' '));
 
+// Counts the paint events of a widget.
+class TPaintCounter : public QObject {
+public:
+    explicit TPaintCounter(QWidget* widget) : widget_(widget) { widget->installEventFilter(this); }
+    int Count() const { return count_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == widget_ && event->type() == QEvent::Paint) {
+            ++count_;
+        }
+        return false;
+    }
+
+private:
+    QWidget* widget_;
+    int count_ = 0;
+};
+
+enum class TWholeChange { Sort, Reset, Open };
+
 enum class TGridAction {
     MouseOnCell,
     MouseOnSelectedCell,
@@ -29,6 +50,7 @@ enum class TGridAction {
 }  // namespace
 
 Q_DECLARE_METATYPE(TGridAction)
+Q_DECLARE_METATYPE(TWholeChange)
 
 class TDirectoryEditingTest : public QObject {
     Q_OBJECT
@@ -47,6 +69,8 @@ private slots:
     void numberKeyFilter();
     void contextMenuPasteIsNotFiltered();
     void sortButton();
+    void wholeModelChangePaintsGridOnce_data();
+    void wholeModelChangePaintsGridOnce();
 
 private:
     TForm1& Form() { return *fixture_->Form; }
@@ -364,6 +388,38 @@ void TDirectoryEditingTest::sortButton() {
     QCOMPARE(Form().ENome()->text(), QString());
     QCOMPARE(Form().ENumero()->text(), QString());
     QCOMPARE(Form().Label13()->text(), QStringLiteral("kept"));
+}
+
+void TDirectoryEditingTest::wholeModelChangePaintsGridOnce_data() {
+    QTest::addColumn<TWholeChange>("change");
+    QTest::newRow("sort") << TWholeChange::Sort;
+    QTest::newRow("reset") << TWholeChange::Reset;
+    QTest::newRow("open") << TWholeChange::Open;
+}
+
+void TDirectoryEditingTest::wholeModelChangePaintsGridOnce() {
+    QFETCH(TWholeChange, change);
+    for (int slot = 0; slot < 30; ++slot) {
+        Form().NumberDirectory().StoreEntry(slot, QString(1, QLatin1Char('z' - slot % 26)), "1");
+    }
+    QTest::qWait(20);
+    TPaintCounter paints(Form().StringGrid1()->viewport());
+    switch (change) {
+        case TWholeChange::Sort:
+            Form().Ordina()->click();
+            break;
+        case TWholeChange::Reset:
+            Form().BReset()->click();
+            break;
+        case TWholeChange::Open:
+            fixture_->Prompts.OpenAnswer = QStringLiteral(DORVANEX_TEST_DATA "/ui/two-slots.dat");
+            Form().Apri1()->trigger();
+            QCOMPARE(Form().NumberDirectory().Entry(1).Name, QStringLiteral("BRUNO           "));
+            break;
+    }
+    QTRY_COMPARE(paints.Count(), 1);
+    QTest::qWait(20);
+    QCOMPARE(paints.Count(), 1);
 }
 
 QTEST_MAIN(TDirectoryEditingTest)

@@ -1,4 +1,4 @@
-#include "app/DisplayCheck.h"
+#include "ui/DisplayCheck.h"
 
 #include <QtGlobal>
 #include <cstring>
