@@ -137,6 +137,11 @@ void TDeviceLink::BScriviClick() {
 
 void TDeviceLink::BleggiGSMClick() {
     OpenSelectedPort();
+    // Input kept while nothing processed it is stale: counted on, hours of readings after a
+    // read would pass for a complete image instead of being shown.
+    if (!rxActive_) {
+        ResetAccumulator();
+    }
     rxActive_ = true;
 }
 

@@ -1,0 +1,67 @@
+// A long session: after a read the port stays open and the dialer keeps reporting its signal
+// for a whole day; what the window keeps of it stays bounded.
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QtTest>
+#include <algorithm>
+
+#include "WindowOnLine.h"
+#include "ui/AutoSizeLabel.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kPatience = 30000;
+// A day at one reading every 5 s, played 250 times faster than the rest of the line's time,
+// on a line fast enough to carry it.
+constexpr int kReadingsPerDay = 24 * 3600 / 5;
+constexpr auto kCompressedReadingPeriod = 20ms;
+constexpr int kCompressedBaudRate = 100 * 9600;
+constexpr int kDayPatience = 300000;
+const QByteArray kReading = QByteArrayLiteral("+CSQ: 18,99\r\n");
+
+}  // namespace
+
+class TLongSessionTest : public QObject {
+    Q_OBJECT
+private slots:
+    void dayOfReadingsAfterARead();
+};
+
+void TLongSessionTest::dayOfReadingsAfterARead() {
+    TSimulatedDeviceOptions options;
+    options.SignalPeriod = kCompressedReadingPeriod;
+    options.BaudRate = kCompressedBaudRate;
+    TWindowOnLine rig(options);
+    TForm1& form = rig.Form();
+    const TDeviceLink& link = form.DeviceLink();
+    qsizetype largestBuffer = 0;
+    rig.Port().AfterReceiveEvent = [&] {
+        largestBuffer = std::max(largestBuffer, link.RxBuffer().size());
+    };
+
+    form.Bleggi()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.ReadCompleted(), kPatience);
+    QVERIFY(rig.Port().IsOpen());
+    largestBuffer = 0;
+
+    QTRY_VERIFY_WITH_TIMEOUT(link.RxTotal() >= kReadingsPerDay * kReading.size(), kDayPatience);
+    // Kept, never shown: receive processing is off after a read.
+    QCOMPARE(form.Label18()->text(), QStringLiteral("Livello GSM:"));
+    QCOMPARE(form.ProgressBar2()->value(), 0);
+    QCOMPARE(largestBuffer, qsizetype(TDeviceLink::IdleBufferLimit));
+    QVERIFY(link.RxBuffer().contains(QLatin1String(kReading)));
+    QCOMPARE(rig.Prompts().Errors, QStringList());
+
+    // The day's input is not taken for an image: the next reading is shown.
+    form.BleggiGSM()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(form.Label18()->text(), QStringLiteral("Livello GSM: 18"), kPatience);
+    QCOMPARE(form.ProgressBar2()->value(), 54);
+    QCOMPARE(form.Label13()->text(), QString());
+}
+
+QTEST_MAIN(TLongSessionTest)
+#include "tst_longsession.moc"
