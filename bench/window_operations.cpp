@@ -1,12 +1,13 @@
 // dorvanex-bench-window-operations: the whole-model operations as the user meets them in the
 // window, each until its result is painted: a received image decoded into a full directory,
 // a full ".dat" opened, 1000 names in reverse order sorted; and the repaint of the whole
-// window that a write does after every block. Waits of the link take no time
-// here; only the work is timed.
+// window that a write does after every block, against painting only that block's change. Waits of
+// the link take no time here; only the work is timed.
 #include <benchmark/benchmark.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <chrono>
@@ -121,6 +122,21 @@ void RepaintFullWindow(benchmark::State& state) {
     }
 }
 BENCHMARK(RepaintFullWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same block's change painted alone: the bar's new position and nothing else.
+void PaintProgressStepOnly(benchmark::State& state) {
+    TWindow window;
+    FullModel::Fill(window.form.DeviceSettings(), window.form.NumberDirectory());
+    TWindow::Settle();
+    QProgressBar& bar = *window.form.ProgressBar1();
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        bar.setValue((bar.value() + LinkProtocol::WriteBlockSize) % bar.maximum());
+        bar.repaint();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+}
+BENCHMARK(PaintProgressStepOnly)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
