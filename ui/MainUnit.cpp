@@ -33,6 +33,8 @@ TForm1::TForm1(ISerialPort& port, ILinkClock& clock, IUserPrompts& prompts, QWid
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setFont(FormFonts::Default());
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
 
     client_ = new QWidget(this);
     client_->setObjectName(QStringLiteral("ClientArea"));

@@ -8,7 +8,6 @@
 #include <QTest>
 
 #include "FakePrompts.h"
-#include "PaintRecorder.h"
 #include "link/ComPort.h"
 #include "link/EepromImage.h"
 #include "link/SystemClock.h"
@@ -48,17 +47,6 @@ struct TFormOnDevice {
     std::unique_ptr<TForm1> Form;
 };
 
-// The texts a label was painted with, without repeats.
-QStringList Distinct(const QStringList& painted) {
-    QStringList distinct;
-    for (const QString& text : painted) {
-        if (distinct.isEmpty() || distinct.back() != text) {
-            distinct << text;
-        }
-    }
-    return distinct;
-}
-
 bool LinkButtonsEnabled(const TForm1& form) {
     return form.Bleggi()->isEnabled() && form.BScrivi()->isEnabled() && form.BCom()->isEnabled();
 }
@@ -67,26 +55,57 @@ bool LinkButtonsDisabled(const TForm1& form) {
     return !form.Bleggi()->isEnabled() && !form.BScrivi()->isEnabled() && !form.BCom()->isEnabled();
 }
 
-// Records the position of the transfer bar each time it is painted, with the link buttons'
-// state at that moment.
-class TBarRecorder : public QObject {
+// What the user saw: the window's state each time the status line, the link label or the
+// transfer bar was painted.
+class TWindowRecorder : public QObject {
 public:
-    TBarRecorder(const TForm1& form) : form_(form) {
-        form.ProgressBar1()->installEventFilter(this);
+    struct TSeen {
+        QObject* Painted;
+        QString Status;
+        QString Link;
+        int Progress;
+        bool ButtonsEnabled;
+    };
+
+    explicit TWindowRecorder(const TForm1& form) : form_(form) {
+        for (QWidget* widget :
+             {static_cast<QWidget*>(form.Label13()), static_cast<QWidget*>(form.Label17()),
+              static_cast<QWidget*>(form.ProgressBar1())}) {
+            widget->installEventFilter(this);
+        }
     }
-    const QList<std::pair<int, bool>>& Painted() const { return painted_; }
+
+    // The texts a label was painted with, without repeats.
+    QStringList Distinct(const QLabel* label) const {
+        QStringList distinct;
+        for (const TSeen& seen : seen_) {
+            if (seen.Painted == label) {
+                const QString text = label == form_.Label13() ? seen.Status : seen.Link;
+                if (distinct.isEmpty() || distinct.back() != text) {
+                    distinct << text;
+                }
+            }
+        }
+        return distinct;
+    }
+    QString LastPainted(const QLabel* label) const {
+        const QStringList distinct = Distinct(label);
+        return distinct.isEmpty() ? QString() : distinct.back();
+    }
+    const QList<TSeen>& Seen() const { return seen_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == form_.ProgressBar1() && event->type() == QEvent::Paint) {
-            painted_.append({form_.ProgressBar1()->value(), LinkButtonsEnabled(form_)});
+        if (event->type() == QEvent::Paint) {
+            seen_.append({watched, form_.Label13()->text(), form_.Label17()->text(),
+                          form_.ProgressBar1()->value(), LinkButtonsEnabled(form_)});
         }
         return false;
     }
 
 private:
     const TForm1& form_;
-    QList<std::pair<int, bool>> painted_;
+    QList<TSeen> seen_;
 };
 
 }  // namespace
@@ -101,8 +120,7 @@ private slots:
 void TFormTransferTest::readThroughLeggi() {
     TFormOnDevice rig(0.02);
     TForm1& form = *rig.Form;
-    TPaintRecorder status(form.Label13());
-    TPaintRecorder link(form.Label17());
+    TWindowRecorder window(form);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.NumberDirectory().StoreEntry(0, "anna", "999");
@@ -119,17 +137,21 @@ void TFormTransferTest::readThroughLeggi() {
     QCOMPARE(form.StringGrid1()->Cells(1, 1), QStringLiteral("ANNA            "));
     QCOMPARE(form.ENome()->text(), QStringLiteral("typed"));
 
-    QTRY_COMPARE_WITH_TIMEOUT(form.Label13()->text(), QStringLiteral("LETTURA"), kFinishWithin);
-    QVERIFY(LinkButtonsDisabled(form));
-    QCOMPARE(form.Label17()->text(), QStringLiteral("CONNESSO"));
-
-    QTRY_VERIFY_WITH_TIMEOUT(form.Label17()->text() == "SCONNESSO" && LinkButtonsEnabled(form),
+    QTRY_VERIFY_WITH_TIMEOUT(window.Distinct(form.Label13()).contains("LETTURA") &&
+                                 window.LastPainted(form.Label17()) == "SCONNESSO" &&
+                                 LinkButtonsEnabled(form),
                              kFinishWithin);
+    QCOMPARE(window.Distinct(form.Label13()), QStringList({"", "LETTURA", ""}));
+    QCOMPARE(window.Distinct(form.Label17()), QStringList({"SCONNESSO", "CONNESSO", "SCONNESSO"}));
+    for (const TWindowRecorder::TSeen& seen : window.Seen()) {
+        if (seen.Status == "LETTURA") {
+            QCOMPARE(seen.Link, QStringLiteral("CONNESSO"));
+            QVERIFY(!seen.ButtonsEnabled);
+        }
+    }
     QCOMPARE(form.Label13()->text(), QString());
     QCOMPARE(form.ProgressBar1()->value(), 0);
     QVERIFY(rig.Port.IsOpen());
-    QCOMPARE(Distinct(status.Painted()), QStringList({"", "LETTURA", ""}));
-    QCOMPARE(Distinct(link.Painted()), QStringList({"SCONNESSO", "CONNESSO", "SCONNESSO"}));
 
     // The dialer's settings, flags and digits are shown; the names are kept.
     QCOMPARE(form.SpinEdit1()->Text(), QStringLiteral("3"));
@@ -157,9 +179,7 @@ void TFormTransferTest::readThroughLeggi() {
 void TFormTransferTest::writeThroughScrivi() {
     TFormOnDevice rig(0.05);
     TForm1& form = *rig.Form;
-    TPaintRecorder status(form.Label13());
-    TPaintRecorder link(form.Label17());
-    TBarRecorder bar(form);
+    TWindowRecorder window(form);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.DeviceSettings().SetIdCode(8);
@@ -170,27 +190,31 @@ void TFormTransferTest::writeThroughScrivi() {
     const QByteArray image = TEepromImage::Encode(form.DeviceSettings(), form.NumberDirectory());
 
     QTest::mouseClick(form.BScrivi(), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(status.Painted().contains("SCRITTURA") &&
-                                 status.LastPainted().isEmpty() &&
-                                 link.LastPainted() == "SCONNESSO" && LinkButtonsEnabled(form),
+    QTRY_VERIFY_WITH_TIMEOUT(window.Distinct(form.Label13()).contains("SCRITTURA") &&
+                                 window.LastPainted(form.Label13()).isEmpty() &&
+                                 window.LastPainted(form.Label17()) == "SCONNESSO" &&
+                                 LinkButtonsEnabled(form),
                              kFinishWithin);
-
-    QCOMPARE(form.Label13()->text(), QString());
-    QCOMPARE(form.ProgressBar1()->value(), 0);
-    QVERIFY(!rig.Port.IsOpen());
-    QCOMPARE(Distinct(status.Painted()), QStringList({"", "SCRITTURA", ""}));
-    QCOMPARE(Distinct(link.Painted()), QStringList({"SCONNESSO", "CONNESSO", "SCONNESSO"}));
+    QCOMPARE(window.Distinct(form.Label13()), QStringList({"", "SCRITTURA", ""}));
+    QCOMPARE(window.Distinct(form.Label17()), QStringList({"SCONNESSO", "CONNESSO", "SCONNESSO"}));
     QList<int> blocks;
-    for (const auto& [value, buttonsEnabled] : bar.Painted()) {
-        if (value >= 256 && (blocks.isEmpty() || blocks.back() != value)) {
-            QVERIFY(!buttonsEnabled);
-            blocks << value;
+    for (const TWindowRecorder::TSeen& seen : window.Seen()) {
+        if (seen.Status == "SCRITTURA") {
+            QCOMPARE(seen.Link, QStringLiteral("CONNESSO"));
+            QVERIFY(!seen.ButtonsEnabled);
+        }
+        if (seen.Painted == form.ProgressBar1() && seen.Progress >= 256 &&
+            (blocks.isEmpty() || blocks.back() != seen.Progress)) {
+            blocks << seen.Progress;
         }
     }
     QCOMPARE(blocks.size(), 128);
     for (int k = 0; k < blocks.size(); ++k) {
         QCOMPARE(blocks[k], 256 * (k + 1));
     }
+    QCOMPARE(form.Label13()->text(), QString());
+    QCOMPARE(form.ProgressBar1()->value(), 0);
+    QVERIFY(!rig.Port.IsOpen());
 
     QTRY_COMPARE(rig.Device.DisconnectCount(), 1);
     QCOMPARE(rig.Device.StoredImageCount(), 1);
