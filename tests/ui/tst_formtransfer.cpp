@@ -51,10 +51,6 @@ bool LinkButtonsEnabled(const TForm1& form) {
     return form.Bleggi()->isEnabled() && form.BScrivi()->isEnabled() && form.BCom()->isEnabled();
 }
 
-bool LinkButtonsDisabled(const TForm1& form) {
-    return !form.Bleggi()->isEnabled() && !form.BScrivi()->isEnabled() && !form.BCom()->isEnabled();
-}
-
 // What the user saw: the window's state each time the status line, the link label or the
 // transfer bar was painted.
 class TWindowRecorder : public QObject {
