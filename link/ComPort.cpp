@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QScopedValueRollback>
+#include <QSocketNotifier>
 #include <QThread>
 #include <cerrno>
 #include <chrono>
@@ -159,10 +160,14 @@ bool TComPort::WaitUntilWritable(const QDeadlineTimer& deadline) const {
 }
 
 // The kernel has taken the bytes; wait until the line has sent them too, so that a pause
-// after a write is a pause on the line.
+// after a write is a pause on the line. The queue count leaves out the few bytes already in
+// the chip's transmit buffer: once it is empty, the drain waits for those as well.
 void TComPort::WaitForLineIdle(const QDeadlineTimer& deadline) const {
     while (LineOutputQueued() > 0 && !deadline.hasExpired()) {
         QThread::msleep(1);
+    }
+    if (LineOutputQueued() == 0) {
+        ::tcdrain(port_.handle());
     }
 }
 
@@ -222,6 +227,18 @@ void TComPort::NoteError(QSerialPort::SerialPortError error) {
     lastSystemError_ = errno;
     if (IsOpen() && (error == QSerialPort::ReadError || error == QSerialPort::ResourceError)) {
         receiveStopped_ = true;
+        StopWatchingLine();
+    }
+}
+
+// A line that hung up (an unplugged adapter, a closed pseudo-terminal) stays readable with
+// nothing to read: left watched, it would wake the event loop without pause until the port
+// is closed. Closing and opening the port watches it again.
+void TComPort::StopWatchingLine() {
+    for (QSocketNotifier* notifier : port_.findChildren<QSocketNotifier*>()) {
+        if (notifier->type() == QSocketNotifier::Read) {
+            notifier->setEnabled(false);
+        }
     }
 }
 

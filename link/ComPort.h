@@ -38,6 +38,7 @@ private:
     void WaitForLineIdle(const QDeadlineTimer& deadline) const;
     qint64 LineOutputQueued() const;
     void NoteError(QSerialPort::SerialPortError error);
+    void StopWatchingLine();
     int SystemErrorCode() const;
 
     QSerialPort port_;
