@@ -125,6 +125,11 @@ void TDeviceLink::BScriviClick() {
     clock_.Sleep(kReopenPause);
     OpenSelectedPort();
 
+    // A reply left by an earlier attempt stays to be found; but hours of readings kept after
+    // a read would count as a complete image at the first byte and stop the write.
+    if (!rxActive_ && rxTotal_ > kImageCompleteAfter) {
+        ResetAccumulator();
+    }
     awaitingHandshake_ = true;
     readPending_ = false;
     writePending_ = true;

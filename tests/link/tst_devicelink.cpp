@@ -45,6 +45,8 @@ private slots:
     void signalReadings_data();
     void signalReadings();
     void idleInputKeepsOnlyRecentPart();
+    void hoursOfIdleReadingsAreNotAnImage_data();
+    void hoursOfIdleReadingsAreNotAnImage();
     void portErrors_data();
     void portErrors();
     void writeCommandFailure();
@@ -551,6 +553,49 @@ void TestDeviceLink::idleInputKeepsOnlyRecentPart() {
     rig.Settings.SetIdCode(1);
     rig.CompleteRead(SampleImage());
     QCOMPARE(rig.Settings.IdCode(), 4);
+}
+
+void TestDeviceLink::hoursOfIdleReadingsAreNotAnImage_data() {
+    QTest::addColumn<TScenario>("action");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<bool>("linkUp");
+    QTest::addColumn<int>("signalLevel");
+
+    QTest::newRow("Scrivi connects and writes")
+        << TScenario([](TLinkRig& r) {
+               r.Link.BScriviClick();
+               r.Reply();
+               r.RunTimer();
+           })
+        << "" << true << 0;
+    QTest::newRow("signal Leggi shows the next reading")
+        << TScenario([](TLinkRig& r) {
+               r.Link.BleggiGSMClick();
+               r.Port.Receive("+CSQ: 21,99\r\n");
+           })
+        << "" << true << 63;
+}
+
+// After a read the port stays open and the readings the dialer keeps sending are only kept;
+// after a few hours they add up to more than an image.
+void TestDeviceLink::hoursOfIdleReadingsAreNotAnImage() {
+    QFETCH(TScenario, action);
+    QFETCH(QString, status);
+    QFETCH(bool, linkUp);
+    QFETCH(int, signalLevel);
+    TLinkRig rig;
+    rig.CompleteRead(SampleImage());
+    for (int i = 0; i < 3000; ++i) {
+        rig.Port.Receive("+CSQ: 18,99\r\n");
+    }
+    QVERIFY(rig.Link.RxTotal() > TEepromImage::Size);
+    rig.Port.ClearRecords();
+
+    action(rig);
+    QCOMPARE(rig.View.Status, status);
+    QVERIFY(!rig.View.StatusHistory.contains(QStringLiteral("EEPROM NON INIZIALIZZATA!")));
+    QCOMPARE(rig.Link.LinkUp(), linkUp);
+    QCOMPARE(rig.View.SignalLevel, signalLevel);
 }
 
 void TestDeviceLink::portErrors_data() {
