@@ -34,6 +34,7 @@ void TConsoleLinkView::SetSignalText(const QString& text) {
 }
 
 void TConsoleLinkView::SetTransferProgress(int position) {
+    emit TransferProgressChanged(position);
     if (!showTransfer_) {
         return;
     }

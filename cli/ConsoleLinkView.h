@@ -32,6 +32,7 @@ public:
 signals:
     void StatusTextChanged(const QString& text);
     void LinkButtonsChanged(bool enabled);
+    void TransferProgressChanged(int position);
     void SignalRead(const QString& text);
 
 private:

@@ -1,6 +1,8 @@
 #include "cli/DeviceSession.h"
 
 #include <QEventLoop>
+#include <algorithm>
+#include <cmath>
 
 #include "cli/Configuration.h"
 #include "link/DeviceLink.h"
@@ -11,6 +13,9 @@ const QString kNoAnswer = QStringLiteral("CONNESSIONE FALLITA");
 const QString kUninitialised = QStringLiteral("EEPROM NON INIZIALIZZATA!");
 const QString kWriteRefused = QStringLiteral("SCRITTURA NON RIUSCITA");
 const QString kSeePorts = QStringLiteral(" - 'dorvanex-cli ports' tells why");
+const QString kReading = QStringLiteral("LETTURA");
+// Silence during a read after which the device counts as gone; the image itself takes 34 s.
+constexpr double kStallMilliseconds = 30000;
 
 }  // namespace
 
@@ -19,15 +24,15 @@ TDeviceSession::TDeviceSession(const QString& portName, double timeScale)
       port_(comPort_, [this](const TError& error) { Stop(error); }),
       clock_(timeScale) {
     QObject::connect(&view_, &TConsoleLinkView::StatusTextChanged, &view_,
-                     [this](const QString& text) {
-                         if (text == kNoAnswer) {
-                             handshakeFailed_ = true;
-                         } else if (text == kUninitialised) {
-                             Finish(TOutcome::Uninitialised);
-                         } else if (text == kWriteRefused) {
-                             Finish(TOutcome::WriteRefused);
-                         }
-                     });
+                     [this](const QString& text) { FollowStatus(text); });
+    stallTimer_.setSingleShot(true);
+    stallTimer_.setInterval(std::max(1, int(std::ceil(kStallMilliseconds * timeScale))));
+    QObject::connect(&stallTimer_, &QTimer::timeout, &view_, [this] { Finish(TOutcome::Stalled); });
+    QObject::connect(&view_, &TConsoleLinkView::TransferProgressChanged, &view_, [this] {
+        if (stallTimer_.isActive()) {
+            stallTimer_.start();
+        }
+    });
     // A transfer, and the failed handshake too, switch the link buttons off and on again at
     // the very end, after the closing wait.
     QObject::connect(&view_, &TConsoleLinkView::LinkButtonsChanged, &view_, [this](bool enabled) {
@@ -40,6 +45,21 @@ TDeviceSession::TDeviceSession(const QString& portName, double timeScale)
 }
 
 TDeviceSession::~TDeviceSession() = default;
+
+void TDeviceSession::FollowStatus(const QString& text) {
+    if (text == kReading) {
+        stallTimer_.start();
+    } else {
+        stallTimer_.stop();
+    }
+    if (text == kNoAnswer) {
+        handshakeFailed_ = true;
+    } else if (text == kUninitialised) {
+        Finish(TOutcome::Uninitialised);
+    } else if (text == kWriteRefused) {
+        Finish(TOutcome::WriteRefused);
+    }
+}
 
 QByteArray TDeviceSession::Read(TConfiguration& configuration) {
     const std::unique_ptr<TDeviceLink> link = MakeLink(configuration);
@@ -110,15 +130,19 @@ void TDeviceSession::RunUntilEnd(TDeviceLink& link, const std::function<void()>&
         case TOutcome::WriteRefused:
             Fail(kWriteRefused);
         case TOutcome::Uninitialised:
-            // The device still holds the link; Reset is the window's way to end it.
-            try {
-                link.BResetClick();
-            } catch (const TError& error) {
-                Fail(kUninitialised +
-                     QStringLiteral(" (ending the link failed: %1)").arg(error.Message()));
-            }
-            Fail(kUninitialised);
+            ResetAndFail(link, kUninitialised);
+        case TOutcome::Stalled:
+            ResetAndFail(link, QStringLiteral("the device stopped sending its image"));
     }
+}
+
+void TDeviceSession::ResetAndFail(TDeviceLink& link, const QString& message) const {
+    try {
+        link.BResetClick();
+    } catch (const TError& error) {
+        Fail(message + QStringLiteral(" (ending the link failed: %1)").arg(error.Message()));
+    }
+    Fail(message);
 }
 
 void TDeviceSession::Finish(TOutcome outcome) {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,12 +35,15 @@ public:
     void WatchSignal(int count);
 
 private:
-    enum class TOutcome { Running, Done, Failed, NoAnswer, Uninitialised, WriteRefused };
+    enum class TOutcome { Running, Done, Failed, NoAnswer, Uninitialised, WriteRefused, Stalled };
 
     std::unique_ptr<TDeviceLink> MakeLink(TConfiguration& configuration);
     // Presses the button, then runs the event loop until the operation has ended.
     void RunUntilEnd(TDeviceLink& link, const std::function<void()>& press);
     void Finish(TOutcome outcome);
+    void FollowStatus(const QString& text);
+    // Ends a link the device still holds (Reset is the window's way), then fails with `message`.
+    [[noreturn]] void ResetAndFail(TDeviceLink& link, const QString& message) const;
     void Stop(const TError& error);
     [[noreturn]] void Fail(const QString& message) const;
 
@@ -48,6 +52,9 @@ private:
     TWatchedPort port_;
     TSystemClock clock_;
     TConsoleLinkView view_;
+    // A read has no time limit of its own; a terminal program must not wait forever for an
+    // image that stopped arriving.
+    QTimer stallTimer_;
     QEventLoop* loop_ = nullptr;
     TOutcome outcome_ = TOutcome::Running;
     bool buttonsWentOff_ = false;

@@ -57,25 +57,27 @@ private slots:
     }
 
     void readFailures_data() {
-        QTest::addColumn<bool>("answers");
+        QTest::addColumn<TSimulatedDeviceOptions>("options");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("disconnects");
 
+        TSimulatedDeviceOptions silent;
+        silent.ReplyDelay.reset();
         QTest::newRow("no answer to the handshake")
-            << false << "CONNESSIONE FALLITA: the device did not answer" << 1;
+            << silent << "CONNESSIONE FALLITA: the device did not answer" << 1;
         // Reset ends the link the device still holds.
-        QTest::newRow("erased memory") << true << "EEPROM NON INIZIALIZZATA!" << 1;
+        TSimulatedDeviceOptions erased;
+        erased.Image = DeviceImages::Erased();
+        QTest::newRow("erased memory") << erased << "EEPROM NON INIZIALIZZATA!" << 1;
+        TSimulatedDeviceOptions cutShort;
+        cutShort.Image = DeviceImages::Configured().left(1000);
+        QTest::newRow("image stops part-way")
+            << cutShort << "the device stopped sending its image" << 1;
     }
     void readFailures() {
-        QFETCH(bool, answers);
+        QFETCH(TSimulatedDeviceOptions, options);
         QFETCH(QString, message);
         QFETCH(int, disconnects);
-        TSimulatedDeviceOptions options;
-        if (!answers) {
-            options.ReplyDelay.reset();
-        } else {
-            options.Image = DeviceImages::Erased();
-        }
         StartDevice(options);
         const QString out = dir_->filePath("read.dat");
         const TCliRun run = Cli({"read", "--port", port_, "-o", out});
