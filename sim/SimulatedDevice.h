@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMetaType>
 #include <QString>
 #include <chrono>
 #include <functional>
@@ -27,6 +28,7 @@ struct TSimulatedDeviceOptions {
     std::optional<qsizetype> VanishAfterSent;
     std::optional<qsizetype> VanishAfterReceived;
 };
+Q_DECLARE_METATYPE(TSimulatedDeviceOptions)
 
 // One byte as the dialer received it, with its arrival time since Start().
 struct TReceivedByte {

@@ -9,8 +9,6 @@
 #include "tests/ui/FakePrompts.h"
 #include "ui/MainUnit.h"
 
-Q_DECLARE_METATYPE(TSimulatedDeviceOptions)
-
 // The main window as the program builds it, on its real serial port component, with a
 // simulated dialer behind "COM1", in scaled time; dialogs and error boxes answered by the test.
 class TWindowOnLine {
