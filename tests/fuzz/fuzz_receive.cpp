@@ -5,41 +5,14 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "link/DeviceLink.h"
-#include "link/EepromImage.h"
-#include "model/DeviceSettings.h"
-#include "model/Error.h"
-#include "model/NumberDirectory.h"
-#include "tests/support/FakeSerialPort.h"
-#include "tests/support/RecordingLinkView.h"
-#include "tests/support/VirtualClock.h"
+#include "tests/link/LinkRig.h"
 
 using namespace std::chrono_literals;
 
 namespace {
 
-struct TRig {
-    TVirtualClock Clock;
-    TFakeSerialPort Port{&Clock};
-    TRecordingLinkView View;
-    TDeviceSettings Settings;
-    TNumberDirectory Directory;
-    TDeviceLink Link{Port, Clock, View, Settings, Directory};
-
-    TRig() {
-        Link.FormCreate();
-        Settings.ApplyStartupValues();
-        Directory.ApplyStartupValues();
-        Link.SetTimerErrorSink([](const TError&) {});
-    }
-};
-
 const QByteArray& ImageWithMarker() {
-    static const QByteArray image = [] {
-        TDeviceSettings settings;
-        TNumberDirectory directory;
-        return TEepromImage::Encode(settings, directory);
-    }();
+    static const QByteArray image = SampleImage();
     return image;
 }
 
@@ -67,7 +40,7 @@ private:
     size_t pos_ = 0;
 };
 
-void EnterState(TRig& rig, uint8_t state) {
+void EnterState(TLinkRig& rig, uint8_t state) {
     switch (state % 5) {
         case 0:  // idle
             break;
@@ -92,13 +65,13 @@ void EnterState(TRig& rig, uint8_t state) {
 }
 
 // Returns true when the link handled received bytes (a closed port delivers nothing).
-bool Receive(TRig& rig, QByteArrayView bytes) {
+bool Receive(TLinkRig& rig, QByteArrayView bytes) {
     rig.Port.Inject(bytes);
     return rig.Port.DeliverReceiveEvent();
 }
 
 // Returns true when the step delivered received bytes to the link.
-bool Step(TRig& rig, TScript& script) {
+bool Step(TLinkRig& rig, TScript& script) {
     switch (script.Byte() % 10) {
         case 0:
             return Receive(rig, "\r\nAT+Connesso\r\n");
@@ -126,7 +99,7 @@ bool Step(TRig& rig, TScript& script) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TScript script(data, size);
-    TRig rig;
+    TLinkRig rig;
     EnterState(rig, script.Byte());
     while (!script.AtEnd()) {
         const bool wasIdle = !rig.Link.RxActive();
