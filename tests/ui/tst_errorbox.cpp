@@ -43,6 +43,7 @@ private slots:
     void missingPort();
     void writeToClosedPortFromTheTimer();
     void closeWithOpenPortEndsQuietly();
+    void closeBetweenWriteBlocks();
     void escAndCloseButtonBehaveAlike();
     void unclosablePortKeepsTheWindowOnceOnly();
 };
@@ -170,6 +171,30 @@ void TErrorBoxTest::closeWithOpenPortEndsQuietly() {
     QVERIFY(form.close());
     QVERIFY(!fixture.Port.IsOpen());
     QVERIFY(fixture.Prompts.Errors.isEmpty());
+}
+
+// The write lets the window handle its messages between blocks, so the user can close it
+// there: the port closes at once, the next block fails and no further block is sent.
+void TErrorBoxTest::closeBetweenWriteBlocks() {
+    TFormFixture fixture;
+    TForm1& form = *fixture.Form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.BScrivi()->click();
+    fixture.Port.Receive("AT+Connesso");
+
+    int blocksSent = 0;
+    fixture.Port.SetWriteObserver([&](QByteArrayView bytes) {
+        if (bytes.size() == 256 && ++blocksSent == 3) {
+            QMetaObject::invokeMethod(&form, &QWidget::close, Qt::QueuedConnection);
+        }
+    });
+    fixture.Clock.Advance(5000ms);
+
+    QCOMPARE(blocksSent, 3);
+    QCOMPARE(fixture.Prompts.Errors, QStringList({"Port Not Open."}));
+    QVERIFY(!form.isVisible());
+    QVERIFY(!fixture.Port.IsOpen());
 }
 
 void TErrorBoxTest::escAndCloseButtonBehaveAlike() {
