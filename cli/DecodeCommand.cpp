@@ -3,6 +3,7 @@
 #include "cli/Configuration.h"
 #include "cli/Files.h"
 #include "link/EepromImage.h"
+#include "link/StatusTexts.h"
 #include "model/AnsiCodePage.h"
 #include "model/Error.h"
 
@@ -26,7 +27,7 @@ int Run(const QCommandLineParser& parser) {
     // The bytes become characters as the serial line delivers them.
     if (!TEepromImage::Decode(AnsiCodePage::Decode(image), configuration.Settings,
                               configuration.Directory)) {
-        throw TError(QStringLiteral("%1: EEPROM NON INIZIALIZZATA!").arg(path));
+        throw TError(QStringLiteral("%1: %2").arg(path, StatusTexts::Uninitialised));
     }
     Files::SaveConfiguration(output, configuration);
     return ExitSuccess;

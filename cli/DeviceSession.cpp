@@ -6,14 +6,11 @@
 
 #include "cli/Configuration.h"
 #include "link/DeviceLink.h"
+#include "link/StatusTexts.h"
 
 namespace {
 
-const QString kNoAnswer = QStringLiteral("CONNESSIONE FALLITA");
-const QString kUninitialised = QStringLiteral("EEPROM NON INIZIALIZZATA!");
-const QString kWriteRefused = QStringLiteral("SCRITTURA NON RIUSCITA");
 const QString kSeePorts = QStringLiteral(" - 'dorvanex-cli ports' tells why");
-const QString kReading = QStringLiteral("LETTURA");
 // Silence during a read after which the device counts as gone; the image itself takes 34 s.
 constexpr double kStallMilliseconds = 30000;
 
@@ -47,16 +44,16 @@ TDeviceSession::TDeviceSession(const QString& portName, double timeScale)
 TDeviceSession::~TDeviceSession() = default;
 
 void TDeviceSession::FollowStatus(const QString& text) {
-    if (text == kReading) {
+    if (text == StatusTexts::Reading) {
         stallTimer_.start();
     } else {
         stallTimer_.stop();
     }
-    if (text == kNoAnswer) {
+    if (text == StatusTexts::ConnectionFailed) {
         handshakeFailed_ = true;
-    } else if (text == kUninitialised) {
+    } else if (text == StatusTexts::Uninitialised) {
         Finish(TOutcome::Uninitialised);
-    } else if (text == kWriteRefused) {
+    } else if (text == StatusTexts::WriteFailed) {
         Finish(TOutcome::WriteRefused);
     }
 }
@@ -126,11 +123,11 @@ void TDeviceSession::RunUntilEnd(TDeviceLink& link, const std::function<void()>&
         case TOutcome::Failed:
             Fail(error_->Message());
         case TOutcome::NoAnswer:
-            Fail(kNoAnswer + QStringLiteral(": the device did not answer"));
+            Fail(StatusTexts::ConnectionFailed + QStringLiteral(": the device did not answer"));
         case TOutcome::WriteRefused:
-            Fail(kWriteRefused);
+            Fail(StatusTexts::WriteFailed);
         case TOutcome::Uninitialised:
-            ResetAndFail(link, kUninitialised);
+            ResetAndFail(link, StatusTexts::Uninitialised);
         case TOutcome::Stalled:
             ResetAndFail(link, QStringLiteral("the device stopped sending its image"));
     }

@@ -8,6 +8,7 @@
 #include "link/LinkProtocol.h"
 #include "link/LinkView.h"
 #include "link/SerialPort.h"
+#include "link/StatusTexts.h"
 #include "model/AnsiCodePage.h"
 #include "model/DeviceSettings.h"
 #include "model/Error.h"
@@ -103,7 +104,7 @@ void TDeviceLink::BleggiClick() {
     readPending_ = true;
     writePending_ = false;
 
-    view_.SetStatusText(QStringLiteral("CONNESSIONE"));
+    view_.SetStatusText(StatusTexts::Connecting);
     ResetAccumulator();
     clock_.Sleep(kConnectingTextPause);
     view_.SetStatusText(QString());
@@ -168,7 +169,7 @@ void TDeviceLink::BResetClick() {
     rxActive_ = false;
     awaitingHandshake_ = false;
 
-    view_.SetLinkText(QStringLiteral("SCONNESSO"));
+    view_.SetLinkText(StatusTexts::LinkDown);
     view_.RepaintNow();
 
     clock_.Sleep(kResetPause);
@@ -209,7 +210,7 @@ void TDeviceLink::TimerAttConnTimer() {
 
 void TDeviceLink::FailedHandshake() {
     timerAttConn_->Stop();
-    view_.SetStatusText(QStringLiteral("CONNESSIONE FALLITA"));
+    view_.SetStatusText(StatusTexts::ConnectionFailed);
     view_.SetLinkButtonsEnabled(false);
     view_.RepaintNow();
 
@@ -221,7 +222,7 @@ void TDeviceLink::FailedHandshake() {
     awaitingHandshake_ = false;
 
     clock_.Sleep(kFailedHandshakePause);
-    view_.SetStatusText(QStringLiteral("RIPROVA"));
+    view_.SetStatusText(StatusTexts::Retry);
     view_.SetLinkButtonsEnabled(true);
 }
 
@@ -231,14 +232,14 @@ void TDeviceLink::ReadStart() {
     SendCommand(LinkProtocol::ReadCommand);
     rxActive_ = true;
     view_.SetLinkButtonsEnabled(false);
-    view_.SetStatusText(QStringLiteral("LETTURA"));
+    view_.SetStatusText(StatusTexts::Reading);
     ResetAccumulator();
     readPending_ = false;
 }
 
 void TDeviceLink::WriteStart() {
     timerAttConn_->Stop();
-    view_.SetStatusText(QStringLiteral("SCRITTURA"));
+    view_.SetStatusText(StatusTexts::Writing);
 
     OpenSelectedPort();
     clock_.Sleep(kWriteCommandPause);
@@ -247,7 +248,7 @@ void TDeviceLink::WriteStart() {
     try {
         SendCommand(LinkProtocol::WriteCommand);
     } catch (const TError&) {
-        view_.SetStatusText(QStringLiteral("SCRITTURA NON RIUSCITA"));
+        view_.SetStatusText(StatusTexts::WriteFailed);
         return;
     }
 
@@ -255,7 +256,7 @@ void TDeviceLink::WriteStart() {
     const QByteArray image = TEepromImage::Encode(settings_, directory_);
 
     view_.SetLinkButtonsEnabled(false);
-    view_.SetLinkText(QStringLiteral("CONNESSO"));
+    view_.SetLinkText(StatusTexts::LinkUp);
     view_.RepaintNow();
 
     clock_.Sleep(kBeforeBlocksPause);
@@ -279,7 +280,7 @@ void TDeviceLink::WriteStart() {
     clock_.Sleep(kDisconnectPause);
 
     SetTransferProgress(0);
-    view_.SetLinkText(QStringLiteral("SCONNESSO"));
+    view_.SetLinkText(StatusTexts::LinkDown);
     view_.SetStatusText(QString());
     view_.SetLinkButtonsEnabled(true);
 }
@@ -317,8 +318,8 @@ void TDeviceLink::ComPort1RxChar(int count) {
         awaitingHandshake_ = false;
         linkUp_ = true;
         rxActive_ = false;
-        view_.SetStatusText(QStringLiteral("CONNESSIONE RIUSCITA"));
-        view_.SetLinkText(QStringLiteral("CONNESSO"));
+        view_.SetStatusText(StatusTexts::Connected);
+        view_.SetLinkText(StatusTexts::LinkUp);
         clock_.Sleep(kConnectedPause);
         view_.SetStatusText(QString());
         ResetAccumulator();
@@ -327,7 +328,7 @@ void TDeviceLink::ComPort1RxChar(int count) {
 
 void TDeviceLink::CompleteImage() {
     if (!TEepromImage::Decode(rxBuffer_, settings_, directory_)) {
-        view_.SetStatusText(QStringLiteral("EEPROM NON INIZIALIZZATA!"));
+        view_.SetStatusText(StatusTexts::Uninitialised);
         return;
     }
     rxActive_ = false;
@@ -344,7 +345,7 @@ void TDeviceLink::CompleteImage() {
 
     SetTransferProgress(0);
     view_.SetStatusText(QString());
-    view_.SetLinkText(QStringLiteral("SCONNESSO"));
+    view_.SetLinkText(StatusTexts::LinkDown);
     view_.SetLinkButtonsEnabled(true);
     view_.RepaintNow();
 }

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// The texts the link shows in the status line and the link-state label. Other front ends
+// (the command-line tool) follow a transfer by them, so they are written in one place.
+namespace StatusTexts {
+
+inline const QString Connecting = QStringLiteral("CONNESSIONE");
+inline const QString Connected = QStringLiteral("CONNESSIONE RIUSCITA");
+inline const QString ConnectionFailed = QStringLiteral("CONNESSIONE FALLITA");
+inline const QString Retry = QStringLiteral("RIPROVA");
+inline const QString Reading = QStringLiteral("LETTURA");
+inline const QString Uninitialised = QStringLiteral("EEPROM NON INIZIALIZZATA!");
+inline const QString Writing = QStringLiteral("SCRITTURA");
+inline const QString WriteFailed = QStringLiteral("SCRITTURA NON RIUSCITA");
+
+// The link-state label.
+inline const QString LinkUp = QStringLiteral("CONNESSO");
+inline const QString LinkDown = QStringLiteral("SCONNESSO");
+
+}  // namespace StatusTexts
