@@ -1,9 +1,9 @@
 #include "cli/Files.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include "cli/Configuration.h"
+#include "file/AtomicFile.h"
 #include "file/ConfigFile.h"
 #include "model/Error.h"
 
@@ -61,9 +61,10 @@ QByteArray ReadAll(const QString& path) {
 }
 
 void WriteAtomically(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        Fail(path, file.errorString());
+    try {
+        WriteFileAtomically(path, bytes);
+    } catch (const TError& error) {
+        Fail(path, error.Message());
     }
 }
 

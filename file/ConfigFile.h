@@ -13,12 +13,13 @@ public:
     TConfigFile(TDeviceSettings& settings, TNumberDirectory& directory);
 
     // Writes the whole model. The file is replaced atomically: a failure part-way leaves the
-    // file that was there before untouched.
+    // file that was there before untouched (see WriteFileAtomically).
     void SaveConfig(const QString& path);
 
     // Clears the directory, then loads the file. Returns false when the file lacks its
     // marker (settings and flags unchanged, directory left cleared). The model is notified
-    // once per object.
+    // once per object. Only regular files are read, and only their first megabyte: a file
+    // whose configuration would run past it is refused.
     bool LoadConfig(const QString& path);
 
     // The path LoadConfig holds open; empty whenever no load is in progress.

@@ -1,22 +1,125 @@
 #include "file/ConfigReader.h"
 
+#include <QChar>
+#include <QString>
+
+#include "file/ConfigFormat.h"
 #include "model/AnsiCodePage.h"
+#include "model/DeviceSettings.h"
+#include "model/NumberDirectory.h"
 
-bool TConfigReader::AtEnd() const {
-    return pos_ >= bytes_.size() || bytes_[pos_] == char(EndOfFile);
-}
+using namespace ConfigFormat;
 
-QChar TConfigReader::ReadChar() {
-    if (AtEnd()) {
-        return QChar(EndOfFile);
+namespace {
+
+// The file's bytes character by character. Its end, or a byte 0x1A, reads as the character
+// 0x1A for ever after: nothing behind a 0x1A is ever seen.
+class TByteCursor {
+public:
+    static constexpr char16_t EndOfFile = 0x1A;
+
+    explicit TByteCursor(QByteArrayView bytes) : bytes_(bytes) {}
+
+    // Looking at the end of the bytes given, rather than at a 0x1A, counts as running out.
+    bool AtEnd() {
+        if (pos_ >= bytes_.size()) {
+            ranOut_ = true;
+            return true;
+        }
+        return bytes_[pos_] == char(EndOfFile);
     }
-    return AnsiCodePage::ToChar(static_cast<unsigned char>(bytes_[pos_++]));
-}
+    bool RanOut() const { return ranOut_; }
 
-void TConfigReader::SkipLine() {
-    while (!AtEnd()) {
-        if (bytes_[pos_++] == '\n') {
-            return;
+    QChar ReadChar() {
+        if (AtEnd()) {
+            return QChar(EndOfFile);
+        }
+        return AnsiCodePage::ToChar(static_cast<unsigned char>(bytes_[pos_++]));
+    }
+
+    // Consumes up to and including the next LF.
+    void SkipLine() {
+        while (!AtEnd()) {
+            if (bytes_[pos_++] == '\n') {
+                return;
+            }
         }
     }
+
+private:
+    QByteArrayView bytes_;
+    qsizetype pos_ = 0;
+    bool ranOut_ = false;
+};
+
+void StoreSetting(TDeviceSettings& settings, TSetting setting, QChar ch) {
+    const int value = (ch.unicode() & 0xFF) - DigitZero;
+    switch (setting) {
+        case TSetting::IdCode:
+            settings.SetIdCode(value);
+            break;
+        case TSetting::VolumeRx:
+            settings.SetVolumeRx(value);
+            break;
+        case TSetting::VolumeTx:
+            settings.SetVolumeTx(value);
+            break;
+        case TSetting::CompDelay:
+            settings.SetCompDelay(value);
+            break;
+    }
+}
+
+// The reader never looks for line ends inside a record: a CR or LF there is a blank.
+QString ReadField(TByteCursor& cursor, int width) {
+    QString field(width, Qt::Uninitialized);
+    for (QChar& ch : field) {
+        ch = cursor.ReadChar();
+        if (ch == QLatin1Char('\r') || ch == QLatin1Char('\n')) {
+            ch = QLatin1Char(FieldFill);
+        }
+    }
+    return field;
+}
+
+TDirectoryEntry ReadRecord(TByteCursor& cursor) {
+    TDirectoryEntry entry;
+    entry.Name = ReadField(cursor, NameFieldWidth);
+    const QString number = ReadField(cursor, NumberFieldWidth);
+    for (int d = 0; d < NumberFieldWidth; ++d) {
+        entry.Digits[d] = TDigitCell(number[d].unicode());
+    }
+    for (int i = 0; i < LineEndWidth; ++i) {
+        cursor.ReadChar();
+    }
+    return entry;
+}
+
+}  // namespace
+
+TConfigReadResult ReadConfig(QByteArrayView bytes, TDeviceSettings& settings,
+                             TNumberDirectory& directory) {
+    TByteCursor cursor(bytes);
+    const QChar marker = cursor.ReadChar();
+    cursor.SkipLine();
+    if (marker != QLatin1Char(Marker)) {
+        return {false, cursor.RanOut()};
+    }
+    for (const TValueLine& line : ValueLines) {
+        const QChar ch = cursor.ReadChar();
+        cursor.SkipLine();
+        if (line.Kind == TLineKind::Setting) {
+            StoreSetting(settings, line.Setting, ch);
+        } else if (line.Kind == TLineKind::Flag) {
+            settings.SetOptionFlag(line.Flag, ch == QLatin1Char(FlagSet));
+        }
+    }
+    for (int i = 0; i < FillerLineCount; ++i) {
+        cursor.SkipLine();
+    }
+    // Records past the last slot have nowhere to go and are not read.
+    for (int slot = 0; slot < TNumberDirectory::SlotCount && !cursor.AtEnd(); ++slot) {
+        directory.SetEntry(slot, ReadRecord(cursor));
+    }
+    return {true, cursor.RanOut()};
 }

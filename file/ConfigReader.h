@@ -1,22 +1,20 @@
 #pragma once
 
 #include <QByteArrayView>
-#include <QChar>
 
-// Reads a ".dat" file's bytes character by character. Its end, or a byte 0x1A, reads as
-// the character 0x1A for ever after: nothing behind a 0x1A is ever seen.
-class TConfigReader {
-public:
-    static constexpr char16_t EndOfFile = 0x1A;
+class TDeviceSettings;
+class TNumberDirectory;
 
-    explicit TConfigReader(QByteArrayView bytes) : bytes_(bytes) {}
-
-    bool AtEnd() const;
-    QChar ReadChar();
-    // Consumes up to and including the next LF.
-    void SkipLine();
-
-private:
-    QByteArrayView bytes_;
-    qsizetype pos_ = 0;
+// How far the reading rules got through the bytes they were given.
+struct TConfigReadResult {
+    // Line 1 began with the marker; without it nothing past line 1 is read.
+    bool Marked = false;
+    // The rules asked for a byte past the last one given (an end of file that was not a 0x1A).
+    bool RanOut = false;
 };
+
+// Reads the bytes of a ".dat" file into the model by the format's reading rules: settings and
+// flags from the first character of lines 2..27, then one fixed-width record per slot until the
+// file ends, a 0x1A is met or the last slot is filled. The directory is not cleared first.
+TConfigReadResult ReadConfig(QByteArrayView bytes, TDeviceSettings& settings,
+                             TNumberDirectory& directory);

@@ -1,6 +1,8 @@
 // "&Salva" when the disk refuses the write part-way, and "&Apri" on files that cannot be
 // read, through the window with its dialogs answered.
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -8,7 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "ProcessLimits.h"
+#include "tests/support/ProcessLimits.h"
+#include "tests/support/SmallFileSystem.h"
 #include "tests/ui/FormFixture.h"
 #include "ui/DirectoryGrid.h"
 
@@ -28,7 +31,7 @@ QByteArray SampleFile() {
     return ReadBytes(QStringLiteral(DORVANEX_TEST_DATA "/sample.dat"));
 }
 
-enum class TUnreadable { VanishedAfterDialog, Directory, NoReadPermission };
+enum class TUnreadable { VanishedAfterDialog, Directory, Fifo, NoReadPermission };
 
 }  // namespace
 
@@ -38,6 +41,7 @@ class TFileFaultsTest : public QObject {
     Q_OBJECT
 private slots:
     void saveRefusedPartWayKeepsOldFile();
+    void saveOnFullDiskKeepsOldFile();
     void openUnreadable_data();
     void openUnreadable();
 };
@@ -63,12 +67,34 @@ void TFileFaultsTest::saveRefusedPartWayKeepsOldFile() {
              QStringList{QStringLiteral("config.dat")});
 }
 
+void TFileFaultsTest::saveOnFullDiskKeepsOldFile() {
+    TSmallFileSystem disk(128);
+    if (!disk.IsMounted()) {
+        QSKIP(qPrintable(disk.Reason()));
+    }
+    const QString path = disk.FilePath(QStringLiteral("config.dat"));
+    const QByteArray old = SampleFile();
+    QVERIFY(WriteBytes(path, old));
+    QVERIFY(disk.LeaveFree(40960));
+
+    TFormFixture fixture;
+    fixture.Form->NumberDirectory().StoreEntry(0, QStringLiteral("NUOVO"), QStringLiteral("1"));
+    fixture.Prompts.SaveAnswer = path;
+    fixture.Form->Salva1()->trigger();
+
+    QCOMPARE(fixture.Prompts.Errors, QStringList{QStringLiteral("No space left on device.")});
+    QCOMPARE(ReadBytes(path), old);
+    QCOMPARE(disk.Entries(), QStringList{QStringLiteral("config.dat")});
+}
+
 void TFileFaultsTest::openUnreadable_data() {
     QTest::addColumn<TUnreadable>("kind");
     QTest::addColumn<QString>("message");
     QTest::newRow("file vanished after the dialog")
         << TUnreadable::VanishedAfterDialog << "No such file or directory.";
     QTest::newRow("a directory") << TUnreadable::Directory << "file to open is a directory.";
+    QTest::newRow("a FIFO no one writes to")
+        << TUnreadable::Fifo << "file to open is not a regular file.";
     QTest::newRow("no read permission") << TUnreadable::NoReadPermission << "Permission denied.";
 }
 
@@ -80,6 +106,8 @@ void TFileFaultsTest::openUnreadable() {
     const QString path = dir.filePath(QStringLiteral("config.dat"));
     if (kind == TUnreadable::Directory) {
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("config.dat")));
+    } else if (kind == TUnreadable::Fifo) {
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     } else {
         QVERIFY(WriteBytes(path, SampleFile()));
     }

@@ -13,6 +13,8 @@ private slots:
     void recordsAfterTheLastSlotIgnored();
     void openFailure_data();
     void openFailure();
+    void largeFiles_data();
+    void largeFiles();
     void loadNotifiesOncePerObject();
 
     // SaveConfigTest.cpp
@@ -25,4 +27,10 @@ private slots:
     void saveFailureLeavesTarget_data();
     void saveFailureLeavesTarget();
     void saveFailurePartWayKeepsOldFile();
+    void saveOnFullDiskKeepsOldFile_data();
+    void saveOnFullDiskKeepsOldFile();
+    void saveInPlaceWhereFolderTakesNoNewFiles_data();
+    void saveInPlaceWhereFolderTakesNoNewFiles();
+    void saveRefusesWhatIsNotAFile_data();
+    void saveRefusesWhatIsNotAFile();
 };

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -206,29 +208,87 @@ void TConfigFileTest::recordsAfterTheLastSlotIgnored() {
 }
 
 void TConfigFileTest::openFailure_data() {
-    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("target");  // %1 stands for a folder holding a FIFO and a loop
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("missing file") << "missing.dat"
+    QTest::newRow("missing file") << "%1/missing.dat"
                                   << "No such file or directory";
-    QTest::newRow("a directory") << ""
+    QTest::newRow("a directory") << "%1"
                                  << "file to open is a directory";
+    QTest::newRow("a FIFO with no writer: no wait") << "%1/fifo.dat"
+                                                    << "file to open is not a regular file";
+    QTest::newRow("a device that never ends") << "/dev/zero"
+                                              << "file to open is not a regular file";
+    QTest::newRow("a symbolic link loop") << "%1/loop.dat"
+                                          << "Too many levels of symbolic links";
 }
 
 void TConfigFileTest::openFailure() {
-    QFETCH(QString, name);
+    QFETCH(QString, target);
     QFETCH(QString, message);
 
     QTemporaryDir dir;
+    QCOMPARE(mkfifo(QFile::encodeName(dir.filePath("fifo.dat")).constData(), 0600), 0);
+    QVERIFY(QFile::link(dir.filePath("loop.dat"), dir.filePath("loop.dat")));
     TModel model;
     SetEarlierModel(model);
     try {
-        model.file.LoadConfig(name.isEmpty() ? dir.path() : dir.filePath(name));
+        model.file.LoadConfig(target.contains("%1") ? target.arg(dir.path()) : target);
         QFAIL("no error raised");
     } catch (const TError& error) {
         QCOMPARE(error.Message(), message);
     }
     QCOMPARE(SettingsText(model.settings), kEarlierSettings);
+    QCOMPARE(model.directory.Entry(5), TDirectoryEntry());
+    QVERIFY(model.file.CurrentFileName().isEmpty());
+}
+
+void TConfigFileTest::largeFiles_data() {
+    QTest::addColumn<QByteArray>("start");  // the file's first bytes, then zeros to its size
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QString>("outcome");  // "loaded", "refused" or an error message
+
+    const QByteArray sample = Fixture("sample.dat");
+    QTest::newRow("1 GB of zeros: no marker") << QByteArray() << (qint64(1) << 30) << "refused";
+    QTest::newRow("a configuration followed by 1 GB: the rest ignored")
+        << sample << sample.size() + (qint64(1) << 30) << "loaded";
+    QTest::newRow("a header line longer than any configuration")
+        << QByteArray("A\r\n7") << (qint64(2) << 20) << "file too large for a configuration";
+}
+
+void TConfigFileTest::largeFiles() {
+    QFETCH(QByteArray, start);
+    QFETCH(qint64, size);
+    QFETCH(QString, outcome);
+
+    // Sparse: the size costs no disk.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("large.dat");
+    WriteBytes(path, start);
+    QVERIFY(QFile::resize(path, size));
+    TModel model;
+    SetEarlierModel(model);
+
+    bool loaded = false;
+    QString error;
+    try {
+        loaded = model.file.LoadConfig(path);
+    } catch (const TError& raised) {
+        error = raised.Message();
+    }
+    if (outcome == "loaded") {
+        QVERIFY(loaded);
+        TModel sample;
+        SetSampleModel(sample);
+        QCOMPARE(SettingsText(model.settings), SettingsText(sample.settings));
+        QCOMPARE(SlotText(model.directory, 0), SlotText(sample.directory, 0));
+        QCOMPARE(SlotText(model.directory, 999), SlotText(sample.directory, 999));
+        return;
+    }
+    QCOMPARE(error, outcome == "refused" ? QString() : outcome);
+    QVERIFY(!loaded);
+    QCOMPARE(SettingsText(model.settings), kEarlierSettings);
+    QCOMPARE(FlagsText(model.settings), kEarlierFlags);
     QCOMPARE(model.directory.Entry(5), TDirectoryEntry());
     QVERIFY(model.file.CurrentFileName().isEmpty());
 }

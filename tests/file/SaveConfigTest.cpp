@@ -1,4 +1,5 @@
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <QDir>
@@ -10,6 +11,8 @@
 #include "model/Error.h"
 #include "tests/file/ConfigFileTest.h"
 #include "tests/file/ConfigFileTestSupport.h"
+#include "tests/support/ProcessLimits.h"
+#include "tests/support/SmallFileSystem.h"
 
 namespace {
 
@@ -257,4 +260,96 @@ void TConfigFileTest::saveFailurePartWayKeepsOldFile() {
     QCOMPARE(ReadBytes(path), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{"config.dat"});
+}
+
+void TConfigFileTest::saveOnFullDiskKeepsOldFile_data() {
+    QTest::addColumn<qint64>("free");
+
+    // The short write leaves a remainder small enough for Qt to buffer it.
+    QTest::newRow("room for all but the last kilobyte") << qint64(40960);
+    QTest::newRow("room for part of the file") << qint64(16384);
+    QTest::newRow("no room at all") << qint64(0);
+}
+
+void TConfigFileTest::saveOnFullDiskKeepsOldFile() {
+    QFETCH(qint64, free);
+
+    TSmallFileSystem disk(128);
+    if (!disk.IsMounted()) {
+        QSKIP(qPrintable(disk.Reason()));
+    }
+    const QString path = disk.FilePath("config.dat");
+    const QByteArray old = Fixture("sample.dat");
+    WriteBytes(path, old);
+    QVERIFY(disk.LeaveFree(free));
+
+    TModel model;
+    model.directory.StoreEntry(0, "NUOVO", "1");
+    QCOMPARE(SaveFailure(model, path), "No space left on device");
+    QCOMPARE(ReadBytes(path), old);
+    QCOMPARE(disk.Entries(), QStringList{"config.dat"});
+}
+
+void TConfigFileTest::saveInPlaceWhereFolderTakesNoNewFiles_data() {
+    QTest::addColumn<bool>("writable");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("a writable file is written in place") << true << QString();
+    QTest::newRow("a read-only file is kept") << false << "Permission denied";
+}
+
+void TConfigFileTest::saveInPlaceWhereFolderTakesNoNewFiles() {
+    QFETCH(bool, writable);
+    QFETCH(QString, message);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("config.dat");
+    const QByteArray old = QByteArray("A\r\n") + QByteArray(100, '#');
+    WriteBytes(path, old);
+    QVERIFY(QFile::setPermissions(path, writable ? QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                 : QFileDevice::ReadOwner));
+    const QFileDevice::Permissions openFolder = QFile::permissions(dir.path());
+    QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    TModel model;
+    SetSampleModel(model);
+    QString error;
+    {
+        const TPermissionBitsApply permissionBits;
+        if (QFile probe(dir.filePath("probe")); probe.open(QIODevice::WriteOnly)) {
+            probe.remove();
+            QFile::setPermissions(dir.path(), openFolder);
+            QSKIP("This process writes files whatever their permission bits say");
+        }
+        error = SaveFailure(model, path);
+    }
+    QVERIFY(QFile::setPermissions(dir.path(), openFolder));
+
+    QCOMPARE(error, message);
+    QCOMPARE(ReadBytes(path), writable ? Fixture("sample.dat") : old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{"config.dat"});
+}
+
+void TConfigFileTest::saveRefusesWhatIsNotAFile_data() {
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("a FIFO") << "fifo.dat";
+    QTest::newRow("a symbolic link to a FIFO") << "link.dat";
+}
+
+void TConfigFileTest::saveRefusesWhatIsNotAFile() {
+    QFETCH(QString, name);
+
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("fifo.dat");
+    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QVERIFY(QFile::link(fifo, dir.filePath("link.dat")));
+
+    TModel model;
+    QCOMPARE(SaveFailure(model, dir.filePath(name)), "file to save is not a regular file");
+    const QFileInfo after(fifo);
+    QVERIFY(after.exists() && !after.isFile());
+    QVERIFY(QFileInfo(dir.filePath("link.dat")).isSymLink());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+             QStringList({"fifo.dat", "link.dat"}));
 }

@@ -1,4 +1,4 @@
-#include "ProcessLimits.h"
+#include "tests/support/ProcessLimits.h"
 
 #include <sys/syscall.h>
 #include <unistd.h>

@@ -1,0 +1,67 @@
+#include "file/InputFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <cerrno>
+
+#include "model/Error.h"
+
+namespace InputFile {
+
+namespace {
+
+[[noreturn]] void FailWithErrno() {
+    throw TError(qt_error_string(errno));
+}
+
+}  // namespace
+
+void OpenRegular(QFile& file, const QString& path) {
+    // O_NONBLOCK keeps the open itself from waiting for a FIFO's writer; a regular file
+    // ignores it.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        FailWithErrno();
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        FailWithErrno();
+    }
+    if (!S_ISREG(status.st_mode)) {
+        ::close(fd);
+        throw TError(S_ISDIR(status.st_mode)
+                         ? QStringLiteral("file to open is a directory")
+                         : QStringLiteral("file to open is not a regular file"));
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw TError(file.errorString());
+    }
+}
+
+TStart ReadStart(QFile& file, qint64 limit) {
+    TStart start;
+    start.Bytes = file.read(limit + 1);
+    if (file.error() != QFileDevice::NoError) {
+        throw TError(file.errorString());
+    }
+    if (start.Bytes.size() > limit) {
+        start.Bytes.truncate(limit);
+        start.Whole = false;
+    }
+    return start;
+}
+
+TStart ReadRegular(const QString& path, qint64 limit) {
+    QFile file;
+    OpenRegular(file, path);
+    return ReadStart(file, limit);
+}
+
+}  // namespace InputFile
