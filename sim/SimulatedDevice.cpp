@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
+#include <QFile>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <atomic>
@@ -34,8 +36,9 @@ class TSimulatedDevice::TRunner {
 public:
     TRunner(const TSimulatedDeviceOptions& options, std::function<void(const QString&)> onEvent)
         : options_(options), onEvent_(std::move(onEvent)) {
-        if (options_.Image.isEmpty()) {
-            options_.Image = DeviceImages::Configured();
+        memory_ = options_.Image.isEmpty() ? DeviceImages::Configured() : options_.Image;
+        if (!options_.StatePath.isEmpty() && QFile::exists(options_.StatePath)) {
+            memory_ = ReadState(options_.StatePath);
         }
         if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) {
             throw TError(QStringLiteral("Cannot start the simulated device"));
@@ -86,6 +89,33 @@ public:
 private:
     Clock::duration Scaled(std::chrono::milliseconds duration) const {
         return std::chrono::duration_cast<Clock::duration>(duration * options_.TimeScale);
+    }
+
+    static QByteArray ReadState(const QString& path) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            throw TError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+        }
+        const QByteArray image = file.read(TEepromImage::Size + 1);
+        if (image.size() != TEepromImage::Size) {
+            throw TError(QStringLiteral("%1 holds %2 bytes, not the %3 of an image")
+                             .arg(path)
+                             .arg(file.size())
+                             .arg(TEepromImage::Size));
+        }
+        return image;
+    }
+
+    // Replaced in one step, so an interrupted run leaves the previous memory whole.
+    void SaveState() const {
+        QSaveFile file(options_.StatePath);
+        if (!file.open(QIODevice::WriteOnly) || file.write(memory_) != memory_.size() ||
+            !file.flush() || !file.commit()) {
+            Event(QStringLiteral("cannot keep the memory in %1: %2")
+                      .arg(options_.StatePath, file.errorString()));
+            return;
+        }
+        Event(QStringLiteral("memory kept in %1").arg(options_.StatePath));
     }
 
     void Event(const QString& text) const {
@@ -236,6 +266,12 @@ private:
         }
         ++storedCount_;
         Event(QStringLiteral("image stored"));
+        if (!options_.FixedImage) {
+            memory_ = store_;
+            if (!options_.StatePath.isEmpty()) {
+                SaveState();
+            }
+        }
     }
 
     void Interpret(char byte, Clock::time_point arrived) {
@@ -251,7 +287,7 @@ private:
             }
             Event(QStringLiteral("connect command"));
         } else if (command_.endsWith(LinkProtocol::ReadCommand)) {
-            Send(options_.Image, arrived);
+            Send(memory_, arrived);
             Event(QStringLiteral("read command: sending the image"));
         } else if (command_.endsWith(LinkProtocol::WriteCommand)) {
             storing_ = true;
@@ -279,6 +315,7 @@ private:
     Clock::time_point start_;
     Clock::duration byteTime_{};
     Clock::duration abandonSilence_{};
+    QByteArray memory_;  // what a read sends
     QByteArray output_;
     Clock::time_point nextSendAt_;
     std::optional<Clock::time_point> replyAt_;

@@ -14,8 +14,14 @@ struct TSimulatedDeviceOptions {
     std::optional<std::chrono::milliseconds> ReplyDelay = std::chrono::milliseconds(200);
     // The answer to the connect command.
     QByteArray Reply = QByteArrayLiteral("AT+Connesso\r\n");
-    // Sent after the read command; the configured image when empty.
+    // The memory the dialer starts with, sent after the read command until a write stores
+    // another image; the configured image when empty.
     QByteArray Image;
+    // Every read answers with Image, whatever a write stored since.
+    bool FixedImage = false;
+    // The memory is kept in this file across runs: when the file exists, Start() takes the
+    // memory from it instead of Image; every image stored replaces it atomically.
+    QString StatePath;
     // A signal line every period while no link is up; none: no signal lines.
     std::optional<std::chrono::milliseconds> SignalPeriod;
     int SignalLevel = 18;
@@ -38,8 +44,9 @@ struct TReceivedByte {
 
 // The dialer on a pseudo-terminal, played on a thread of its own so that it keeps reading
 // while the program under test blocks. It answers the connect command with "AT+Connesso",
-// sends its image after the read command, stores the image that follows the write command,
-// takes the disconnect command and reports its signal level while no link is up.
+// sends its memory after the read command, stores the image that follows the write command
+// as its memory, takes the disconnect command and reports its signal level while no link is
+// up.
 class TSimulatedDevice {
 public:
     explicit TSimulatedDevice(TSimulatedDeviceOptions options = {});
@@ -50,7 +57,8 @@ public:
     // Told, on the dialer's thread, what the dialer does; set before Start().
     void SetEventHandler(std::function<void(const QString&)> handler);
 
-    // Creates the pseudo-terminal and starts playing; throws TError when there is none.
+    // Creates the pseudo-terminal and starts playing; throws TError when there is none, or
+    // when the state file exists but cannot be read or is not a whole image.
     void Start();
     void Stop();
 

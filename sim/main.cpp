@@ -21,9 +21,10 @@ const char* const kDescription =
     "point the programmer at it with DORVANEX_COM1=<path> (or another COMn).\n"
     "\n"
     "The dialer answers the connect command with \"AT+Connesso\", sends its 32768-byte\n"
-    "image after the read command, stores the 32768 bytes that follow the write command,\n"
-    "takes the disconnect command and, while no link is up, reports its signal level in\n"
-    "\"+CSQ: NN,99\" lines. Everything it sends is paced at the line rate.\n"
+    "memory after the read command, stores the 32768 bytes that follow the write command\n"
+    "as its memory, takes the disconnect command and, while no link is up, reports its\n"
+    "signal level in \"+CSQ: NN,99\" lines. Everything it sends is paced at the line rate.\n"
+    "Its memory lasts as long as the program, or across runs with --state.\n"
     "Ctrl+C ends it; SIGUSR1 writes the stored image and the log at once.";
 
 void Print(const QString& line) {
@@ -100,11 +101,19 @@ int main(int argc, char* argv[]) {
          QStringLiteral("ms"), QStringLiteral("200")},
         {QStringLiteral("no-reply"), QStringLiteral("Never answer the connect command.")},
         {QStringLiteral("image"),
-         QStringLiteral("Send the 32768 bytes of <file> as the image (default: a configured "
-                        "dialer with a few numbers)."),
+         QStringLiteral("Start with the 32768 bytes of <file> as the memory (default: a "
+                        "configured dialer with a few numbers)."),
          QStringLiteral("file")},
         {QStringLiteral("erased"),
-         QStringLiteral("Send an erased image (all 0xFF, no marker) instead.")},
+         QStringLiteral("Start with an erased memory (all 0xFF, no marker) instead.")},
+        {QStringLiteral("state"),
+         QStringLiteral("Keep the memory in <file> across runs: start with its contents when it "
+                        "exists (--image and --erased give the memory until then), replace it "
+                        "after every write."),
+         QStringLiteral("file")},
+        {QStringLiteral("fixed-image"),
+         QStringLiteral("Answer every read with the starting memory, whatever was written "
+                        "since.")},
         {QStringLiteral("signal-period"),
          QStringLiteral("Send a signal line every <ms> milliseconds while no link is up "
                         "(default 0: never)."),
@@ -135,6 +144,11 @@ int main(int argc, char* argv[]) {
     } else {
         options.ReplyDelay =
             std::chrono::milliseconds(PositiveInt(parser, QStringLiteral("reply-delay")));
+    }
+    options.FixedImage = parser.isSet(QStringLiteral("fixed-image"));
+    options.StatePath = parser.value(QStringLiteral("state"));
+    if (options.FixedImage && !options.StatePath.isEmpty()) {
+        Fail(QStringLiteral("--state keeps what is written, --fixed-image ignores it: give one"));
     }
     if (parser.isSet(QStringLiteral("erased"))) {
         options.Image = DeviceImages::Erased();

@@ -7,7 +7,6 @@
 
 #include "file/ConfigFile.h"
 #include "link/EepromImage.h"
-#include "model/AnsiCodePage.h"
 #include "model/DeviceSettings.h"
 #include "model/NumberDirectory.h"
 #include "sim/DeviceImages.h"
@@ -96,12 +95,11 @@ private slots:
     }
 
     void writeSavesABackupFirstAndVerifies() {
-        // The simulated dialer answers every read with its own image, so the file to write is
-        // that image: the verify then finds what was written.
+        // The dialer reads back what was written: the verify finds the file, not the image
+        // the dialer started with (which is what the backup holds).
         StartDevice({});
         TModel toWrite;
-        QVERIFY(TEepromImage::Decode(AnsiCodePage::Decode(DeviceImages::Configured()),
-                                     toWrite.Settings, toWrite.Directory));
+        QVERIFY(toWrite.Load(kSample));
         toWrite.Directory.SetName(0, "BACKUP TEST");
         const QString file = dir_->filePath("plan.dat");
         toWrite.Save(file);
@@ -133,6 +131,7 @@ private slots:
         held.Directory.StoreEntry(1, "ANNA", "999");
         TSimulatedDeviceOptions options;
         options.Image = held.Image();
+        options.FixedImage = true;
         StartDevice(options);
 
         const TCliRun run = Cli({"write", "--port", port_, kSample, "--verify", "--no-backup"});

@@ -5,9 +5,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "link/EepromImage.h"
+#include "model/Error.h"
 #include "sim/DeviceImages.h"
 #include "sim/SimulatedDevice.h"
 
@@ -58,6 +60,23 @@ private:
     int descriptor_;
 };
 
+const QByteArray kReadCommand("\r\0AT&R\n\r\0", 9);
+const QByteArray kWriteCommand("AT&S\n\r\0", 7);
+
+// A configured image with one byte changed, as a write would bring it.
+QByteArray WrittenImage() {
+    QByteArray image = DeviceImages::Configured();
+    image[100] = 'W';
+    return image;
+}
+
+// Sends `image` after the write command and waits until the dialer has stored it.
+void Write(const TLine& line, const TSimulatedDevice& device, const QByteArray& image) {
+    const int stored = device.StoredImageCount();
+    line.Send(kWriteCommand + image);
+    QTRY_COMPARE_WITH_TIMEOUT(device.StoredImageCount(), stored + 1, 30000);
+}
+
 TSimulatedDeviceOptions FastOptions() {
     TSimulatedDeviceOptions options;
     options.ReplyDelay = 100ms;
@@ -77,6 +96,10 @@ private slots:
     void storesImageAfterWriteCommand();
     void signalLinesOnlyWhileNoLink();
     void abandonsInterruptedWrite();
+    void readAnswersTheMemory_data();
+    void readAnswersTheMemory();
+    void stateLastsAcrossRuns();
+    void refusesAStateFileThatIsNoImage();
 };
 
 void TestSimulatedDevice::answersConnectAfterItsDelay() {
@@ -121,7 +144,7 @@ void TestSimulatedDevice::sendsImageAtLineRate() {
     TLine line(device.PortPath());
 
     const auto sent = Clock::now();
-    line.Send(QByteArrayView("\r\0AT&R\n\r\0", 9));
+    line.Send(kReadCommand);
     const QByteArray received = line.Receive(30s, TEepromImage::Size);
     // 32768 bytes of 10 bits at 9600 baud take 34.1 s; scaled by 0.01.
     QVERIFY(Clock::now() - sent >= 340ms);
@@ -132,9 +155,8 @@ void TestSimulatedDevice::storesImageAfterWriteCommand() {
     TSimulatedDevice device(FastOptions());
     device.Start();
     TLine line(device.PortPath());
-    QByteArray image = DeviceImages::Configured();
-    image[100] = 'W';
-    const QByteArray sent = QByteArray("AT&S\n\r\0", 7) + image + "AT+PC_SCON\n\r";
+    const QByteArray image = WrittenImage();
+    const QByteArray sent = kWriteCommand + image + "AT+PC_SCON\n\r";
     line.Send(sent);
 
     QTRY_COMPARE(device.DisconnectCount(), 1);
@@ -170,12 +192,77 @@ void TestSimulatedDevice::abandonsInterruptedWrite() {
     TSimulatedDevice device(FastOptions());
     device.Start();
     TLine line(device.PortPath());
-    line.Send(QByteArray("AT&S\n\r\0", 7) + QByteArray(1000, ' '));
+    line.Send(kWriteCommand + QByteArray(1000, ' '));
     QThread::msleep(1200);
     line.Send("AT+PC_CONN\n\r");
     QTRY_COMPARE(device.ConnectCount(), 1);
     QCOMPARE(device.StoredImageCount(), 0);
     QCOMPARE(line.Receive(10s, 13), QByteArray("AT+Connesso\r\n"));
+}
+
+void TestSimulatedDevice::readAnswersTheMemory_data() {
+    QTest::addColumn<bool>("fixedImage");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("the image last written") << false << WrittenImage();
+    QTest::newRow("fixed: the starting image") << true << DeviceImages::Configured();
+}
+
+void TestSimulatedDevice::readAnswersTheMemory() {
+    QFETCH(bool, fixedImage);
+    QFETCH(QByteArray, expected);
+    TSimulatedDeviceOptions options = FastOptions();
+    options.FixedImage = fixedImage;
+    TSimulatedDevice device(options);
+    device.Start();
+    TLine line(device.PortPath());
+    Write(line, device, WrittenImage());
+
+    line.Send(kReadCommand);
+    QCOMPARE(line.Receive(30s, TEepromImage::Size), expected);
+}
+
+void TestSimulatedDevice::stateLastsAcrossRuns() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString state = dir.filePath("dialer.img");
+    TSimulatedDeviceOptions options = FastOptions();
+    options.StatePath = state;
+    {
+        TSimulatedDevice first(options);
+        first.Start();
+        TLine line(first.PortPath());
+        line.Send(kReadCommand);
+        QCOMPARE(line.Receive(30s, TEepromImage::Size), DeviceImages::Configured());
+        Write(line, first, WrittenImage());
+        QFile file(state);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), WrittenImage());
+    }
+    // The state file wins over the starting image of the options.
+    options.Image = DeviceImages::Erased();
+    TSimulatedDevice second(options);
+    second.Start();
+    TLine line(second.PortPath());
+    line.Send(kReadCommand);
+    QCOMPARE(line.Receive(30s, TEepromImage::Size), WrittenImage());
+}
+
+void TestSimulatedDevice::refusesAStateFileThatIsNoImage() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString state = dir.filePath("dialer.img");
+    QFile file(state);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("A\r\n") == 3);
+    file.close();
+    TSimulatedDeviceOptions options = FastOptions();
+    options.StatePath = state;
+    TSimulatedDevice device(options);
+    try {
+        device.Start();
+        QFAIL("a state file of 3 bytes was taken for the memory");
+    } catch (const TError& error) {
+        QCOMPARE(error.Message(), state + " holds 3 bytes, not the 32768 of an image");
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSimulatedDevice)
