@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <cstdio>
+#include <cstring>
 
+#include "Version.h"
 #include "link/ComPort.h"
 #include "link/SystemClock.h"
 #include "ui/DisplayCheck.h"
@@ -8,6 +10,11 @@
 #include "ui/WidgetPrompts.h"
 
 int main(int argc, char* argv[]) {
+    // The one argument the window takes; it needs no display.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("dorvanex %s\n", DorvanexVersion);
+        return 0;
+    }
     const QString noDisplay = MissingDisplayMessage(argc, argv);
     if (!noDisplay.isEmpty()) {
         std::fputs(noDisplay.toLocal8Bit().constData(), stderr);

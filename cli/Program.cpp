@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 
+#include "Version.h"
 #include "cli/Commands.h"
 #include "cli/Console.h"
 #include "model/Error.h"
@@ -85,6 +86,10 @@ int RunProgram(const QStringList& arguments) {
     const QString first = arguments.value(1);
     if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
         Console::Out() << OverallHelp(commands) << Qt::flush;
+        return ExitSuccess;
+    }
+    if (first == QLatin1String("--version")) {
+        Console::Out() << kProgram << ' ' << DorvanexVersion << Qt::endl;
         return ExitSuccess;
     }
     if (first.isEmpty()) {

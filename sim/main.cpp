@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "Version.h"
 #include "link/EepromImage.h"
 #include "model/Error.h"
 #include "sim/DeviceImages.h"
@@ -91,10 +92,12 @@ void SaveOutputs(const TSimulatedDevice& device, const QString& imagePath, const
 int main(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("dorvanex-sim"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(DorvanexVersion));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromLatin1(kDescription));
     parser.addHelpOption();
+    parser.addVersionOption();
     parser.addOptions({
         {QStringLiteral("reply-delay"),
          QStringLiteral("Answer the connect command after <ms> milliseconds (default 200)."),
