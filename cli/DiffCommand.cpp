@@ -87,7 +87,7 @@ int Run(const QCommandLineParser& parser) {
         Print(paths, differences, out);
     }
     out.flush();
-    return ExitSuccess;
+    return differences.isEmpty() ? ExitSuccess : ExitDifferent;
 }
 
 }  // namespace
@@ -100,13 +100,16 @@ TCommand DiffCommand() {
         [](QCommandLineParser& parser) {
             parser.setApplicationDescription(QStringLiteral(
                 "List the settings, flags and slots in which two configuration files differ,\n"
-                "side by side (names and numbers without their trailing blanks). The exit status\n"
-                "is 0 whether or not they differ."));
+                "side by side (names and numbers without their trailing blanks).\n"
+                "The exit status follows diff(1) and cmp(1), not the other commands: 0 when\n"
+                "the two are the same, 1 when they differ, 2 on trouble (bad usage, or a file\n"
+                "that cannot be read or is no configuration file)."));
             parser.addPositionalArgument(QStringLiteral("A.dat"),
                                          QStringLiteral("The first configuration file."));
             parser.addPositionalArgument(QStringLiteral("B.dat"),
                                          QStringLiteral("The second configuration file."));
         },
         Run,
+        ExitTrouble,
     };
 }

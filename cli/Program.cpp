@@ -28,8 +28,10 @@ QString OverallHelp(const QList<TCommand>& commands) {
         text += QStringLiteral("  %1%2\n").arg(command.Name, -9).arg(command.Summary);
     }
     text += QStringLiteral(
-                "\nRun '%1 COMMAND --help' for the options of a command.\n"
-                "Exit status: 0 success, 1 a device or file failure, 2 bad usage.\n")
+                "\nRun '%1 COMMAND --help' for the options of a command, '%1 --version' for the\n"
+                "version.\n"
+                "Exit status: 0 success, 1 a device or file failure, 2 bad usage; diff, as\n"
+                "diff(1): 0 the same, 1 different, 2 trouble.\n")
                 .arg(kProgram);
     return text;
 }
@@ -75,7 +77,7 @@ int RunCommand(const TCommand& command, const QStringList& arguments) {
         return UsageFailure(command.Name, error.Message());
     } catch (const TError& error) {
         Console::Err() << kProgram << ' ' << command.Name << ": " << error.Message() << Qt::endl;
-        return ExitFailure;
+        return command.FailureExit;
     }
 }
 

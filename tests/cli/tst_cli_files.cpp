@@ -241,10 +241,11 @@ private slots:
 
     void diff_data() {
         QTest::addColumn<bool>("changed");
+        QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("identical") << false << "no differences\n";
+        QTest::newRow("identical") << false << 0 << "no differences\n";
         QTest::newRow("a setting, a flag and two slots")
-            << true
+            << true << 1
             << "                A.dat                                       B.dat\n"
                "Volume RX:      2                                           5\n"
                "Tono di libero  off                                         on\n"
@@ -253,6 +254,7 @@ private slots:
     }
     void diff() {
         QFETCH(bool, changed);
+        QFETCH(int, exitCode);
         QFETCH(QString, expected);
         const QString a = dir_->filePath("A.dat");
         const QString b = dir_->filePath("B.dat");
@@ -267,8 +269,17 @@ private slots:
         });
         QVERIFY(QDir::setCurrent(dir_->path()));
         const TCliRun run = RunCli({"diff", "A.dat", "B.dat"});
-        QCOMPARE(run.ExitCode, 0);
+        QCOMPARE(run.ExitCode, exitCode);
         QCOMPARE(run.Out, expected);
+    }
+
+    // As diff(1): trouble is 2, apart from 1 for "different".
+    void diffTroubleExitsWithTwo() {
+        const QString missing = dir_->filePath("missing.dat");
+        const TCliRun run = RunCli({"diff", kSample, missing});
+        QCOMPARE(run.ErrLines(),
+                 QStringList{"dorvanex-cli diff: " + missing + ": No such file or directory"});
+        QCOMPARE(run.ExitCode, 2);
     }
 
 private:
