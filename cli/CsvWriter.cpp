@@ -2,8 +2,8 @@
 
 namespace {
 
-QString Field(const QString& text) {
-    const bool quote = text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) ||
+QString Field(const QString& text, QChar delimiter) {
+    const bool quote = text.contains(delimiter) || text.contains(QLatin1Char('"')) ||
                        text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
     if (!quote) {
         return text;
@@ -15,14 +15,14 @@ QString Field(const QString& text) {
 
 }  // namespace
 
-QByteArray WriteCsv(const QList<QStringList>& rows) {
+QByteArray WriteCsv(const QList<QStringList>& rows, QChar delimiter) {
     QString text;
     for (const QStringList& row : rows) {
         QStringList fields;
         for (const QString& field : row) {
-            fields << Field(field);
+            fields << Field(field, delimiter);
         }
-        text += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+        text += fields.join(delimiter) + QStringLiteral("\r\n");
     }
     return text.toUtf8();
 }

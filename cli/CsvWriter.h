@@ -4,6 +4,6 @@
 #include <QList>
 #include <QStringList>
 
-// UTF-8 comma-separated text with CR LF line ends; a field holding a comma, a quote or a line
-// end is quoted, with its quotes doubled.
-QByteArray WriteCsv(const QList<QStringList>& rows);
+// UTF-8 text with CR LF line ends and `delimiter` between the fields; a field holding the
+// delimiter, a quote or a line end is quoted, with its quotes doubled.
+QByteArray WriteCsv(const QList<QStringList>& rows, QChar delimiter = QLatin1Char(','));

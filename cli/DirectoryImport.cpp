@@ -8,6 +8,7 @@
 
 #include "cli/CsvReader.h"
 #include "cli/SlotText.h"
+#include "cli/SpreadsheetCells.h"
 #include "model/AnsiCodePage.h"
 #include "model/NumberDirectory.h"
 
@@ -29,22 +30,53 @@ QString Shown(QChar c) {
     return QStringLiteral("\"%1\"").arg(c);
 }
 
-// Maps each column to its field index; empty when the header does not name exactly the three.
-std::optional<std::array<int, ColumnCount>> ColumnsOf(const TCsvRecord& header) {
-    static const QStringList names = {QStringLiteral("slot"), QStringLiteral("name"),
-                                      QStringLiteral("number")};
-    if (!header.Problem.isEmpty() || header.Fields.size() != ColumnCount) {
+// The headings each column is known by: the list's own and the window's grid headings.
+const std::array<QStringList, ColumnCount> kHeadings = {
+    QStringList{QStringLiteral("slot"), QStringLiteral("n:")},
+    QStringList{QStringLiteral("name"), QStringLiteral("nome")},
+    QStringList{QStringLiteral("number"), QStringLiteral("numero:")},
+};
+
+struct THeader {
+    std::array<int, ColumnCount> Columns{-1, -1, -1};  // field index of each column
+    QStringList Ignored;                               // the other headings
+};
+
+// Empty when the header does not name each of the three columns exactly once.
+std::optional<THeader> HeaderOf(const TCsvRecord& record) {
+    if (!record.Problem.isEmpty()) {
         return std::nullopt;
     }
-    std::array<int, ColumnCount> columns{-1, -1, -1};
-    for (int field = 0; field < ColumnCount; ++field) {
-        const qsizetype column = names.indexOf(header.Fields[field].trimmed().toLower());
-        if (column < 0 || columns[column] >= 0) {
-            return std::nullopt;
+    THeader header;
+    for (int field = 0; field < record.Fields.size(); ++field) {
+        const QString heading = record.Fields[field].trimmed();
+        int column = 0;
+        while (column < ColumnCount && !kHeadings[column].contains(heading.toLower())) {
+            ++column;
         }
-        columns[column] = field;
+        if (column == ColumnCount) {
+            header.Ignored << (heading.isEmpty()
+                                   ? QStringLiteral("column %1 (no heading)").arg(field + 1)
+                                   : QStringLiteral("\"%1\"").arg(heading));
+        } else if (header.Columns[column] >= 0) {
+            return std::nullopt;
+        } else {
+            header.Columns[column] = field;
+        }
     }
-    return columns;
+    if (std::find(header.Columns.begin(), header.Columns.end(), -1) != header.Columns.end()) {
+        return std::nullopt;
+    }
+    return header;
+}
+
+// What a number may hold: the digits and '*'.
+bool IsDialChar(QChar c) {
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('*');
+}
+
+bool AllDialChars(const QString& text) {
+    return std::all_of(text.begin(), text.end(), IsDialChar);
 }
 
 class TRowChecker {
@@ -76,7 +108,7 @@ public:
     }
 
     QString Name(int line, const QString& field) {
-        const QString name = SlotText::WithoutTrailingBlanks(field);
+        const QString name = SlotText::WithoutTrailingBlanks(SpreadsheetCells::Restored(field));
         if (name.size() > TNumberDirectory::NameWidth) {
             Add(line, QStringLiteral("name \"%1\" is longer than %2 characters")
                           .arg(name)
@@ -98,16 +130,22 @@ public:
     }
 
     QString Number(int line, const QString& field) {
-        const QString number = field.trimmed();
+        const QString number = SpreadsheetCells::Restored(
+            SpreadsheetCells::WithoutTextFormula(field.trimmed()).trimmed());
         if (number.isEmpty()) {
             Add(line, QStringLiteral("number is empty"));
-        } else if (number.size() > TNumberDirectory::DigitCellCount) {
+            return number;
+        }
+        if (WrittenOtherwise(line, number)) {
+            return number;
+        }
+        if (number.size() > TNumberDirectory::DigitCellCount) {
             Add(line, QStringLiteral("number \"%1\" is longer than %2 digits")
                           .arg(number)
                           .arg(TNumberDirectory::DigitCellCount));
         }
         for (QChar c : number) {
-            if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && c != QLatin1Char('*')) {
+            if (!IsDialChar(c)) {
                 Add(line,
                     QStringLiteral("number \"%1\" has a character other than 0 to 9 and *: %2")
                         .arg(number, Shown(c)));
@@ -122,47 +160,81 @@ public:
     void Add(int line, const QString& text) { errors_.append({line, text}); }
 
 private:
+    // A number written with '+' for the international prefix or with spaces is refused with
+    // the form to write instead; it is never changed behind the user's back. True when it
+    // was such a number.
+    bool WrittenOtherwise(int line, const QString& number) {
+        const bool plus = number.startsWith(QLatin1Char('+'));
+        const bool spaces = number.contains(QLatin1Char(' '));
+        QString written = number;
+        written.remove(QLatin1Char(' '));
+        if (plus) {
+            written.replace(0, 1, QStringLiteral("00"));
+        }
+        if (!(plus || spaces) || !AllDialChars(written)) {
+            return false;
+        }
+        Add(line, QStringLiteral("number \"%1\": write it as \"%2\" (%3)")
+                      .arg(number, written,
+                           plus ? QStringLiteral("00 in place of +, no spaces")
+                                : QStringLiteral("no spaces")));
+        if (written.size() > TNumberDirectory::DigitCellCount) {
+            Add(line, QStringLiteral("number \"%1\" is longer than %2 digits")
+                          .arg(written)
+                          .arg(TNumberDirectory::DigitCellCount));
+        }
+        return true;
+    }
+
     QList<TImportProblem>& errors_;
     QHash<int, int> slotLines_;  // slot -> the line that gives it
 };
 
-QList<TRow> CheckRows(const TCsvTable& table, QList<TImportProblem>& errors, TRowChecker& checker) {
+QList<TRow> CheckRows(const TCsvTable& table, TImportReport& report, TRowChecker& checker) {
     QList<TRow> rows;
     if (table.Records.isEmpty()) {
-        errors.append({0, QStringLiteral("the list is empty; its first line must name the "
-                                         "columns slot, name and number")});
+        report.Errors.append({0, QStringLiteral("the list is empty; its first line must name the "
+                                                "columns slot, name and number")});
         return rows;
     }
-    const TCsvRecord& header = table.Records.first();
-    const auto columns = ColumnsOf(header);
-    if (!columns) {
-        errors.append({header.Line, QStringLiteral("the first line must name the columns slot, "
-                                                   "name and number")});
+    const TCsvRecord& record = table.Records.first();
+    const auto header = HeaderOf(record);
+    if (!header) {
+        report.Errors.append(
+            {record.Line, QStringLiteral("the first line must name the columns slot, name and "
+                                         "number (or N:, NOME and NUMERO:, as the window does)")});
         return rows;
     }
+    if (!header->Ignored.isEmpty()) {
+        report.Warnings << QStringLiteral("ignoring the column%1 %2")
+                               .arg(header->Ignored.size() == 1 ? "" : "s",
+                                    header->Ignored.join(QStringLiteral(", ")));
+    }
+    const std::array<int, ColumnCount>& columns = header->Columns;
+    // Ignored columns at the end may be left out of a row.
+    const qsizetype needed = *std::max_element(columns.begin(), columns.end()) + 1;
     for (qsizetype index = 1; index < table.Records.size(); ++index) {
-        const TCsvRecord& record = table.Records[index];
-        if (!record.Problem.isEmpty()) {
-            checker.Add(record.Line, record.Problem);
+        const TCsvRecord& row = table.Records[index];
+        if (!row.Problem.isEmpty()) {
+            checker.Add(row.Line, row.Problem);
             continue;
         }
         bool blank = true;
-        for (const QString& field : record.Fields) {
+        for (const QString& field : row.Fields) {
             blank = blank && field.trimmed().isEmpty();
         }
         if (blank) {
             continue;
         }
-        if (record.Fields.size() != ColumnCount) {
-            checker.Add(record.Line, QStringLiteral("expected %1 fields, found %2")
-                                         .arg(ColumnCount)
-                                         .arg(record.Fields.size()));
+        if (row.Fields.size() < needed || row.Fields.size() > record.Fields.size()) {
+            checker.Add(row.Line, QStringLiteral("expected %1 fields, found %2")
+                                      .arg(record.Fields.size())
+                                      .arg(row.Fields.size()));
             continue;
         }
-        TRow row{record.Line, checker.Slot(record.Line, record.Fields[(*columns)[SlotColumn]]),
-                 checker.Name(record.Line, record.Fields[(*columns)[NameColumn]]),
-                 checker.Number(record.Line, record.Fields[(*columns)[NumberColumn]])};
-        rows.append(row);
+        rows.append({row.Line, checker.Slot(row.Line, row.Fields[columns[SlotColumn]]),
+                     checker.Name(row.Line, row.Fields[columns[NameColumn]]),
+                     checker.Number(row.Line, row.Fields[columns[NumberColumn]])});
     }
     return rows;
 }
@@ -218,7 +290,7 @@ QStringList DuplicateNumbers(const TNumberDirectory& directory) {
 TImportReport ImportDirectory(const TCsvTable& table, TNumberDirectory& directory) {
     TImportReport report;
     TRowChecker checker(report.Errors);
-    QList<TRow> rows = CheckRows(table, report.Errors, checker);
+    QList<TRow> rows = CheckRows(table, report, checker);
     AssignFreeSlots(rows, directory, checker);
     if (!report.Errors.isEmpty()) {
         std::stable_sort(
@@ -232,6 +304,6 @@ TImportReport ImportDirectory(const TCsvTable& table, TNumberDirectory& director
             directory.StoreEntry(*row.Slot, row.Name, row.Number);
         }
     }
-    report.Warnings = DuplicateNumbers(directory);
+    report.Warnings << DuplicateNumbers(directory);
     return report;
 }

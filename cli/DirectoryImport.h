@@ -20,9 +20,11 @@ struct TImportReport {
     QStringList Warnings;
 };
 
-// Stores a list with the columns slot, name and number into `directory`, each row as the
-// window's Insert stores it. Every row is checked first; when any fails, Errors lists every
-// problem and the directory is left as it was. Rows without a slot take the slots that no row
-// names and that hold neither a name nor a digit, in order. A number found in more than one
-// slot of the result is a warning.
+// Stores a list with the columns slot, name and number (or the window's headings N:, NOME
+// and NUMERO:, in any case and order) into `directory`, each row as the window's Insert
+// stores it. Other columns are ignored with one warning naming them. Cells written against
+// spreadsheet formulas (SpreadsheetCells) are taken back. Every row is checked first; when any
+// fails, Errors lists every problem and the directory is left as it was. Rows without a slot take
+// the slots that no row names and that hold neither a name nor a digit, in order. A number found in
+// more than one slot of the result is a warning.
 TImportReport ImportDirectory(const TCsvTable& table, TNumberDirectory& directory);

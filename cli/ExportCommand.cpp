@@ -5,17 +5,25 @@
 #include "cli/CsvWriter.h"
 #include "cli/Files.h"
 #include "cli/SlotText.h"
+#include "cli/SpreadsheetCells.h"
 
 namespace {
 
-QList<QStringList> Rows(const TNumberDirectory& directory) {
+const QString kExcel = QStringLiteral("excel");
+// Excel takes a list as UTF-8 only after this mark; without it the accents come out wrong.
+const QByteArray kByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
+
+QList<QStringList> Rows(const TNumberDirectory& directory, bool excel) {
     QList<QStringList> rows{
         {QStringLiteral("slot"), QStringLiteral("name"), QStringLiteral("number")}};
     for (int slot = 0; slot < TNumberDirectory::SlotCount; ++slot) {
         const TDirectoryEntry& entry = directory.Entry(slot);
-        if (SlotText::InUse(entry)) {
-            rows.append({QString::number(slot), SlotText::Name(entry), SlotText::Number(entry)});
+        if (!SlotText::InUse(entry)) {
+            continue;
         }
+        const QString number = SpreadsheetCells::Neutralised(SlotText::Number(entry));
+        rows.append({QString::number(slot), SpreadsheetCells::Neutralised(SlotText::Name(entry)),
+                     excel ? SpreadsheetCells::AsTextFormula(number) : number});
     }
     return rows;
 }
@@ -24,7 +32,11 @@ int Run(const QCommandLineParser& parser) {
     const QString path = Arguments::Positionals(parser, {QStringLiteral("FILE.dat")}).first();
     TConfiguration configuration;
     Files::LoadConfiguration(path, configuration);
-    const QByteArray csv = WriteCsv(Rows(configuration.Directory));
+    const bool excel = parser.isSet(kExcel);
+    // Excel with Italian (and most European) regional settings splits columns at semicolons.
+    const QByteArray csv =
+        excel ? kByteOrderMark + WriteCsv(Rows(configuration.Directory, true), QLatin1Char(';'))
+              : WriteCsv(Rows(configuration.Directory, false));
     if (parser.isSet(QStringLiteral("output"))) {
         Files::WriteAtomically(parser.value(QStringLiteral("output")), csv);
     } else {
@@ -44,7 +56,14 @@ TCommand ExportCommand() {
         [](QCommandLineParser& parser) {
             parser.setApplicationDescription(QStringLiteral(
                 "Write the slots that have a name or a digit as a CSV list with the columns\n"
-                "slot, name and number: UTF-8, comma-separated, with a header line."));
+                "slot, name and number: UTF-8, comma-separated, with a header line.\n"
+                "A name a spreadsheet would run as a formula (starting with =, +, - or @) is\n"
+                "written with an apostrophe in front; import takes it away again."));
+            parser.addOption(
+                {kExcel, QStringLiteral("For Excel: semicolons, a UTF-8 byte-order mark, and "
+                                        "each number as =\"0612...\" so that its leading "
+                                        "zeros and all its digits stay; import reads this "
+                                        "form back.")});
             parser.addOption({{QStringLiteral("o"), QStringLiteral("output")},
                               QStringLiteral("Write the list to <FILE.csv> instead of the "
                                              "standard output."),

@@ -229,6 +229,20 @@ private slots:
         QCOMPARE(ReadBytes(csv), expected);
     }
 
+    void exportForExcel() {
+        const QString csv = dir_->filePath("excel.csv");
+        const TCliRun run = RunCli({"export", "--excel", kSample, "-o", csv});
+        QCOMPARE(run.ExitCode, 0);
+        // A byte-order mark, semicolons, and numbers as text formulas, quoted as CSV quotes.
+        QCOMPARE(ReadBytes(csv),
+                 QByteArray("\xEF\xBB\xBF"
+                            "slot;name;number\r\n"
+                            "0;MARIO;\"=\"\"0123456789\"\"\"\r\n"
+                            "1;ANNA;\"=\"\"*12\"\"\"\r\n"
+                            "2;PERCH\xC3\x88;\"=\"\"5551234\"\"\"\r\n"
+                            "999;ULTIMO;\"=\"\"123456789012345678901234\"\"\"\r\n"));
+    }
+
     void exportQuotesWhatNeedsIt() {
         const QString dat = dir_->filePath("quoted.dat");
         SaveChangedSample(dat, [](TDeviceSettings&, TNumberDirectory& directory) {

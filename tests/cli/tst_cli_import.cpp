@@ -87,6 +87,14 @@ private slots:
         QTest::newRow("blank lines and empty rows are skipped; an empty name is allowed")
             << QByteArray("slot,name,number\n\n,,\n7,,24\n  , ,\n")
             << TSlots{{7, QString(16, ' '), "24"}} << QStringList{};
+        QTest::newRow("the window's headings in any case; other columns ignored with a warning")
+            << QByteArray("n:;NOME;Numero:;Note;\n4;rosa;77;call first;x\n6;nino;8\n")
+            << TSlots{{4, "ROSA            ", "77"}, {6, "NINO            ", "8"}}
+            << QStringList{"warning: ignoring the columns \"Note\", column 5 (no heading)"};
+        QTest::newRow("cells written against spreadsheet formulas, and numbers as text formulas")
+            << QByteArray("slot;name;number\n1;'=SUM(A1);\"=\"\"0612\"\"\"\n2;'NOTE;12\n")
+            << TSlots{{1, "=SUM(A1)        ", "0612"}, {2, "'NOTE           ", "12"}}
+            << QStringList{};
         QTest::newRow("the same number in two slots is a warning")
             << QByteArray("slot,name,number\n1,A,123\n2,B,9\n4,C,123\n8,D,123\n")
             << TSlots{{1, "A               ", "123"},
@@ -134,12 +142,27 @@ private slots:
         QTest::newRow("numbers empty, too long, or with other characters")
             << QByteArray(
                    "slot,name,number\n1,A,\n2,B,1234567890123456789012345\n"
-                   "3,C,12-34\n4,D,12 34\n5,E,#1\n")
+                   "3,C,12-34\n4,D,#1\n5,E,'-12\n")
             << QStringList{"2: number is empty",
                            "3: number \"1234567890123456789012345\" is longer than 24 digits",
                            "4: number \"12-34\" has a character other than 0 to 9 and *: \"-\"",
-                           "5: number \"12 34\" has a character other than 0 to 9 and *: \" \"",
-                           "6: number \"#1\" has a character other than 0 to 9 and *: \"#\""};
+                           "5: number \"#1\" has a character other than 0 to 9 and *: \"#\"",
+                           "6: number \"-12\" has a character other than 0 to 9 and *: \"-\""};
+        QTest::newRow("numbers with + or spaces: the form to write instead")
+            << QByteArray(
+                   "slot,name,number\n1,A,+39 333 1234567\n2,B,333 1234567\n"
+                   "3,C,+39333\n4,D,+39 1234 5678 9012 3456 78901\n5,E,+39-333\n")
+            << QStringList{
+                   "2: number \"+39 333 1234567\": write it as \"00393331234567\" (00 in "
+                   "place of +, no spaces)",
+                   "3: number \"333 1234567\": write it as \"3331234567\" (no spaces)",
+                   "4: number \"+39333\": write it as \"0039333\" (00 in place of +, no "
+                   "spaces)",
+                   "5: number \"+39 1234 5678 9012 3456 78901\": write it as "
+                   "\"0039123456789012345678901\" (00 in place of +, no spaces)",
+                   "5: number \"0039123456789012345678901\" is longer than 24 digits",
+                   "6: number \"+39-333\" has a character other than 0 to 9 and *: "
+                   "\"+\""};
         QTest::newRow("every problem of one row")
             << QByteArray("slot,name,number\n1000,ABCDEFGHIJKLMNOPQ,x\n")
             << QStringList{"2: slot \"1000\" is not a whole number from 0 to 999",
@@ -155,7 +178,9 @@ private slots:
                            "6: a quoted field is not closed"};
         QTest::newRow("a header that does not name the columns")
             << QByteArray("slot,name\n1,A\n")
-            << QStringList{"1: the first line must name the columns slot, name and number"};
+            << QStringList{
+                   "1: the first line must name the columns slot, name and number (or "
+                   "N:, NOME and NUMERO:, as the window does)"};
         QTest::newRow("an empty list")
             << QByteArray("\n\n")
             << QStringList{
@@ -226,20 +251,49 @@ private slots:
                          {999, "ULTIMO          ", "123456789012345678901234"}}));
     }
 
+    void exportThenImportGivesTheSameFile_data() {
+        QTest::addColumn<QStringList>("exportOptions");
+        QTest::addColumn<bool>("formulaNames");
+        QTest::newRow("CSV") << QStringList{} << false;
+        QTest::newRow("for Excel") << QStringList{"--excel"} << false;
+        QTest::newRow("CSV, names a spreadsheet would run") << QStringList{} << true;
+        QTest::newRow("for Excel, names a spreadsheet would run") << QStringList{"--excel"} << true;
+    }
     void exportThenImportGivesTheSameFile() {
-        // The base carries sample.dat's settings and flags but none of its slots, so every
-        // slot of the result comes through the list.
+        QFETCH(QStringList, exportOptions);
+        QFETCH(bool, formulaNames);
+        // The base carries the settings and flags but none of the slots, so every slot of the
+        // result comes through the list.
+        const QString source = dir_->filePath("source.dat");
         const QString base = dir_->filePath("base.dat");
         {
             TLoaded sample;
             TConfigFile file(sample.Settings, sample.Directory);
             QVERIFY(file.LoadConfig(kSample));
+            if (formulaNames) {
+                const QStringList names = {"=SUM(A1)", "+39 CASA", "-MENO", "@CASA",
+                                           "'=GIA",    "''+DUE",   "'SOLO", "A=B"};
+                for (int i = 0; i < names.size(); ++i) {
+                    sample.Directory.StoreEntry(10 + i, names[i], QString::number(i));
+                }
+            }
+            file.SaveConfig(source);
             sample.Directory.ClearAll();
             file.SaveConfig(base);
         }
-        QCOMPARE(RunCli({"export", kSample, "-o", csv_}).ExitCode, 0);
-        QCOMPARE(RunCli({"import", csv_, "--base", base, "-o", out_}).ExitCode, 0);
-        QCOMPARE(ReadBytes(out_), ReadBytes(kSample));
+        QCOMPARE(RunCli(QStringList{"export", source, "-o", csv_} + exportOptions).ExitCode, 0);
+        if (formulaNames) {
+            const QString csv = QString::fromUtf8(ReadBytes(csv_));
+            for (const char* cell :
+                 {"'=SUM(A1)", "'+39 CASA", "'-MENO", "'@CASA", "''=GIA", "'''+DUE"}) {
+                QVERIFY2(csv.contains(QLatin1String(cell)), cell);
+            }
+            QVERIFY(!csv.contains("''SOLO") && !csv.contains("'A=B"));
+        }
+        const TCliRun run = RunCli({"import", csv_, "--base", base, "-o", out_});
+        QCOMPARE(run.Err, QString());
+        QCOMPARE(run.ExitCode, 0);
+        QCOMPARE(ReadBytes(out_), ReadBytes(source));
     }
 
 private:

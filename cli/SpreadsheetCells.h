@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// Cells of the CSV lists as spreadsheets take them.
+namespace SpreadsheetCells {
+
+// A text a spreadsheet would run as a formula (one starting with '=', '+', '-' or '@') gets
+// an apostrophe in front, the usual defence; so does a text that already starts with an
+// apostrophe followed by such a one, so that Restored() gives every text back unchanged.
+QString Neutralised(const QString& text);
+// The text of a cell written by Neutralised().
+QString Restored(const QString& cell);
+
+// ="0612345678": a formula that gives the text itself, so that a spreadsheet keeps a
+// number's leading zeros and all its 24 digits instead of reading it as a quantity.
+QString AsTextFormula(const QString& text);
+// The text of such a cell; `cell` itself when it is none.
+QString WithoutTextFormula(const QString& cell);
+
+}  // namespace SpreadsheetCells
