@@ -1,6 +1,7 @@
 #include "cli/ConsoleLinkView.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 
 #include "cli/Console.h"
 #include "cli/ProgressText.h"
@@ -42,11 +43,22 @@ void TConsoleLinkView::SetTransferProgress(int position) {
         transferClock_.start();
     }
     transferPosition_ = position;
-    if (position == 0) {
+    if (!terminal_) {
+        LogStep();
+    } else if (position == 0) {
         EndBar();
     } else {
         DrawBar();
     }
+}
+
+void TConsoleLinkView::LogStep() {
+    const int maximum = TDeviceLink::TransferProgressMaximum;
+    const int tenths = int(qint64(std::clamp(transferPosition_, 0, maximum)) * 10 / maximum);
+    if (tenths > loggedTenths_) {
+        PrintLine(ProgressText::TransferCounts(transferPosition_, maximum));
+    }
+    loggedTenths_ = tenths;
 }
 
 void TConsoleLinkView::SetLinkButtonsEnabled(bool enabled) {

@@ -7,7 +7,8 @@
 #include "link/LinkView.h"
 
 // The window's controls on a terminal: status and link texts become lines, the transfer
-// progress a bar redrawn in place (only when standard output is a terminal), signal readings
+// progress a bar redrawn in place when standard output is a terminal and otherwise a line at
+// every tenth of the transfer (so a log shows where a transfer stopped), signal readings
 // lines with their bar. The signals let a session follow what the link does.
 class TConsoleLinkView : public QObject, public ILinkView {
     Q_OBJECT
@@ -39,6 +40,7 @@ private:
     void PrintLine(const QString& text);
     void DrawBar();
     void EndBar();
+    void LogStep();
 
     QString portCaption_;
     QString lastLine_;
@@ -46,6 +48,7 @@ private:
     bool terminal_;
     bool barShown_ = false;
     int transferPosition_ = 0;
+    int loggedTenths_ = 0;
     int signalLevel_ = 0;
     QElapsedTimer transferClock_;
 };

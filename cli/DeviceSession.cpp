@@ -6,6 +6,7 @@
 
 #include "cli/Configuration.h"
 #include "link/DeviceLink.h"
+#include "link/PortNames.h"
 #include "link/StatusTexts.h"
 
 namespace {
@@ -123,7 +124,7 @@ void TDeviceSession::RunUntilEnd(TDeviceLink& link, const std::function<void()>&
         case TOutcome::Failed:
             Fail(error_->Message());
         case TOutcome::NoAnswer:
-            Fail(StatusTexts::ConnectionFailed + QStringLiteral(": the device did not answer"));
+            Fail(NoAnswerMessage());
         case TOutcome::WriteRefused:
             Fail(StatusTexts::WriteFailed);
         case TOutcome::Uninitialised:
@@ -131,6 +132,18 @@ void TDeviceSession::RunUntilEnd(TDeviceLink& link, const std::function<void()>&
         case TOutcome::Stalled:
             ResetAndFail(link, QStringLiteral("the device stopped sending its image"));
     }
+}
+
+QString TDeviceSession::NoAnswerMessage() const {
+    const QString path = PortNames::DevicePathForPortName(portName_);
+    const QString where = path.isEmpty() || path == portName_
+                              ? portName_
+                              : QStringLiteral("%1 (%2)").arg(portName_, path);
+    return StatusTexts::ConnectionFailed +
+           QStringLiteral(
+               ": the device on %1 did not answer; check that the dialer is powered "
+               "and its cable plugged in, and run 'dorvanex-cli ports'")
+               .arg(where);
 }
 
 void TDeviceSession::ResetAndFail(TDeviceLink& link, const QString& message) const {

@@ -42,6 +42,8 @@ private:
     void RunUntilEnd(TDeviceLink& link, const std::function<void()>& press);
     void Finish(TOutcome outcome);
     void FollowStatus(const QString& text);
+    // Names the port and what to check.
+    QString NoAnswerMessage() const;
     // Ends a link the device still holds (Reset is the window's way), then fails with `message`.
     [[noreturn]] void ResetAndFail(TDeviceLink& link, const QString& message) const;
     void Stop(const TError& error);

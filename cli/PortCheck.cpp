@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QDir>
@@ -17,7 +19,17 @@ namespace PortCheck {
 
 namespace {
 
-const QStringList kLockDirectories = {QStringLiteral("/run/lock"), QStringLiteral("/var/lock")};
+const QString kHeldAlone =
+    QStringLiteral("held by another program, which opened it for itself alone");
+
+// Where programs put UUCP-style lock files ("LCK..ttyUSB0"); Qt's serial port, and so the
+// window, takes the first of these it can write to.
+const QStringList kLockDirectories = {
+    QStringLiteral("/var/lock"),       QStringLiteral("/run/lock"),
+    QStringLiteral("/etc/locks"),      QStringLiteral("/var/spool/locks"),
+    QStringLiteral("/var/spool/uucp"), QStringLiteral("/tmp"),
+    QStringLiteral("/var/tmp"),        QStringLiteral("/var/lock/lockdev"),
+};
 
 QString GroupName(gid_t gid) {
     const group* entry = getgrgid(gid);
@@ -39,22 +51,54 @@ bool InGroup(gid_t gid) {
     return false;
 }
 
-// A UUCP-style lock file ("LCK..ttyUSB0") whose process still runs.
+// The names a lock file of the device can have: its path below /dev with '/' as '_'
+// ("LCK..pts_3", Qt's way), and its file name alone ("LCK..ttyUSB0").
+QStringList LockFileNames(const QString& devicePath) {
+    static const QString kDev = QStringLiteral("/dev/");
+    QString belowDev = devicePath.startsWith(kDev) ? devicePath.mid(kDev.size()) : devicePath;
+    belowDev.replace(QLatin1Char('/'), QLatin1Char('_'));
+    QStringList names{QStringLiteral("LCK..") + belowDev};
+    const QString fileName = QStringLiteral("LCK..") + QFileInfo(devicePath).fileName();
+    if (fileName != names.first()) {
+        names << fileName;
+    }
+    return names;
+}
+
+// A lock file of the device whose process still runs. Its first line is the process id
+// (Qt's lock files add the program's name and the host on the next lines; older programs
+// pad the number with blanks).
 QString LockHolder(const QString& devicePath) {
-    const QString name = QStringLiteral("LCK..") + QFileInfo(devicePath).fileName();
     for (const QString& directory : kLockDirectories) {
-        QFile lock(QDir(directory).filePath(name));
-        if (!lock.open(QIODevice::ReadOnly)) {
-            continue;
-        }
-        const qint64 pid = lock.readAll().trimmed().toLongLong();
-        if (pid > 0 && (kill(pid_t(pid), 0) == 0 || errno == EPERM)) {
-            return QStringLiteral("held by another program: process %1 (lock file %2)")
-                .arg(pid)
-                .arg(lock.fileName());
+        for (const QString& name : LockFileNames(devicePath)) {
+            QFile lock(QDir(directory).filePath(name));
+            if (!lock.open(QIODevice::ReadOnly)) {
+                continue;
+            }
+            const qint64 pid = lock.readLine(64).trimmed().toLongLong();
+            if (pid > 0 && (kill(pid_t(pid), 0) == 0 || errno == EPERM)) {
+                return QStringLiteral("held by another program: process %1 (lock file %2)")
+                    .arg(pid)
+                    .arg(lock.fileName());
+            }
         }
     }
     return {};
+}
+
+// A program that opened the device for itself alone (as Qt's serial port does) or locked it
+// with flock(), as terminal programs do. The superuser can open such a device all the same,
+// so the open alone proves nothing.
+bool HeldExclusively(int descriptor) {
+    int exclusive = 0;
+    if (ioctl(descriptor, TIOCGEXCL, &exclusive) == 0 && exclusive != 0) {
+        return true;
+    }
+    if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        return errno == EWOULDBLOCK;
+    }
+    flock(descriptor, LOCK_UN);
+    return false;
 }
 
 QString PermissionProblem(const QString& devicePath) {
@@ -86,15 +130,16 @@ QString Problem(const QString& devicePath) {
     }
     const int fd = open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     if (fd >= 0) {
+        const bool held = HeldExclusively(fd);
         close(fd);
-        return {};
+        return held ? kHeldAlone : QString();
     }
     switch (errno) {
         case EACCES:
         case EPERM:
             return PermissionProblem(devicePath);
         case EBUSY:
-            return QStringLiteral("held by another program, which opened it for itself alone");
+            return kHeldAlone;
         case ENOENT:
         case ENXIO:
         case ENODEV:

@@ -21,15 +21,20 @@ QString Duration(qint64 seconds) {
 
 }  // namespace
 
+QString TransferCounts(int position, int maximum) {
+    position = std::clamp(position, 0, maximum);
+    const int percent = int(qint64(position) * 100 / maximum);
+    return QStringLiteral("%1/%2 bytes  %3%")
+        .arg(position, QString::number(maximum).size())
+        .arg(maximum)
+        .arg(percent, 3);
+}
+
 QString TransferLine(int position, int maximum, qint64 elapsedMs) {
     position = std::clamp(position, 0, maximum);
     const int filled = int(qint64(position) * kTransferBarWidth / maximum);
-    const int percent = int(qint64(position) * 100 / maximum);
-    QString line = QStringLiteral("%1  %2/%3 bytes  %4%")
-                       .arg(Bar(filled, kTransferBarWidth))
-                       .arg(position, QString::number(maximum).size())
-                       .arg(maximum)
-                       .arg(percent, 3);
+    QString line = QStringLiteral("%1  %2").arg(Bar(filled, kTransferBarWidth),
+                                                TransferCounts(position, maximum));
     if (position > 0 && elapsedMs > 0) {
         const qint64 leftMs = elapsedMs * (maximum - position) / position;
         line += QStringLiteral("  %1 left").arg(Duration((leftMs + 999) / 1000));

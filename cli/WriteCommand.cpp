@@ -11,6 +11,7 @@
 #include "cli/Files.h"
 #include "cli/KeptBytes.h"
 #include "link/EepromImage.h"
+#include "model/Error.h"
 
 namespace {
 
@@ -30,9 +31,16 @@ void Backup(TDeviceSession& session, const QString& path) {
     Console::Out() << "Saving the device's contents before the write" << Qt::endl;
     TConfiguration device;
     device.ApplyStartupValues();
-    session.Read(device);
-    const QString backup = BackupPath(path);
-    Files::SaveConfiguration(backup, device);
+    QString backup;
+    try {
+        session.Read(device);
+        backup = BackupPath(path);
+        Files::SaveConfiguration(backup, device);
+    } catch (const TError& error) {
+        throw TError(error.Message() +
+                     QStringLiteral(" - the backup failed, so nothing was written to the "
+                                    "device (--no-backup writes without a backup)"));
+    }
     Console::Out() << "Backup: " << backup << Qt::endl;
 }
 

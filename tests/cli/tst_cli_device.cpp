@@ -1,11 +1,18 @@
 // The device commands of dorvanex-cli against the simulated dialer on a pseudo-terminal, with
 // every wait of both sides scaled down.
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
 #include "file/ConfigFile.h"
+#include "link/ComPort.h"
 #include "link/EepromImage.h"
 #include "model/DeviceSettings.h"
 #include "model/NumberDirectory.h"
@@ -46,8 +53,10 @@ private slots:
         const TCliRun run = Cli({"read", "--port", port_, "-o", out, "--names", kSample});
         QCOMPARE(run.Err, QString());
         QCOMPARE(run.ExitCode, 0);
-        QCOMPARE(run.Out, QString("CONNESSIONE\nCONNESSIONE RIUSCITA\nCONNESSO\nLETTURA\n"
-                                  "SCONNESSO\n"));
+        QCOMPARE(WithoutProgress(run.Out),
+                 QString("CONNESSIONE\nCONNESSIONE RIUSCITA\nCONNESSO\nLETTURA\nSCONNESSO\n"));
+        QCOMPARE(ProgressTenths(run.Out), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+        QVERIFY2(run.Out.contains("\n32768/32768 bytes  100%\n"), qPrintable(run.Out));
         TModel read;
         QVERIFY(read.Load(out));
         QCOMPARE(read.Image(), DeviceImages::Configured());
@@ -63,7 +72,10 @@ private slots:
         TSimulatedDeviceOptions silent;
         silent.ReplyDelay.reset();
         QTest::newRow("no answer to the handshake")
-            << silent << "CONNESSIONE FALLITA: the device did not answer" << 1;
+            << silent
+            << "CONNESSIONE FALLITA: the device on %1 did not answer; check that the dialer is "
+               "powered and its cable plugged in, and run 'dorvanex-cli ports'"
+            << 1;
         // Reset ends the link the device still holds.
         TSimulatedDeviceOptions erased;
         erased.Image = DeviceImages::Erased();
@@ -80,7 +92,8 @@ private slots:
         StartDevice(options);
         const QString out = dir_->filePath("read.dat");
         const TCliRun run = Cli({"read", "--port", port_, "-o", out});
-        QCOMPARE(run.ErrLines(), QStringList{"dorvanex-cli read: " + port_ + ": " + message});
+        QCOMPARE(run.ErrLines(),
+                 QStringList{"dorvanex-cli read: " + port_ + ": " + message.arg(port_)});
         QCOMPARE(run.ExitCode, 1);
         QVERIFY(!QFile::exists(out));
         QCOMPARE(device_->DisconnectCount(), disconnects);
@@ -110,6 +123,8 @@ private slots:
         QCOMPARE(device_->StoredImage(), toWrite.Image());
         QVERIFY2(run.Out.endsWith("Verified: the device holds " + file + '\n'),
                  qPrintable(run.Out));
+        // The backup's read, the write and the verifying read each log their tenths.
+        QCOMPARE(ProgressTenths(run.Out).size(), 30);
 
         const QStringList backups =
             QDir(dir_->path()).entryList({"plan-backup-*.dat"}, QDir::Files);
@@ -154,7 +169,9 @@ private slots:
         StartDevice(options);
         const TCliRun run = Cli({"write", "--port", port_, kSample});
         QCOMPARE(run.ErrLines(),
-                 QStringList{"dorvanex-cli write: " + port_ + ": EEPROM NON INIZIALIZZATA!"});
+                 QStringList{"dorvanex-cli write: " + port_ +
+                             ": EEPROM NON INIZIALIZZATA! - the backup failed, so nothing was "
+                             "written to the device (--no-backup writes without a backup)"});
         QCOMPARE(run.ExitCode, 1);
         QCOMPARE(device_->StoredImageCount(), 0);
     }
@@ -183,12 +200,73 @@ private slots:
                                          "opened: no such device"));
     }
 
+    // What the window's serial port leaves (a lock file naming it, and the line opened for
+    // itself alone), and a program that only opens the line for itself alone.
+    void portsNamesTheProgramHoldingAPort_data() {
+        QTest::addColumn<bool>("throughSerialPort");
+        QTest::newRow("the window's serial port") << true;
+        QTest::newRow("opened for itself alone, no lock file") << false;
+    }
+    void portsNamesTheProgramHoldingAPort() {
+        QFETCH(bool, throughSerialPort);
+        StartDevice({});
+        TComPort window;
+        int descriptor = -1;
+        if (throughSerialPort) {
+            window.SetPortName(port_);
+            window.Open();
+        } else {
+            descriptor = ::open(qPrintable(port_), O_RDWR | O_NOCTTY | O_NONBLOCK);
+            QVERIFY(descriptor >= 0);
+            QCOMPARE(::ioctl(descriptor, TIOCEXCL), 0);
+        }
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DORVANEX_COM1", port_);
+        const TCliRun run = RunCli({"ports"}, environment);
+        if (descriptor >= 0) {
+            ::close(descriptor);
+        }
+        QCOMPARE(run.ExitCode, 0);
+        const QString line = run.Out.split('\n').value(0);
+        const QString held = "COM1  " + port_ + " (DORVANEX_COM1)  cannot be opened: held by ";
+        if (throughSerialPort) {
+            const QString byUs = QStringLiteral("another program: process %1 (lock file ")
+                                     .arg(QCoreApplication::applicationPid());
+            QVERIFY2(line.startsWith(held + byUs), qPrintable(line));
+        } else {
+            QCOMPARE(line, held + "another program, which opened it for itself alone");
+        }
+    }
+
 private:
     void StartDevice(TSimulatedDeviceOptions options) {
         options.TimeScale = kTimeScale;
         device_ = std::make_unique<TSimulatedDevice>(options);
         device_->Start();
         port_ = device_->PortPath();
+    }
+
+    // The output without the lines that log a transfer's tenths.
+    static QString WithoutProgress(const QString& out) {
+        QStringList lines = out.split('\n');
+        lines.removeIf([](const QString& line) { return ProgressLine().match(line).hasMatch(); });
+        return lines.join('\n');
+    }
+
+    // The tenth of each progress line, in order.
+    static QList<int> ProgressTenths(const QString& out) {
+        QList<int> tenths;
+        for (const QString& line : out.split('\n')) {
+            const QRegularExpressionMatch match = ProgressLine().match(line);
+            if (match.hasMatch()) {
+                tenths << match.captured(2).toInt() / 10;
+            }
+        }
+        return tenths;
+    }
+
+    static QRegularExpression ProgressLine() {
+        return QRegularExpression(R"(^ *(\d+)/32768 bytes +(\d+)%$)");
     }
 
     TCliRun Cli(QStringList arguments) {
