@@ -13,3 +13,4 @@ TCommand EncodeCommand();
 TCommand DecodeCommand();
 TCommand DiffCommand();
 TCommand SignalCommand();
+TCommand CheckCommand();

@@ -6,6 +6,7 @@
 #include "cli/Commands.h"
 #include "cli/Configuration.h"
 #include "cli/Console.h"
+#include "cli/DatCheck.h"
 #include "cli/DeviceOptions.h"
 #include "cli/DeviceSession.h"
 #include "cli/Files.h"
@@ -62,10 +63,32 @@ int Verify(TDeviceSession& session, const QString& path, const QByteArray& writt
     return ExitFailure;
 }
 
+// A file the window would load otherwise than it reads is not sent unless the user insists.
+void CheckFirst(const QString& path, bool force) {
+    const QList<TDatFinding> findings = CheckDat(Files::ReadAll(path));
+    if (findings.isEmpty()) {
+        return;
+    }
+    QTextStream& err = Console::Err();
+    for (const TDatFinding& finding : findings) {
+        err << path << ':' << FindingText(finding) << '\n';
+    }
+    if (!force) {
+        err.flush();
+        throw TError(QStringLiteral("%1: %2 problem(s) found, nothing written (--force writes the "
+                                    "file as the window would load it)")
+                         .arg(path)
+                         .arg(findings.size()));
+    }
+    err << "dorvanex-cli write: " << path << ": " << findings.size()
+        << " problem(s) found, written all the same (--force)" << Qt::endl;
+}
+
 int Run(const QCommandLineParser& parser) {
     const QString path = Arguments::Positionals(parser, {QStringLiteral("FILE.dat")}).first();
     const QString port = DeviceOptions::Port(parser);
     const double timeScale = DeviceOptions::TimeScale(parser);
+    CheckFirst(path, parser.isSet(QStringLiteral("force")));
     TConfiguration configuration;
     Files::LoadConfiguration(path, configuration);
     const QByteArray written =
@@ -95,11 +118,15 @@ TCommand WriteCommand() {
                 "First the device is read and its contents saved beside FILE.dat as\n"
                 "FILE-backup-DATE-TIME.dat (without names, which the device does not hold);\n"
                 "this adds about a minute. Nothing is written to the device when the backup\n"
-                "fails."));
+                "fails. Before anything else the file is checked as the check command does;\n"
+                "a file with problems is not written unless --force is given."));
             DeviceOptions::Add(parser);
             parser.addOption({QStringLiteral("verify"),
                               QStringLiteral("Read the device back afterwards and compare every "
                                              "byte it keeps; exit status 1 when any differs.")});
+            parser.addOption({QStringLiteral("force"),
+                              QStringLiteral("Write a file that the check finds problems in, as "
+                                             "the window would load it.")});
             parser.addOption({QStringLiteral("no-backup"),
                               QStringLiteral("Do not read and save the device's contents "
                                              "first.")});

@@ -1,0 +1,201 @@
+#include "cli/DatCheck.h"
+
+#include <QHash>
+#include <algorithm>
+
+#include "cli/SettingsText.h"
+#include "file/ConfigFormat.h"
+#include "model/AnsiCodePage.h"
+#include "model/DeviceSettings.h"
+#include "model/NumberDirectory.h"
+
+namespace {
+
+constexpr int kValueLineCount = int(ConfigFormat::ValueLines.size());  // lines 2..27
+constexpr int kHeaderLineCount = 1 + kValueLineCount + ConfigFormat::FillerLineCount;
+constexpr int kLineCount = kHeaderLineCount + TNumberDirectory::SlotCount;
+constexpr int kRecordWidth = ConfigFormat::NameFieldWidth + ConfigFormat::NumberFieldWidth;
+constexpr char kEndOfFile = 0x1A;
+
+// A line's text as the user can read it: control characters as \xNN.
+QString Shown(QByteArrayView bytes) {
+    QString text;
+    for (const char byte : bytes) {
+        const auto code = static_cast<unsigned char>(byte);
+        if (code < 0x20 || code == 0x7F) {
+            text += QStringLiteral("\\x%1").arg(code, 2, 16, QLatin1Char('0')).toUpper();
+        } else {
+            text += AnsiCodePage::ToChar(code);
+        }
+    }
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+class TChecker {
+public:
+    QList<TDatFinding> Check(QByteArrayView bytes) {
+        int line = 0;
+        qsizetype start = 0;
+        while (start < bytes.size()) {
+            ++line;
+            const qsizetype lineFeed = bytes.indexOf('\n', start);
+            const qsizetype end = lineFeed < 0 ? bytes.size() : lineFeed;
+            QByteArrayView text = bytes.sliced(start, end - start);
+            if (lineFeed < 0) {
+                Add(line, QStringLiteral("the last line has no line end (the file is cut short)"));
+            } else if (text.endsWith('\r')) {
+                text.chop(1);
+            } else {
+                Add(line, QStringLiteral("the line ends with LF alone, not CR LF"));
+            }
+            CheckLine(line, text);
+            start = end + 1;
+        }
+        if (line != kLineCount) {
+            Add(0, QStringLiteral("the file has %1 lines, not %2 (%3 header lines and %4 records)")
+                       .arg(line)
+                       .arg(kLineCount)
+                       .arg(kHeaderLineCount)
+                       .arg(TNumberDirectory::SlotCount));
+        }
+        return findings_;
+    }
+
+private:
+    void CheckLine(int line, QByteArrayView text) {
+        if (text.contains(kEndOfFile)) {
+            Add(line, QStringLiteral("an end-of-file mark (byte 0x1A): the window reads nothing "
+                                     "after it"));
+        }
+        if (text.contains('\r')) {
+            Add(line, QStringLiteral("a CR that does not end the line"));
+        }
+        if (line == 1) {
+            CheckMarker(text);
+        } else if (line <= 1 + kValueLineCount) {
+            CheckValueLine(line, ConfigFormat::ValueLines[line - 2], text);
+        } else if (line <= kHeaderLineCount) {
+            CheckFixed(line, ConfigFormat::FillerMark, text);
+        } else if (line <= kLineCount) {
+            CheckRecord(line, text);
+        }
+    }
+
+    void CheckMarker(QByteArrayView text) {
+        if (!text.startsWith(ConfigFormat::Marker)) {
+            Add(1, QStringLiteral("%1 where the marker \"A\" belongs: the window refuses the file "
+                                  "(\"File non corretto\")")
+                       .arg(Shown(text)));
+        } else if (text.size() != 1) {
+            Add(1, QStringLiteral("%1 where this program writes \"A\" alone").arg(Shown(text)));
+        }
+    }
+
+    void CheckValueLine(int line, const ConfigFormat::TValueLine& value, QByteArrayView text) {
+        using ConfigFormat::TLineKind;
+        if (value.Kind == TLineKind::Fixed) {
+            CheckFixed(line, value.Text, text);
+            return;
+        }
+        const char first = text.isEmpty() ? '\0' : text.front();
+        if (value.Kind == TLineKind::Flag) {
+            if (text.size() != 1 ||
+                (first != ConfigFormat::FlagSet && first != ConfigFormat::FlagClear)) {
+                Add(line, QStringLiteral("%1 where the flag \"%2\" is 0 or 1")
+                              .arg(Shown(text), TDeviceSettings::FlagCaption(value.Flag)));
+            }
+            return;
+        }
+        const TDeviceSettings::TRange range = RangeOf(value.Setting);
+        const int number = first - ConfigFormat::DigitZero;
+        if (text.size() != 1 || number < range.Min || number > range.Max) {
+            Add(line, QStringLiteral("%1 where \"%2\" is a digit from %3 to %4")
+                          .arg(Shown(text), SettingCaption(value.Setting))
+                          .arg(range.Min)
+                          .arg(range.Max));
+        }
+    }
+
+    void CheckFixed(int line, char expected, QByteArrayView text) {
+        if (text.size() != 1 || text.front() != expected) {
+            Add(line, QStringLiteral("%1 where this program writes \"%2\"")
+                          .arg(Shown(text), QChar::fromLatin1(expected)));
+        }
+    }
+
+    void CheckRecord(int line, QByteArrayView text) {
+        if (text.size() != kRecordWidth) {
+            Add(line, QStringLiteral("a record of %1 characters, not %2: every later record is "
+                                     "read shifted")
+                          .arg(text.size())
+                          .arg(kRecordWidth));
+        }
+        const QByteArrayView number =
+            text.sliced(std::min(text.size(), qsizetype(ConfigFormat::NameFieldWidth)));
+        for (const char c : number) {
+            if (!(c >= '0' && c <= '9') && c != '*' && c != ConfigFormat::FieldFill) {
+                QByteArrayView shown = number;
+                while (shown.endsWith(ConfigFormat::FieldFill)) {
+                    shown.chop(1);
+                }
+                Add(line, QStringLiteral("the number field %1 holds more than digits, * and "
+                                         "blanks")
+                              .arg(Shown(shown)));
+                break;
+            }
+        }
+    }
+
+    static TDeviceSettings::TRange RangeOf(ConfigFormat::TSetting setting) {
+        switch (setting) {
+            case ConfigFormat::TSetting::IdCode:
+                return TDeviceSettings::IdCodeRange;
+            case ConfigFormat::TSetting::VolumeRx:
+            case ConfigFormat::TSetting::VolumeTx:
+                return TDeviceSettings::VolumeRange;
+            case ConfigFormat::TSetting::CompDelay:
+                break;
+        }
+        return TDeviceSettings::CompDelayRange;
+    }
+
+    // The caption beside the setting's editor, without its colon.
+    static QString SettingCaption(ConfigFormat::TSetting setting) {
+        QString caption = SettingsText::Captions().at(int(setting));
+        if (caption.endsWith(QLatin1Char(':'))) {
+            caption.chop(1);
+        }
+        return caption;
+    }
+
+    // The same text on the line after the last finding's lines extends that finding.
+    void Add(int line, const QString& text) {
+        const qsizetype latest = latestWithText_.value(text, -1);
+        if (line > 0 && latest >= 0 && findings_[latest].LastLine == line - 1) {
+            findings_[latest].LastLine = line;
+            return;
+        }
+        latestWithText_.insert(text, findings_.size());
+        findings_.append({line, line, text});
+    }
+
+    QList<TDatFinding> findings_;
+    QHash<QString, qsizetype> latestWithText_;
+};
+
+}  // namespace
+
+QList<TDatFinding> CheckDat(QByteArrayView bytes) {
+    return TChecker().Check(bytes);
+}
+
+QString FindingText(const TDatFinding& finding) {
+    if (finding.FirstLine == 0) {
+        return finding.Text;
+    }
+    const QString lines =
+        finding.FirstLine == finding.LastLine
+            ? QString::number(finding.FirstLine)
+            : QStringLiteral("%1-%2").arg(finding.FirstLine).arg(finding.LastLine);
+    return lines + QStringLiteral(": ") + finding.Text;
+}

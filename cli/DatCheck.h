@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+// Something in a ".dat" file that this program never writes: the window still loads such a
+// file, but what it loads is not what the file seems to say.
+struct TDatFinding {
+    int FirstLine = 0;  // counted from 1; 0: the file as a whole
+    int LastLine = 0;   // the same problem on every line from FirstLine to here
+    QString Text;
+
+    friend bool operator==(const TDatFinding&, const TDatFinding&) = default;
+};
+
+// Checks a configuration file's bytes against the layout this program writes: CR LF after
+// every line, 43 header lines and 1000 records, each header line one character in its range,
+// records of 40 characters whose number fields hold only digits, '*' and blanks, and no
+// end-of-file mark (0x1A). The same problem on consecutive lines is one finding.
+QList<TDatFinding> CheckDat(QByteArrayView bytes);
+
+// "12: ...", "44-1043: ...", or the text alone for the file as a whole.
+QString FindingText(const TDatFinding& finding);
