@@ -14,3 +14,4 @@ TCommand DecodeCommand();
 TCommand DiffCommand();
 TCommand SignalCommand();
 TCommand CheckCommand();
+TCommand ReportCommand();

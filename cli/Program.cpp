@@ -12,9 +12,9 @@ namespace {
 const QString kProgram = QStringLiteral("dorvanex-cli");
 
 QList<TCommand> AllCommands() {
-    return {PortsCommand(),  ShowCommand(), CheckCommand(), ExportCommand(),
-            ImportCommand(), ReadCommand(), WriteCommand(), EncodeCommand(),
-            DecodeCommand(), DiffCommand(), SignalCommand()};
+    return {PortsCommand(),  ShowCommand(), CheckCommand(),  ExportCommand(),
+            ImportCommand(), ReadCommand(), WriteCommand(),  EncodeCommand(),
+            DecodeCommand(), DiffCommand(), SignalCommand(), ReportCommand()};
 }
 
 QString OverallHelp(const QList<TCommand>& commands) {

@@ -89,8 +89,8 @@ private slots:
 
     void help_data() {
         QTest::addColumn<QString>("command");
-        for (const char* command : {"ports", "show", "export", "import", "read", "write", "encode",
-                                    "decode", "diff", "signal"}) {
+        for (const char* command : {"ports", "show", "check", "export", "import", "read", "write",
+                                    "encode", "decode", "diff", "signal", "report"}) {
             QTest::newRow(command) << QString::fromLatin1(command);
         }
     }

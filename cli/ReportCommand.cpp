@@ -1,0 +1,42 @@
+#include <QDate>
+#include <QFileInfo>
+
+#include "cli/Arguments.h"
+#include "cli/Commands.h"
+#include "cli/Configuration.h"
+#include "cli/ConfigurationSheet.h"
+#include "cli/Files.h"
+
+namespace {
+
+int Run(const QCommandLineParser& parser) {
+    const QString path = Arguments::Positionals(parser, {QStringLiteral("FILE.dat")}).first();
+    const QString output = Arguments::Required(parser, QStringLiteral("output"));
+    TConfiguration configuration;
+    Files::LoadConfiguration(path, configuration);
+    Files::WriteAtomically(output, ConfigurationSheetPdf(configuration, QFileInfo(path).fileName(),
+                                                         QDate::currentDate()));
+    return ExitSuccess;
+}
+
+}  // namespace
+
+TCommand ReportCommand() {
+    return {
+        QStringLiteral("report"),
+        QStringLiteral("Write a printable sheet of a configuration file as a PDF."),
+        [](QCommandLineParser& parser) {
+            parser.setApplicationDescription(QStringLiteral(
+                "Write a printable sheet of a configuration file for the customer: an A4 PDF\n"
+                "with the settings, the eleven options and every slot in use (slot, name,\n"
+                "number), each page headed by the file's name and today's date. Needs no\n"
+                "display."));
+            parser.addOption({{QStringLiteral("o"), QStringLiteral("output")},
+                              QStringLiteral("The PDF file to write (required)."),
+                              QStringLiteral("OUT.pdf")});
+            parser.addPositionalArgument(QStringLiteral("FILE.dat"),
+                                         QStringLiteral("The configuration file."));
+        },
+        Run,
+    };
+}

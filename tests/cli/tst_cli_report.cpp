@@ -1,0 +1,139 @@
+// dorvanex-cli report: the printable sheet as a PDF, judged by its pages and, where poppler's
+// pdftotext is installed, by the text on each page. Run without any display.
+#include <QDate>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "file/ConfigFile.h"
+#include "model/DeviceSettings.h"
+#include "model/NumberDirectory.h"
+#include "tests/cli/CliProcess.h"
+
+namespace {
+
+const QString kSample = QStringLiteral(DORVANEX_TEST_DATA "/sample.dat");
+
+// As on a server: no display of any kind, and no platform chosen.
+QProcessEnvironment WithoutDisplay() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        environment.remove(name);
+    }
+    return environment;
+}
+
+int PageCount(const QByteArray& pdf) {
+    static const QRegularExpression page(QStringLiteral(R"(/Type\s*/Page(?!s))"));
+    return int(QString::fromLatin1(pdf).count(page));
+}
+
+// The text of each page, through pdftotext; empty when poppler-utils is not installed.
+QStringList PageTexts(const QString& pdf) {
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty()) {
+        return {};
+    }
+    QProcess process;
+    process.start(pdftotext,
+                  {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        return {QStringLiteral("pdftotext failed: ") + process.readAllStandardError()};
+    }
+    QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) {
+        pages.removeLast();
+    }
+    return pages;
+}
+
+}  // namespace
+
+class TCliReportTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+        pdf_ = dir_->filePath("sheet.pdf");
+    }
+
+    void aFewSlotsFitOnePage() {
+        const TCliRun run = RunCli({"report", kSample, "-o", pdf_}, WithoutDisplay());
+        QCOMPARE(run.Err, QString());
+        QCOMPARE(run.ExitCode, 0);
+        const QByteArray pdf = ReadBytes(pdf_);
+        QVERIFY(pdf.startsWith("%PDF-"));
+        QCOMPARE(PageCount(pdf), 1);
+
+        const QStringList pages = PageTexts(pdf_);
+        if (pages.isEmpty()) {
+            qInfo("pdftotext is not installed: the text of the sheet is not checked");
+            return;
+        }
+        QCOMPARE(pages.size(), 1);
+        const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+        for (const QString& text :
+             {QStringLiteral("sample.dat"), today, QStringLiteral("1/1"),
+              QStringLiteral("Codice identificativo:"), QStringLiteral("Ritardo Comp."),
+              TDeviceSettings::FlagCaption(TDeviceSettings::AutoOff24h), QStringLiteral("MARIO"),
+              QStringLiteral("0123456789"), QStringLiteral("PERCHÈ"),
+              QStringLiteral("123456789012345678901234")}) {
+            QVERIFY2(pages.first().contains(text), qPrintable(text + " not in:\n" + pages.first()));
+        }
+    }
+
+    void theDirectoryRepeatsItsHeadingOnEveryPage() {
+        const QString dat = dir_->filePath("full.dat");
+        {
+            TDeviceSettings settings;
+            TNumberDirectory directory;
+            for (int slot = 0; slot < TNumberDirectory::SlotCount; ++slot) {
+                directory.StoreEntry(slot, QStringLiteral("CLIENTE %1").arg(slot),
+                                     QStringLiteral("0039%1").arg(slot, 6, 10, QLatin1Char('0')));
+            }
+            TConfigFile(settings, directory).SaveConfig(dat);
+        }
+        const TCliRun run = RunCli({"report", dat, "-o", pdf_}, WithoutDisplay());
+        QCOMPARE(run.ExitCode, 0);
+        const int pages = PageCount(ReadBytes(pdf_));
+        QVERIFY2(pages > 10, qPrintable(QString::number(pages)));
+
+        const QStringList texts = PageTexts(pdf_);
+        if (texts.isEmpty()) {
+            qInfo("pdftotext is not installed: the text of the pages is not checked");
+            return;
+        }
+        QCOMPARE(texts.size(), pages);
+        for (int page = 0; page < pages; ++page) {
+            const QString& text = texts[page];
+            // "3/25", not a part of the date.
+            const QRegularExpression number(
+                QStringLiteral(R"((?<![\d/])%1/%2(?![\d/]))").arg(page + 1).arg(pages));
+            QVERIFY2(text.contains("full.dat") && text.contains(number), qPrintable(text));
+            QVERIFY2(text.contains("NOME") && text.contains("NUMERO:"), qPrintable(text));
+        }
+        QVERIFY(texts.last().contains("CLIENTE 999") && texts.last().contains("0039000999"));
+    }
+
+    void aFileWithoutMarkerWritesNoSheet() {
+        const QString dat = dir_->filePath("bad.dat");
+        WriteBytes(dat, "a\r\n");
+        const TCliRun run = RunCli({"report", dat, "-o", pdf_}, WithoutDisplay());
+        QCOMPARE(run.ErrLines(),
+                 QStringList{"dorvanex-cli report: " + dat + ": File non corretto"});
+        QCOMPARE(run.ExitCode, 1);
+        QVERIFY(!QFile::exists(pdf_));
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString pdf_;
+};
+
+QTEST_GUILESS_MAIN(TCliReportTest)
+#include "tst_cli_report.moc"
