@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "file/AtomicFile.h"
 #include "link/EepromImage.h"
 #include "link/LinkProtocol.h"
 #include "model/Error.h"
@@ -108,11 +109,11 @@ private:
 
     // Replaced in one step, so an interrupted run leaves the previous memory whole.
     void SaveState() const {
-        QSaveFile file(options_.StatePath);
-        if (!file.open(QIODevice::WriteOnly) || file.write(memory_) != memory_.size() ||
-            !file.flush() || !file.commit()) {
+        try {
+            WriteFileAtomically(options_.StatePath, memory_);
+        } catch (const TError& error) {
             Event(QStringLiteral("cannot keep the memory in %1: %2")
-                      .arg(options_.StatePath, file.errorString()));
+                      .arg(options_.StatePath, error.Message()));
             return;
         }
         Event(QStringLiteral("memory kept in %1").arg(options_.StatePath));
