@@ -2,13 +2,12 @@
 #include "cli/Commands.h"
 #include "cli/Console.h"
 #include "cli/DatCheck.h"
-#include "cli/Files.h"
 
 namespace {
 
 int Run(const QCommandLineParser& parser) {
     const QString path = Arguments::Positionals(parser, {QStringLiteral("FILE.dat")}).first();
-    const QList<TDatFinding> findings = CheckDat(Files::ReadAll(path));
+    const QList<TDatFinding> findings = CheckDatFile(path);
     QTextStream& out = Console::Out();
     for (const TDatFinding& finding : findings) {
         out << path << ':' << FindingText(finding) << '\n';

@@ -5,8 +5,10 @@
 
 #include "cli/SettingsText.h"
 #include "file/ConfigFormat.h"
+#include "file/InputFile.h"
 #include "model/AnsiCodePage.h"
 #include "model/DeviceSettings.h"
+#include "model/Error.h"
 #include "model/NumberDirectory.h"
 
 namespace {
@@ -16,6 +18,8 @@ constexpr int kHeaderLineCount = 1 + kValueLineCount + ConfigFormat::FillerLineC
 constexpr int kLineCount = kHeaderLineCount + TNumberDirectory::SlotCount;
 constexpr int kRecordWidth = ConfigFormat::NameFieldWidth + ConfigFormat::NumberFieldWidth;
 constexpr char kEndOfFile = 0x1A;
+// Far beyond the 42129 bytes of a file this program writes.
+constexpr qint64 kReadLimit = 1024 * 1024;
 
 // A line's text as the user can read it: control characters as \xNN.
 QString Shown(QByteArrayView bytes) {
@@ -187,6 +191,23 @@ private:
 
 QList<TDatFinding> CheckDat(QByteArrayView bytes) {
     return TChecker().Check(bytes);
+}
+
+QList<TDatFinding> CheckDatFile(const QString& path) {
+    InputFile::TStart start;
+    try {
+        start = InputFile::ReadRegular(path, kReadLimit);
+    } catch (const TError& error) {
+        throw TError(QStringLiteral("%1: %2").arg(path, error.Message()));
+    }
+    QList<TDatFinding> findings = CheckDat(start.Bytes);
+    if (!start.Whole) {
+        findings.append({0, 0,
+                         QStringLiteral("the file is longer than %1 bytes; only its start was "
+                                        "checked")
+                             .arg(kReadLimit)});
+    }
+    return findings;
 }
 
 QString FindingText(const TDatFinding& finding) {

@@ -20,5 +20,10 @@ struct TDatFinding {
 // end-of-file mark (0x1A). The same problem on consecutive lines is one finding.
 QList<TDatFinding> CheckDat(QByteArrayView bytes);
 
+// CheckDat on the file at `path`, read without waiting (anything but a regular file is
+// refused) and only as far as its first megabyte; a longer file is one more finding. Raises
+// TError with the path in front when the file cannot be read.
+QList<TDatFinding> CheckDatFile(const QString& path);
+
 // "12: ...", "44-1043: ...", or the text alone for the file as a whole.
 QString FindingText(const TDatFinding& finding);

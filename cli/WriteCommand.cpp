@@ -65,7 +65,7 @@ int Verify(TDeviceSession& session, const QString& path, const QByteArray& writt
 
 // A file the window would load otherwise than it reads is not sent unless the user insists.
 void CheckFirst(const QString& path, bool force) {
-    const QList<TDatFinding> findings = CheckDat(Files::ReadAll(path));
+    const QList<TDatFinding> findings = CheckDatFile(path);
     if (findings.isEmpty()) {
         return;
     }

@@ -1,5 +1,8 @@
 // dorvanex-cli check: what a damaged configuration file holds that this program never
 // writes, with its lines; and write, which runs the same check before it touches the device.
+#include <sys/stat.h>
+
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -118,11 +121,21 @@ private slots:
         QCOMPARE(run.ExitCode, findings.isEmpty() ? 0 : 1);
     }
 
+    // A FIFO would hold a reader that waits for its writer: refused, never waited for.
+    void aFileThatCannotBeRead_data() {
+        QTest::addColumn<bool>("fifo");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing") << false << "No such file or directory";
+        QTest::newRow("a FIFO") << true << "file to open is not a regular file";
+    }
     void aFileThatCannotBeRead() {
-        const TCliRun run = RunCli({"check", dir_->filePath("missing.dat")});
-        QCOMPARE(run.ErrLines(),
-                 QStringList{"dorvanex-cli check: " + dir_->filePath("missing.dat") +
-                             ": No such file or directory"});
+        QFETCH(bool, fifo);
+        QFETCH(QString, message);
+        if (fifo) {
+            QCOMPARE(::mkfifo(QFile::encodeName(file_).constData(), 0600), 0);
+        }
+        const TCliRun run = RunCli({"check", file_});
+        QCOMPARE(run.ErrLines(), QStringList{"dorvanex-cli check: " + file_ + ": " + message});
         QCOMPARE(run.ExitCode, 1);
     }
 
