@@ -143,9 +143,9 @@ void TDeviceLink::BScriviClick() {
 
 void TDeviceLink::BleggiGSMClick() {
     OpenSelectedPort();
-    // Input kept while nothing processed it is stale: counted on, hours of readings after a
-    // read would pass for a complete image instead of being shown.
-    if (!rxActive_) {
+    // Hours of readings kept after a read would pass for a complete image instead of being
+    // shown; fewer are shown as they are.
+    if (!rxActive_ && rxTotal_ > kImageCompleteAfter) {
         ResetAccumulator();
     }
     rxActive_ = true;

@@ -47,6 +47,7 @@ private slots:
     void idleInputKeepsOnlyRecentPart();
     void hoursOfIdleReadingsAreNotAnImage_data();
     void hoursOfIdleReadingsAreNotAnImage();
+    void readingKeptAfterAReadIsShown();
     void portErrors_data();
     void portErrors();
     void writeCommandFailure();
@@ -561,19 +562,15 @@ void TestDeviceLink::hoursOfIdleReadingsAreNotAnImage_data() {
     QTest::addColumn<bool>("linkUp");
     QTest::addColumn<int>("signalLevel");
 
-    QTest::newRow("Scrivi connects and writes")
-        << TScenario([](TLinkRig& r) {
-               r.Link.BScriviClick();
-               r.Reply();
-               r.RunTimer();
-           })
-        << "" << true << 0;
-    QTest::newRow("signal Leggi shows the next reading")
-        << TScenario([](TLinkRig& r) {
-               r.Link.BleggiGSMClick();
-               r.Port.Receive("+CSQ: 21,99\r\n");
-           })
-        << "" << true << 63;
+    QTest::newRow("Scrivi connects and writes") << TScenario([](TLinkRig& r) {
+        r.Link.BScriviClick();
+        r.Reply();
+        r.RunTimer();
+    }) << "" << true << 0;
+    QTest::newRow("signal Leggi shows the next reading") << TScenario([](TLinkRig& r) {
+        r.Link.BleggiGSMClick();
+        r.Port.Receive("+CSQ: 21,99\r\n");
+    }) << "" << true << 63;
 }
 
 // After a read the port stays open and the readings the dialer keeps sending are only kept;
@@ -596,6 +593,21 @@ void TestDeviceLink::hoursOfIdleReadingsAreNotAnImage() {
     QVERIFY(!rig.View.StatusHistory.contains(QStringLiteral("EEPROM NON INIZIALIZZATA!")));
     QCOMPARE(rig.Link.LinkUp(), linkUp);
     QCOMPARE(rig.View.SignalLevel, signalLevel);
+}
+
+// A reading that arrived while receive processing was off stays in the buffer and is shown by
+// the first receive event after the signal "Leggi".
+void TestDeviceLink::readingKeptAfterAReadIsShown() {
+    TLinkRig rig;
+    rig.CompleteRead(SampleImage());
+    rig.Port.Receive("+CSQ: 18,99\r\n");
+    QCOMPARE(rig.View.SignalLevel, 0);
+
+    rig.Link.BleggiGSMClick();
+    rig.Port.Receive("\r\n");
+    QCOMPARE(rig.View.SignalLevel, 54);
+    QCOMPARE(rig.View.SignalText, QStringLiteral("Livello GSM: 18"));
+    QVERIFY(rig.Link.RxBuffer().isEmpty());
 }
 
 void TestDeviceLink::portErrors_data() {
