@@ -1,6 +1,7 @@
 #include "link/EepromImage.h"
 
 #include "link/EepromLayout.h"
+#include "model/AnsiCodePage.h"
 #include "model/DeviceSettings.h"
 #include "model/NumberDirectory.h"
 
@@ -22,9 +23,14 @@ int ValueOf(QChar ch) {
     return int(ch.unicode()) - DigitZero;
 }
 
+// Through the code page the image was decoded with, so every byte read comes back unchanged;
+// a character the page cannot hold gives its low 8 bits. Digits, '*' and blanks are the same
+// either way.
 char EncodeCell(TDigitCell cell) {
-    // The cell's low 8 bits; only digits, '*' and blanks are expected there.
-    return cell.IsEmpty() ? Blank : char(cell.Char() & 0xFF);
+    if (cell.IsEmpty()) {
+        return Blank;
+    }
+    return AnsiCodePage::PageByte(QChar(cell.Char())).value_or(char(cell.Char() & 0xFF));
 }
 
 TDigitCell DecodeCell(QChar ch) {

@@ -35,26 +35,30 @@ public:
         if (decoder.hasError() || chars.size() != kByteCount) {
             FailUnavailable();
         }
-        toByte_.fill(kUnmappable);
+        toByte_.fill(kNoByte);
         for (int b = 0; b < kByteCount; ++b) {
             toChar_[b] = chars[b];
-            toByte_[chars[b].unicode()] = char(b);
+            toByte_[chars[b].unicode()] = std::int16_t(b);
         }
         // A converter that folds two bytes into one character would corrupt a round trip.
         for (int b = 0; b < kByteCount; ++b) {
-            if (static_cast<unsigned char>(toByte_[toChar_[b].unicode()]) != b) {
+            if (toByte_[toChar_[b].unicode()] != b) {
                 FailUnavailable();
             }
         }
-        toByte_[kSubstitute] = kUnmappable;
     }
 
     QChar ToChar(unsigned char byte) const { return toChar_[byte]; }
-    char ToByte(QChar ch) const { return toByte_[ch.unicode()]; }
+    std::optional<char> PageByte(QChar ch) const {
+        const std::int16_t byte = toByte_[ch.unicode()];
+        return byte == kNoByte ? std::nullopt : std::optional<char>(char(byte));
+    }
 
 private:
+    static constexpr std::int16_t kNoByte = -1;
+
     std::array<QChar, kByteCount> toChar_;
-    std::array<char, kCodeUnitCount> toByte_;
+    std::array<std::int16_t, kCodeUnitCount> toByte_;
 };
 
 const TCodePageTables& Tables() {
@@ -81,17 +85,20 @@ QString Decode(QByteArrayView bytes) {
 }
 
 char ToByte(QChar ch) {
-    return Tables().ToByte(ch);
+    return ch == QChar(kSubstitute) ? kUnmappable : PageByte(ch).value_or(kUnmappable);
 }
 
 QByteArray Encode(QStringView text) {
-    const TCodePageTables& tables = Tables();
     QByteArray bytes(text.size(), Qt::Uninitialized);
     char* out = bytes.data();
     for (qsizetype i = 0; i < text.size(); ++i) {
-        out[i] = tables.ToByte(text[i]);
+        out[i] = ToByte(text[i]);
     }
     return bytes;
+}
+
+std::optional<char> PageByte(QChar ch) {
+    return Tables().PageByte(ch);
 }
 
 }  // namespace AnsiCodePage

@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
+#include <optional>
 
 // The 8-bit code page of the files and of the serial line (Windows-1252), one byte per
 // UTF-16 code unit in both directions. Built once from Qt's converter.
@@ -16,5 +17,8 @@ QString Decode(QByteArrayView bytes);
 // files take that byte as the end of the file, so writing it would lose everything after it.
 char ToByte(QChar ch);
 QByteArray Encode(QStringView text);
+
+// The page's own byte for a code unit, SUB included; none when the page cannot hold it.
+std::optional<char> PageByte(QChar ch);
 
 }  // namespace AnsiCodePage

@@ -80,6 +80,8 @@ private slots:
     void cellEncoding();
     void cellDecoding_data();
     void cellDecoding();
+    void everyCellByteComesBack_data();
+    void everyCellByteComesBack();
     void sampleFixtureDecodes();
     void roundTripKeepsNames();
     void refusedText_data();
@@ -217,7 +219,9 @@ void TEepromImageTest::cellEncoding_data() {
     QTest::newRow("blank cell") << TDigitCell(u' ') << ' ';
     QTest::newRow("digit") << TDigitCell(u'7') << '7';
     QTest::newRow("star") << TDigitCell(u'*') << '*';
-    QTest::newRow("e acute, low 8 bits") << TDigitCell(u'\u00E9') << '\xE9';
+    QTest::newRow("e acute") << TDigitCell(u'\u00E9') << '\xE9';
+    QTest::newRow("euro sign, its byte in the code page") << TDigitCell(u'\u20AC') << '\x80';
+    QTest::newRow("SUB keeps its byte") << TDigitCell(u'\u001A') << '\x1A';
     QTest::newRow("L with stroke, low 8 bits") << TDigitCell(u'\u0141') << 'A';
 }
 
@@ -257,6 +261,33 @@ void TEepromImageTest::cellDecoding() {
     QVERIFY(model.Decode(image));
     QCOMPARE(model.directory.Entry(0).Digits[5], cell);
     QCOMPARE(model.directory.Entry(999).Digits[23], cell);
+}
+
+void TEepromImageTest::everyCellByteComesBack_data() {
+    QTest::addColumn<char>("byte");
+    QTest::addColumn<char>("written");
+
+    for (int value = 0; value < 256; ++value) {
+        const char byte = char(value);
+        // '#' marks an empty position: the cell holds a blank and a blank goes back.
+        const char written = byte == '#' ? ' ' : byte;
+        QTest::addRow("0x%02x", value) << byte << written;
+    }
+}
+
+// A read followed by a write gives the dialer back the bytes it sent.
+void TEepromImageTest::everyCellByteComesBack() {
+    QFETCH(char, byte);
+    QFETCH(char, written);
+
+    QByteArray image = Fixture("reset.img");
+    image[768 + 7] = byte;
+    image[768 + 32 * 999 + 23] = byte;
+    TModel model;
+    QVERIFY(model.Decode(image));
+    const QByteArray encoded = model.Encoded();
+    QCOMPARE(encoded.at(768 + 7), written);
+    QCOMPARE(encoded.at(768 + 32 * 999 + 23), written);
 }
 
 void TEepromImageTest::sampleFixtureDecodes() {
