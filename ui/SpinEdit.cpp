@@ -68,7 +68,11 @@ void TSpinEdit::focusOutEvent(QFocusEvent* event) {
     }
 }
 
+// Control characters edit the text (Backspace, Ctrl+A, C, V, X, Z); Enter types nothing.
 bool TSpinEdit::IsAccepted(QChar ch) const {
+    if (ch.category() == QChar::Other_Control) {
+        return ch != QLatin1Char('\r');
+    }
     return ch == QLatin1Char('+') || ch == QLatin1Char('-') ||
            (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) ||
            QLocale().decimalPoint() == QString(ch);

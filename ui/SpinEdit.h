@@ -3,9 +3,10 @@
 #include <QAbstractSpinBox>
 #include <functional>
 
-// The design's spin editor. Its text is what the user typed: the value is the integer the text
-// spells, or the minimum when it spells none. Only '+', '-', the digits and the decimal
-// separator can be typed; any other character is dropped with a beep. A typed value outside
+// The design's spin editor. Its text is what the user typed or pasted: the value is the integer
+// the text spells, or the minimum when it spells none. Only '+', '-', the digits, the decimal
+// separator and the editing control characters (Backspace, the clipboard keys, not Enter) can
+// be typed; any other character is dropped with a beep. A typed value outside
 // the range is clamped when the editor loses the focus; a value set by the program is clamped
 // at once.
 class TSpinEdit : public QAbstractSpinBox {

@@ -1,4 +1,6 @@
 // The spin editors and the flag check list, bound to the settings both ways.
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
@@ -15,6 +17,8 @@ private slots:
 
     void typing_data();
     void typing();
+    void backspaceInEverySpinEditor_data();
+    void backspaceInEverySpinEditor();
     void focusLossClamps_data();
     void focusLossClamps();
     void operationValuesAreClampedAndShown();
@@ -29,6 +33,14 @@ private:
         return qobject_cast<TSpinEdit*>(ControlNamed(Form(), name));
     }
     void TypeInto(TSpinEdit* spin, const QString& text);
+    // The setting the named editor is bound to.
+    int Stored(const QString& spin) {
+        const TDeviceSettings& settings = Form().DeviceSettings();
+        return spin == "SpinVolRx"   ? settings.VolumeRx()
+               : spin == "SpinVolTx" ? settings.VolumeTx()
+               : spin == "SpinEdit1" ? settings.IdCode()
+                                     : settings.CompDelay();
+    }
     std::unique_ptr<TFormFixture> fixture_;
 };
 
@@ -87,10 +99,45 @@ void TSettingsEditorsTest::typing_data() {
             << keys << "3" << 3 << 1;
     }
 
-    QTestEventList control;
-    control.addKeyClick('v', Qt::ControlModifier);
-    control.addKeyClick(Qt::Key_Backspace);
-    QTest::newRow("control characters beep") << control << "3" << 3 << 2;
+    QTestEventList backspace;
+    backspace.addKeyClick(Qt::Key_End);
+    backspace.addKeyClick(Qt::Key_Backspace);
+    backspace.addKeyClick('6');
+    QTest::newRow("Backspace corrects a typo") << backspace << "6" << 6 << 0;
+
+    QTestEventList selectAllKey;
+    selectAllKey.addKeyClick('a', Qt::ControlModifier);
+    selectAllKey.addKeyClick('8');
+    QTest::newRow("Ctrl+A selects the text") << selectAllKey << "8" << 8 << 0;
+
+    QTestEventList copyPaste;
+    copyPaste.addKeyClick('a', Qt::ControlModifier);
+    copyPaste.addKeyClick('c', Qt::ControlModifier);
+    copyPaste.addKeyClick(Qt::Key_End);
+    copyPaste.addKeyClick('v', Qt::ControlModifier);
+    QTest::newRow("Ctrl+C and Ctrl+V copy and paste") << copyPaste << "33" << 9 << 0;
+
+    QTestEventList cut;
+    cut.addKeyClick('a', Qt::ControlModifier);
+    cut.addKeyClick('x', Qt::ControlModifier);
+    QTest::newRow("Ctrl+X cuts") << cut << "" << 1 << 0;
+
+    QTestEventList undo;
+    undo.addKeyClick(Qt::Key_End);
+    undo.addKeyClick('5');
+    undo.addKeyClick('z', Qt::ControlModifier);
+    QTest::newRow("Ctrl+Z undoes") << undo << "3" << 3 << 0;
+
+    QTestEventList paste;
+    paste.addKeyClick('a', Qt::ControlModifier);
+    paste.addKeyClick('v', Qt::ControlModifier);
+    QTest::newRow("pasted text that spells no integer reads as the minimum")
+        << paste << "4x" << 1 << 0;
+
+    QTestEventList enter;
+    enter.addKeyClick(Qt::Key_End);
+    enter.addKeyClick(Qt::Key_Return);
+    QTest::newRow("Enter beeps") << enter << "3" << 3 << 1;
 
     QTestEventList erase;
     erase.addKeyClick(Qt::Key_Home);
@@ -114,11 +161,29 @@ void TSettingsEditorsTest::typing() {
     QFETCH(int, volumeRx);
     QFETCH(int, beeps);
 
+    QGuiApplication::clipboard()->setText("4x");
     Form().SpinVolRx()->setFocus();
     keys.simulate(Form().SpinVolRx());
     QCOMPARE(Form().SpinVolRx()->Text(), text);
     QCOMPARE(Form().DeviceSettings().VolumeRx(), volumeRx);
     QCOMPARE(fixture_->Prompts.Beeps, beeps);
+}
+
+void TSettingsEditorsTest::backspaceInEverySpinEditor_data() {
+    QTest::addColumn<QString>("spin");
+    for (const char* name : {"SpinEdit1", "SpinVolRx", "SpinVolTx", "SpinEdit2"}) {
+        QTest::newRow(name) << QString::fromLatin1(name);
+    }
+}
+
+void TSettingsEditorsTest::backspaceInEverySpinEditor() {
+    QFETCH(QString, spin);
+    TypeInto(Spin(spin), "5");
+    QTest::keyClick(Spin(spin), Qt::Key_Backspace);
+    QTest::keyClicks(Spin(spin), "4");
+    QCOMPARE(Spin(spin)->Text(), QStringLiteral("4"));
+    QCOMPARE(Stored(spin), 4);
+    QCOMPARE(fixture_->Prompts.Beeps, 0);
 }
 
 void TSettingsEditorsTest::focusLossClamps_data() {
@@ -155,12 +220,7 @@ void TSettingsEditorsTest::focusLossClamps() {
     Form().ENome()->setFocus();
     QCOMPARE(Spin(spin)->Text(), shown);
     QCOMPARE(Spin(spin)->Value(), value);
-    const TDeviceSettings& settings = Form().DeviceSettings();
-    const int stored = spin == "SpinVolRx"   ? settings.VolumeRx()
-                       : spin == "SpinVolTx" ? settings.VolumeTx()
-                       : spin == "SpinEdit1" ? settings.IdCode()
-                                             : settings.CompDelay();
-    QCOMPARE(stored, value);
+    QCOMPARE(Stored(spin), value);
 }
 
 void TSettingsEditorsTest::operationValuesAreClampedAndShown() {
