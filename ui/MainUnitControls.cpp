@@ -79,6 +79,9 @@ void TForm1::CreateControls() {
     label13_->setFont(FormFonts::F1());
     label13_->setTextFormat(Qt::PlainText);
     label13_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // On the button face a label would paint with the button-text role; the status line
+    // paints in the window-text colour, which the insert messages turn red.
+    label13_->setForegroundRole(QPalette::WindowText);
     label16_ =
         MakeLabel(c, "Label16", {123, 146, 93, 20}, "Volume TX:", FormFonts::F2(), TAnchor::Right);
     label22_ =

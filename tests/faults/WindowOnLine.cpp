@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "model/DeviceSettings.h"
+#include "tests/ui/Rendered.h"
 #include "ui/AutoSizeLabel.h"
 
 namespace {
@@ -37,5 +38,5 @@ bool TWindowOnLine::LinkButtonsEnabled() const {
 
 bool TWindowOnLine::ReadCompleted() const {
     return form_->DeviceSettings().IdCode() == kConfiguredIdCode && LinkButtonsEnabled() &&
-           form_->Label17()->text() == QStringLiteral("SCONNESSO");
+           Rendered::Text(*form_->Label17()) == QStringLiteral("SCONNESSO");
 }

@@ -11,6 +11,7 @@
 #include "link/EepromImage.h"
 #include "model/AnsiCodePage.h"
 #include "sim/DeviceImages.h"
+#include "tests/ui/Rendered.h"
 #include "ui/AutoSizeLabel.h"
 
 namespace {
@@ -100,9 +101,9 @@ void TDeviceAnswersTest::leggi() {
     const bool handshakes = options.Reply.contains("AT+Connesso");
     const qint64 sent = options.Reply.size() + (handshakes ? options.Image.size() : 0);
     QTRY_COMPARE_WITH_TIMEOUT(rig.Port().BytesRead(), sent, kPatience);
-    QTRY_COMPARE_WITH_TIMEOUT(form.Label13()->text(), status, kPatience);
+    QTRY_COMPARE_WITH_TIMEOUT(Rendered::Text(*form.Label13()), status, kPatience);
     QTRY_COMPARE_WITH_TIMEOUT(rig.LinkButtonsEnabled(), buttonsEnabled, kPatience);
-    QCOMPARE(form.Label18()->text(), signalText);
+    QCOMPARE(Rendered::Text(*form.Label18()), signalText);
     QCOMPARE(rig.Prompts().Errors, QStringList());
     QCOMPARE(rig.Device().DisconnectCount(), buttonsEnabled ? 1 : 0);
 

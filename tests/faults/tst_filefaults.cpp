@@ -13,6 +13,7 @@
 #include "tests/support/ProcessLimits.h"
 #include "tests/support/SmallFileSystem.h"
 #include "tests/ui/FormFixture.h"
+#include "tests/ui/Rendered.h"
 #include "ui/DirectoryGrid.h"
 
 namespace {
@@ -145,7 +146,7 @@ void TFileFaultsTest::openUnreadable() {
     QCOMPARE(form.ENumero()->text(), QString());
     QVERIFY(form.ConfigFile().CurrentFileName().isEmpty());
     QCOMPARE(form.DeviceSettings().IdCode(), 4);
-    QCOMPARE(form.Label13()->text(), QStringLiteral("prima"));
+    QCOMPARE(Rendered::Text(*form.Label13()), QStringLiteral("prima"));
 }
 
 QTEST_MAIN(TFileFaultsTest)

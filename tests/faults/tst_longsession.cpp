@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "WindowOnLine.h"
+#include "tests/ui/Rendered.h"
 #include "ui/AutoSizeLabel.h"
 
 using namespace std::chrono_literals;
@@ -50,17 +51,20 @@ void TLongSessionTest::dayOfReadingsAfterARead() {
 
     QTRY_VERIFY_WITH_TIMEOUT(link.RxTotal() >= kReadingsPerDay * kReading.size(), kDayPatience);
     // Kept, never shown: receive processing is off after a read.
-    QCOMPARE(form.Label18()->text(), QStringLiteral("Livello GSM:"));
-    QCOMPARE(form.ProgressBar2()->value(), 0);
+    QCOMPARE(Rendered::Text(*form.Label18()), QStringLiteral("Livello GSM:"));
+    QCOMPARE(Rendered::FilledColumns(*form.ProgressBar2(), Rendered::IsGreen), 0);
     QCOMPARE(largestBuffer, qsizetype(TDeviceLink::IdleBufferLimit));
     QVERIFY(link.RxBuffer().contains(QLatin1String(kReading)));
     QCOMPARE(rig.Prompts().Errors, QStringList());
 
     // The day's input is not taken for an image: the next reading is shown.
     form.BleggiGSM()->click();
-    QTRY_COMPARE_WITH_TIMEOUT(form.Label18()->text(), QStringLiteral("Livello GSM: 18"), kPatience);
-    QCOMPARE(form.ProgressBar2()->value(), 54);
-    QCOMPARE(form.Label13()->text(), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(Rendered::Text(*form.Label18()), QStringLiteral("Livello GSM: 18"),
+                              kPatience);
+    const int filled = Rendered::FilledColumns(*form.ProgressBar2(), Rendered::IsGreen);
+    QVERIFY2(qAbs(filled - 54 * form.ProgressBar2()->width() / 100) <= 2,
+             qPrintable(QString::number(filled)));
+    QCOMPARE(Rendered::Text(*form.Label13()), QString());
 }
 
 QTEST_MAIN(TLongSessionTest)

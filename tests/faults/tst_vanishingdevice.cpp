@@ -9,6 +9,7 @@
 
 #include "WindowOnLine.h"
 #include "link/LinkProtocol.h"
+#include "tests/ui/Rendered.h"
 #include "ui/AutoSizeLabel.h"
 
 namespace {
@@ -70,7 +71,7 @@ void TVanishingDeviceTest::vanishesMidTransfer() {
     // the transfer stays where it stopped.
     QVERIFY(EventLoopRuns());
     QCOMPARE(rig.Prompts().Errors, errors);
-    QCOMPARE(form.Label13()->text(), status);
+    QCOMPARE(Rendered::Text(*form.Label13()), status);
     QVERIFY(!rig.LinkButtonsEnabled());
 
     // With the dialer and its port gone, Reset resets the model and the editors but cannot
@@ -82,7 +83,7 @@ void TVanishingDeviceTest::vanishesMidTransfer() {
              QStringList(
                  {"PurgeComm function failed (Error: 5)", "Unable to open com port (Error: 2)"}));
     QCOMPARE(form.NumberDirectory().Entry(4), TDirectoryEntry());
-    QCOMPARE(form.Label13()->text(), QString());
+    QCOMPARE(Rendered::Text(*form.Label13()), QString());
     QVERIFY(!rig.LinkButtonsEnabled());
 
     // A dialer behind the same name again: Reset completes and the window reads again.
@@ -90,7 +91,7 @@ void TVanishingDeviceTest::vanishesMidTransfer() {
     const qsizetype errorsBefore = rig.Prompts().Errors.size();
     form.BReset()->click();
     QVERIFY(rig.LinkButtonsEnabled());
-    QCOMPARE(form.Label17()->text(), QStringLiteral("SCONNESSO"));
+    QCOMPARE(Rendered::Text(*form.Label17()), QStringLiteral("SCONNESSO"));
     form.Bleggi()->click();
     QTRY_VERIFY_WITH_TIMEOUT(rig.ReadCompleted(), kPatience);
     QCOMPARE(rig.Prompts().Errors.size(), errorsBefore);

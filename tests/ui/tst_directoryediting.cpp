@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "FormFixture.h"
+#include "Rendered.h"
 #include "ui/DirectoryGrid.h"
 
 namespace {
@@ -166,9 +167,12 @@ void TDirectoryEditingTest::insert() {
     Form().ENumero()->setText(number);
     QTest::mouseClick(Form().BInserisci(), Qt::LeftButton);
 
-    QCOMPARE(Form().Label13()->text(), message);
+    QCOMPARE(Rendered::Text(*Form().Label13()), message);
     const bool refused = !message.isEmpty();
-    QCOMPARE(Form().Label13()->palette().color(QPalette::WindowText) == QColor(Qt::red), refused);
+    if (refused) {
+        QVERIFY(Rendered::Pixels(*Form().Label13(), Rendered::IsRed) > 0);
+        QCOMPARE(Rendered::Pixels(*Form().Label13(), Rendered::IsDark), 0);
+    }
     QCOMPARE(FocusedControl(), focus);
     const TDirectoryEntry& entry = Form().NumberDirectory().Entry(row - 1);
     QCOMPARE(entry.Name, storedName);
@@ -184,12 +188,13 @@ void TDirectoryEditingTest::redStaysForLaterTexts() {
     Form().BInserisci()->click();
     Form().ENumero()->setText("12");
     Form().BInserisci()->click();
-    QCOMPARE(Form().Label13()->text(), QString());
+    QCOMPARE(Rendered::Text(*Form().Label13()), QString());
 
     fixture_->Prompts.OpenAnswer = QStringLiteral(DORVANEX_TEST_DATA "/ui/no-marker.dat");
     Form().Apri1()->trigger();
-    QCOMPARE(Form().Label13()->text(), QStringLiteral("File non corretto"));
-    QCOMPARE(Form().Label13()->palette().color(QPalette::WindowText), QColor(Qt::red));
+    QCOMPARE(Rendered::Text(*Form().Label13()), QStringLiteral("File non corretto"));
+    QVERIFY(Rendered::Pixels(*Form().Label13(), Rendered::IsRed) > 0);
+    QCOMPARE(Rendered::Pixels(*Form().Label13(), Rendered::IsDark), 0);
 }
 
 void TDirectoryEditingTest::doubleClickLoads_data() {
@@ -387,7 +392,7 @@ void TDirectoryEditingTest::sortButton() {
     QCOMPARE(Form().StringGrid1()->Col(), 1);
     QCOMPARE(Form().ENome()->text(), QString());
     QCOMPARE(Form().ENumero()->text(), QString());
-    QCOMPARE(Form().Label13()->text(), QStringLiteral("kept"));
+    QCOMPARE(Rendered::Text(*Form().Label13()), QStringLiteral("kept"));
 }
 
 void TDirectoryEditingTest::wholeModelChangePaintsGridOnce_data() {

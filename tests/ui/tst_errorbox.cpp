@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "FormFixture.h"
+#include "Rendered.h"
 #include "link/ComPort.h"
 #include "model/Error.h"
 #include "ui/AutoSizeLabel.h"
@@ -135,8 +136,8 @@ void TErrorBoxTest::missingPort() {
 
     QCOMPARE(prompts.Errors, QStringList({"Unable to open com port (Error: 2)"}));
     QVERIFY(!port.IsOpen());
-    QCOMPARE(form.Label13()->text(), QString());
-    QCOMPARE(form.Label17()->text(), QStringLiteral("SCONNESSO"));
+    QCOMPARE(Rendered::Text(*form.Label13()), QString());
+    QCOMPARE(Rendered::Text(*form.Label17()), QStringLiteral("SCONNESSO"));
     QVERIFY(form.Bleggi()->isEnabled());
     QVERIFY(!form.DeviceLink().TimerRunning());
     QVERIFY(!form.DeviceLink().AwaitingHandshake());
@@ -154,7 +155,7 @@ void TErrorBoxTest::writeToClosedPortFromTheTimer() {
 
     QCOMPARE(fixture.Prompts.Errors, QStringList({"Port Not Open."}));
     QVERIFY(form.Bleggi()->isEnabled());
-    QCOMPARE(form.Label13()->text(), QString());
+    QCOMPARE(Rendered::Text(*form.Label13()), QString());
     // The window carries on: the next operation works.
     form.ENumero()->setText("1");
     form.BInserisci()->click();

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "FormFixture.h"
+#include "Rendered.h"
 #include "ui/DirectoryGrid.h"
 #include "ui/SpinEdit.h"
 
@@ -74,7 +75,7 @@ void TFileMenuTest::saveThenOpenRestoresEverything() {
     QCOMPARE(grid->Cells(12, 1), QStringLiteral(" "));
     QCOMPARE(grid->Cells(1, 1000), QStringLiteral("ZETA            "));
     QCOMPARE(grid->Cells(2, 1000), QStringLiteral("*"));
-    QCOMPARE(Form().Label13()->text(), QString());
+    QCOMPARE(Rendered::Text(*Form().Label13()), QString());
 }
 
 void TFileMenuTest::openEmptiesEditorsBeforeTheDialog() {
@@ -98,20 +99,20 @@ void TFileMenuTest::cancelledOpenChangesNothingElse() {
     QCOMPARE(Form().ENome()->text(), QString());
     QCOMPARE(Form().SpinEdit1()->Text(), QStringLiteral("4"));
     QCOMPARE(Form().NumberDirectory().Entry(3).Name, QStringLiteral("ANNA            "));
-    QCOMPARE(Form().Label13()->text(), QStringLiteral("before"));
+    QCOMPARE(Rendered::Text(*Form().Label13()), QStringLiteral("before"));
     QVERIFY(Prompts().Errors.isEmpty());
 }
 
 void TFileMenuTest::rejectedFile() {
     Form().DeviceSettings().SetIdCode(4);
     Form().NumberDirectory().StoreEntry(3, "anna", "555");
-    const QColor colour = Form().Label13()->palette().color(QPalette::WindowText);
     Prompts().OpenAnswer = QStringLiteral(DORVANEX_TEST_DATA "/ui/no-marker.dat");
     Form().Apri1()->trigger();
 
-    QCOMPARE(Form().Label13()->text(), QStringLiteral("File non corretto"));
-    QCOMPARE(Form().Label13()->palette().color(QPalette::WindowText), colour);
-    QVERIFY(colour != QColor(Qt::red));
+    // In the window-text colour: only the insert messages turn the status line red.
+    QCOMPARE(Rendered::Text(*Form().Label13()), QStringLiteral("File non corretto"));
+    QVERIFY(Rendered::Pixels(*Form().Label13(), Rendered::IsDark) > 0);
+    QCOMPARE(Rendered::Pixels(*Form().Label13(), Rendered::IsRed), 0);
     QCOMPARE(Form().SpinEdit1()->Text(), QStringLiteral("4"));
     QCOMPARE(Form().StringGrid1()->Cells(1, 4), QString());
     QCOMPARE(Form().StringGrid1()->Cells(2, 4), QString());
@@ -123,7 +124,7 @@ void TFileMenuTest::missingFileShowsTheError() {
     Prompts().OpenAnswer = dir_->filePath("absent.dat");
     Form().Apri1()->trigger();
     QCOMPARE(Prompts().Errors, QStringList({"No such file or directory."}));
-    QCOMPARE(Form().Label13()->text(), QString());
+    QCOMPARE(Rendered::Text(*Form().Label13()), QString());
     QVERIFY(Form().ConfigFile().CurrentFileName().isEmpty());
     QVERIFY(Form().isEnabled());
 }

@@ -9,6 +9,7 @@
 
 #include "FormFixture.h"
 #include "PaintRecorder.h"
+#include "Rendered.h"
 #include "ui/AutoSizeLabel.h"
 #include "ui/DirectoryGrid.h"
 #include "ui/SpinEdit.h"
@@ -82,7 +83,7 @@ void TFormLinkTest::handshakeTextsAreNeverPainted() {
     QVERIFY(Form().DeviceLink().LinkUp());
     QVERIFY(!status_->Painted().contains("CONNESSIONE"));
     QVERIFY(!status_->Painted().contains("CONNESSIONE RIUSCITA"));
-    QCOMPARE(Form().Label13()->text(), QString());
+    QCOMPARE(Rendered::Text(*Form().Label13()), QString());
     QCOMPARE(link_->LastPainted(), QStringLiteral("CONNESSO"));
     QVERIFY(fixture_->Prompts.Errors.isEmpty());
 }
@@ -94,6 +95,7 @@ void TFormLinkTest::reset() {
     Form().ENome()->setText("name");
     Form().ENumero()->setText("1");
     Form().Label13()->setText("old");
+    Form().ProgressBar1()->setValue(20000);
     Form().ProgressBar2()->setValue(54);
     for (QPushButton* button : {Form().Bleggi(), Form().BScrivi(), Form().BCom()}) {
         button->setEnabled(false);
@@ -109,10 +111,10 @@ void TFormLinkTest::reset() {
     QCOMPARE(waits_[0].Duration, 2000ms);
     QCOMPARE(waits_[0].LinkPainted, QStringLiteral("SCONNESSO"));
     QVERIFY(!waits_[0].ButtonsEnabled);
-    QCOMPARE(Form().Label13()->text(), QString());
-    QCOMPARE(Form().Label17()->text(), QStringLiteral("SCONNESSO"));
-    QCOMPARE(Form().ProgressBar1()->value(), 0);
-    QCOMPARE(Form().ProgressBar2()->value(), 0);
+    QCOMPARE(Rendered::Text(*Form().Label13()), QString());
+    QCOMPARE(Rendered::Text(*Form().Label17()), QStringLiteral("SCONNESSO"));
+    QCOMPARE(Rendered::BarFill(*Form().ProgressBar1()), 0);
+    QCOMPARE(Rendered::FilledColumns(*Form().ProgressBar2(), Rendered::IsGreen), 0);
     for (QPushButton* button : {Form().Bleggi(), Form().BScrivi(), Form().BCom()}) {
         QVERIFY(button->isEnabled());
     }
@@ -138,7 +140,7 @@ void TFormLinkTest::failedHandshake() {
     QCOMPARE(waits_[0].Duration, 10000ms);
     QCOMPARE(waits_[0].StatusPainted, QStringLiteral("CONNESSIONE FALLITA"));
     QVERIFY(!waits_[0].ButtonsEnabled);
-    QCOMPARE(Form().Label13()->text(), QStringLiteral("RIPROVA"));
+    QCOMPARE(Rendered::Text(*Form().Label13()), QStringLiteral("RIPROVA"));
     for (QPushButton* button : {Form().Bleggi(), Form().BScrivi(), Form().BCom()}) {
         QVERIFY(button->isEnabled());
     }
@@ -148,16 +150,17 @@ void TFormLinkTest::failedHandshake() {
 
 void TFormLinkTest::linkTextsTurnRedAfterAnInsertMessage() {
     Form().BInserisci()->click();
-    QCOMPARE(Form().Label13()->text(), QStringLiteral("Inserire Numero!"));
+    QCOMPARE(Rendered::Text(*Form().Label13()), QStringLiteral("Inserire Numero!"));
     Form().Bleggi()->click();
     fixture_->Clock.Advance(5000ms);
-    QCOMPARE(Form().Label13()->text(), QStringLiteral("RIPROVA"));
-    QCOMPARE(Form().Label13()->palette().color(QPalette::WindowText), QColor(Qt::red));
+    QCOMPARE(Rendered::Text(*Form().Label13()), QStringLiteral("RIPROVA"));
+    QVERIFY(Rendered::Pixels(*Form().Label13(), Rendered::IsRed) > 0);
+    QCOMPARE(Rendered::Pixels(*Form().Label13(), Rendered::IsDark), 0);
 }
 
 void TFormLinkTest::signalReading_data() {
     QTest::addColumn<QByteArray>("line");
-    QTest::addColumn<int>("bar");
+    QTest::addColumn<int>("bar");  // the bar's position, 0..100
     QTest::addColumn<QString>("label");
 
     QTest::newRow("two digits") << QByteArray("+CSQ: 18,99\r\n") << 54 << "Livello GSM: 18";
@@ -174,9 +177,12 @@ void TFormLinkTest::signalReading() {
 
     Form().BleggiGSM()->click();
     fixture_->Port.Receive(line);
-    QCOMPARE(Form().ProgressBar2()->value(), bar);
-    QCOMPARE(Form().ProgressBar2()->palette().color(QPalette::Highlight), QColor(Qt::green));
-    QCOMPARE(Form().Label18()->text(), label);
+    // The lime fill covers the bar's share of its width, give or take a blended column.
+    QProgressBar* signalBar = Form().ProgressBar2();
+    const int filled = Rendered::FilledColumns(*signalBar, Rendered::IsGreen);
+    QVERIFY2(qAbs(filled - bar * signalBar->width() / 100) <= 2,
+             qPrintable(QString::number(filled)));
+    QCOMPARE(Rendered::Text(*Form().Label18()), label);
     QCOMPARE(Form().Label18()->x(), 74);
     QCOMPARE(Form().Label18()->width(), Form().Label18()->fontMetrics().horizontalAdvance(label));
     QCOMPARE(Form().ProgressBar1()->value(), line.size());
@@ -186,7 +192,7 @@ void TFormLinkTest::portButtonCyclesAndKeepsRightEdge() {
     QStringList captions;
     for (int i = 0; i < 8; ++i) {
         QTest::mouseClick(Form().BCom(), Qt::LeftButton);
-        captions << Form().LabelCom()->text();
+        captions << Rendered::Text(*Form().LabelCom());
         QCOMPARE(Form().LabelCom()->x() + Form().LabelCom()->width(), 118);
     }
     QCOMPARE(captions,

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "FormFixture.h"
+#include "Rendered.h"
 #include "ui/AutoSizeLabel.h"
 #include "ui/DirectoryGrid.h"
 #include "ui/SpinEdit.h"
@@ -180,16 +181,7 @@ void TFormStartupTest::texts_data() {
 void TFormStartupTest::texts() {
     QFETCH(QString, name);
     QFETCH(QString, text);
-    QWidget* control = ControlNamed(Form(), name);
-    if (auto* label = qobject_cast<QLabel*>(control)) {
-        QCOMPARE(label->text(), text);
-    } else if (auto* button = qobject_cast<QPushButton*>(control)) {
-        QCOMPARE(button->text(), text);
-    } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-        QCOMPARE(edit->text(), text);
-    } else {
-        QFAIL("no text control");
-    }
+    QCOMPARE(Rendered::Text(*ControlNamed(Form(), name)), text);
 }
 
 void TFormStartupTest::fonts_data() {
@@ -289,10 +281,13 @@ void TFormStartupTest::startValues() {
     }
     QCOMPARE(flags->item(7)->text(), QStringLiteral("Allarme rete GSM "));
     QCOMPARE(Form().ProgressBar1()->maximum(), 32768);
-    QCOMPARE(Form().ProgressBar1()->value(), 0);
-    QCOMPARE(Form().ProgressBar2()->maximum(), 100);
-    QCOMPARE(Form().ProgressBar2()->value(), 0);
-    QCOMPARE(Form().ProgressBar2()->palette().color(QPalette::Highlight), QColor(Qt::green));
+    QCOMPARE(Rendered::BarFill(*Form().ProgressBar1()), 0);
+    QProgressBar* signalBar = Form().ProgressBar2();
+    QCOMPARE(signalBar->maximum(), 100);
+    QCOMPARE(Rendered::FilledColumns(*signalBar, Rendered::IsGreen), 0);
+    // The signal bar fills in lime.
+    signalBar->setValue(100);
+    QCOMPARE(Rendered::FilledColumns(*signalBar, Rendered::IsGreen), signalBar->width());
     QCOMPARE(Form().Label13()->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
     QVERIFY(!fixture_->Port.IsOpen());
     QVERIFY(!Form().DeviceLink().TimerRunning());

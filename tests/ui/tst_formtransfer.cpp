@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "FakePrompts.h"
+#include "Rendered.h"
 #include "link/ComPort.h"
 #include "link/EepromImage.h"
 #include "link/SystemClock.h"
@@ -126,7 +127,7 @@ void TFormTransferTest::readThroughLeggi() {
 
     QTest::mouseClick(form.Bleggi(), Qt::LeftButton);
     // The handshake: the model is cleared for the read, names and editors stay.
-    QCOMPARE(form.Label13()->text(), QString());
+    QCOMPARE(Rendered::Text(*form.Label13()), QString());
     QVERIFY(LinkButtonsEnabled(form));
     QCOMPARE(form.CheckListBox1()->item(TDeviceSettings::SmsResend)->checkState(), Qt::Unchecked);
     QCOMPARE(form.StringGrid1()->Cells(2, 1), QString());
@@ -145,8 +146,8 @@ void TFormTransferTest::readThroughLeggi() {
             QVERIFY(!seen.ButtonsEnabled);
         }
     }
-    QCOMPARE(form.Label13()->text(), QString());
-    QCOMPARE(form.ProgressBar1()->value(), 0);
+    QCOMPARE(Rendered::Text(*form.Label13()), QString());
+    QCOMPARE(Rendered::BarFill(*form.ProgressBar1()), 0);
     QVERIFY(rig.Port.IsOpen());
 
     // The dialer's settings, flags and digits are shown; the names are kept.
@@ -208,8 +209,8 @@ void TFormTransferTest::writeThroughScrivi() {
     for (int k = 0; k < blocks.size(); ++k) {
         QCOMPARE(blocks[k], 256 * (k + 1));
     }
-    QCOMPARE(form.Label13()->text(), QString());
-    QCOMPARE(form.ProgressBar1()->value(), 0);
+    QCOMPARE(Rendered::Text(*form.Label13()), QString());
+    QCOMPARE(Rendered::BarFill(*form.ProgressBar1()), 0);
     QVERIFY(!rig.Port.IsOpen());
 
     QTRY_COMPARE(rig.Device.DisconnectCount(), 1);
