@@ -35,6 +35,12 @@ TDirectoryGrid::TDirectoryGrid(const TNumberDirectory& directory, QWidget* paren
     verticalHeader()->setFixedWidth(SlotColWidth);
 
     setCurrentIndex(model_->index(0, 0));
+
+    for (QObject* fixedCells :
+         {static_cast<QObject*>(horizontalHeader()->viewport()),
+          static_cast<QObject*>(verticalHeader()->viewport()), static_cast<QObject*>(corner_)}) {
+        fixedCells->installEventFilter(this);
+    }
 }
 
 int TDirectoryGrid::Row() const {
@@ -119,6 +125,19 @@ void TDirectoryGrid::mouseDoubleClickEvent(QMouseEvent* event) {
     // Normally the first click of the pair has already selected the cell and reported itself.
     setCurrentIndex(cell);
     emit CellDoubleClicked();
+}
+
+// A double click on the header row or the slot-number column loads the selected slot, as one
+// anywhere else in the grid does; its click selects nothing.
+bool TDirectoryGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+        (watched == horizontalHeader()->viewport() || watched == verticalHeader()->viewport() ||
+         watched == corner_)) {
+        emit CellDoubleClicked();
+        return true;
+    }
+    return QTableView::eventFilter(watched, event);
 }
 
 // Typing in the grid does nothing: cells are not edited in place and not searched.

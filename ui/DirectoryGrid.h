@@ -37,7 +37,8 @@ public:
 signals:
     // The selected cell changed (keyboard or program), or a mouse click on a cell ended.
     void CellClicked();
-    // A double click on a cell, after the click it begins with.
+    // A double click on a cell, after the click it begins with; on a fixed cell, with the
+    // selection as it is.
     void CellDoubleClicked();
 
 protected:
@@ -47,6 +48,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyboardSearch(const QString& search) override;
     void updateGeometries() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     TDirectoryTableModel* model_;

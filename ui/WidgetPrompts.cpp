@@ -19,6 +19,8 @@ QString AskForDataFile(QFileDialog::AcceptMode mode) {
 void ConfigureDataFileDialog(QFileDialog& dialog, QFileDialog::AcceptMode mode) {
     dialog.setAcceptMode(mode);
     dialog.setNameFilter(QStringLiteral("Data File (*.dat)"));
+    // The filter shows as "Data File", without its pattern.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setDefaultSuffix(QStringLiteral("dat"));
 }
 

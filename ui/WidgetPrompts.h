@@ -7,7 +7,7 @@
 #include "ui/UserPrompts.h"
 
 // The file dialogs of the "&Apri" and "&Salva" items: filter "Data File" on *.dat, ".dat"
-// appended to a name typed without one, the platform's own titles and options.
+// appended to a name typed without one, the platform's own titles.
 void ConfigureDataFileDialog(QFileDialog& dialog, QFileDialog::AcceptMode mode);
 
 // The error box: stop icon, one OK button, the application's title as caption, modal to every

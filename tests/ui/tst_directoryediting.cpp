@@ -64,6 +64,8 @@ private slots:
     void redStaysForLaterTexts();
     void doubleClickLoads_data();
     void doubleClickLoads();
+    void doubleClickOnFixedCellLoadsSelectedSlot_data();
+    void doubleClickOnFixedCellLoadsSelectedSlot();
     void gridClick_data();
     void gridClick();
     void numberKeyFilter_data();
@@ -247,6 +249,33 @@ void TDirectoryEditingTest::doubleClickLoads() {
     QCOMPARE(grid->Col(), 6);
     QCOMPARE(Form().ENome()->text(), loadedName);
     QCOMPARE(Form().ENumero()->text(), loadedNumber);
+}
+
+void TDirectoryEditingTest::doubleClickOnFixedCellLoadsSelectedSlot_data() {
+    QTest::addColumn<QString>("fixedCell");
+    QTest::newRow("header row") << "header row";
+    QTest::newRow("slot-number column") << "slot-number column";
+}
+
+void TDirectoryEditingTest::doubleClickOnFixedCellLoadsSelectedSlot() {
+    QFETCH(QString, fixedCell);
+    TDirectoryGrid* grid = Form().StringGrid1();
+    Form().NumberDirectory().StoreEntry(4, "anna", "0123");
+    grid->SetCell(5, 6);
+    QHeaderView* header =
+        fixedCell == "header row" ? grid->horizontalHeader() : grid->verticalHeader();
+    const QPoint cell = fixedCell == "header row"
+                            ? QPoint(header->sectionViewportPosition(3) + 5, 10)
+                            : QPoint(10, header->sectionViewportPosition(8) + 5);
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, cell);
+
+    QCOMPARE(grid->Row(), 5);
+    QCOMPARE(grid->Col(), 6);
+    QCOMPARE(Form().ENome()->text(), QStringLiteral("ANNA            "));
+    QCOMPARE(Form().ENumero()->text(), QStringLiteral("0123") + kBlankNumber.left(20));
 }
 
 void TDirectoryEditingTest::gridClick_data() {

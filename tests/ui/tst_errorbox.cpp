@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "FormFixture.h"
@@ -117,10 +118,15 @@ void TErrorBoxTest::dataFileDialogs_data() {
 void TErrorBoxTest::dataFileDialogs() {
     QFETCH(QFileDialog::AcceptMode, mode);
     QFETCH(QString, qtTitle);
-    QFileDialog dialog;
+    const QTemporaryDir emptyDir;
+    QFileDialog dialog(nullptr, QString(), emptyDir.path());
     ConfigureDataFileDialog(dialog, mode);
     QCOMPARE(dialog.acceptMode(), mode);
     QCOMPARE(dialog.nameFilters(), QStringList({"Data File (*.dat)"}));
+    // What the user reads in the filter box is the name alone.
+    const QStringList shown = Rendered::Texts(dialog);
+    QVERIFY2(shown.contains("Data File"), qPrintable(shown.join('|')));
+    QVERIFY2(!shown.join('|').contains("*.dat"), qPrintable(shown.join('|')));
     QCOMPARE(dialog.defaultSuffix(), QStringLiteral("dat"));
     QCOMPARE(dialog.windowTitle(), qtTitle);
 }
