@@ -4,8 +4,9 @@
 
 #include "ui/UserPrompts.h"
 
-// Answers the window's dialogs without a user: the file dialogs return a set path, and an
-// error box is only recorded, so a run that went wrong can say so instead of hanging.
+// Answers the window's dialogs without a user: the file dialogs return a set path, every
+// question is answered Yes, and an error box is only recorded, so a run that went wrong can say
+// so instead of hanging.
 class TBenchPrompts : public IUserPrompts {
 public:
     void SetFileName(const QString& path) { fileName_ = path; }
@@ -14,6 +15,7 @@ public:
     QString OpenFileName() override { return fileName_; }
     QString SaveFileName() override { return fileName_; }
     void ShowError(const QString& text) override { errors_ << text; }
+    bool AskYesNo(const QString&) override { return true; }
     void Beep() override {}
 
 private:

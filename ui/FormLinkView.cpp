@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 #include "ui/AutoSizeLabel.h"
 #include "ui/MainUnit.h"
@@ -79,5 +80,6 @@ void TFormLinkView::RepaintNow() {
 }
 
 void TFormLinkView::ProcessMessages() {
+    const QScopedValueRollback betweenBlocks(betweenWriteBlocks_, true);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }

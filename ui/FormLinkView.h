@@ -22,10 +22,14 @@ public:
     void RepaintNow() override;
     void ProcessMessages() override;
 
+    // The link lets the window handle its messages only between the blocks of a write.
+    bool BetweenWriteBlocks() const { return betweenWriteBlocks_; }
+
 private:
     TForm1& form_;
     // What the link changed since the last repaint: the write changes only the transfer bar
     // between its 128 blocks, and repainting just the bar keeps each pause close to its length.
     bool windowChanged_ = false;
     bool transferBarChanged_ = false;
+    bool betweenWriteBlocks_ = false;
 };

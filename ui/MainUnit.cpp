@@ -8,7 +8,9 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
+#include <algorithm>
 
 #include "model/DirectoryEditing.h"
 #include "ui/AutoSizeLabel.h"
@@ -18,6 +20,24 @@
 #include "ui/SettingsBinding.h"
 #include "ui/TypedCharacter.h"
 #include "ui/UserPrompts.h"
+
+namespace {
+
+// Slots the sort would drop (no name) although their cells hold more than blanks: after a
+// read every slot has digits and no name.
+int NumbersWithoutName(const TNumberDirectory& directory) {
+    int count = 0;
+    for (int slot = 0; slot < TNumberDirectory::SlotCount; ++slot) {
+        const TDirectoryEntry& entry = directory.Entry(slot);
+        const bool holdsDigits =
+            std::any_of(entry.Digits.begin(), entry.Digits.end(),
+                        [](TDigitCell cell) { return !cell.IsEmpty() && cell.Char() != u' '; });
+        count += !entry.HasName() && holdsDigits;
+    }
+    return count;
+}
+
+}  // namespace
 
 TForm1::TForm1(ISerialPort& port, ILinkClock& clock, IUserPrompts& prompts, QWidget* parent)
     : QMainWindow(parent),
@@ -116,6 +136,20 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    // Between the blocks of a write, closing leaves the dialer half programmed: ask first, and
+    // only once while the question is open.
+    if (linkView_.BetweenWriteBlocks()) {
+        if (askingToClose_) {
+            event->ignore();
+            return;
+        }
+        const QScopedValueRollback asking(askingToClose_, true);
+        if (!prompts_.AskYesNo(QStringLiteral("Scrittura in corso: il combinatore resterà "
+                                              "programmato a metà. Chiudere comunque?"))) {
+            event->ignore();
+            return;
+        }
+    }
     const bool closed = Guarded([this] { FormClose(); });
     if (closed || closeFailed_) {
         event->accept();
@@ -189,6 +223,12 @@ void TForm1::BInserisciClick() {
 }
 
 void TForm1::BOrdinaClick() {
+    const int dropped = NumbersWithoutName(directory_);
+    if (dropped > 0 &&
+        !prompts_.AskYesNo(
+            QStringLiteral("Ordina eliminerà %1 numeri senza nome. Continuare?").arg(dropped))) {
+        return;
+    }
     directory_.SortByName();
     stringGrid1_->SetCell(1, stringGrid1_->Col());
     stringGrid1_->SetCell(1, 1);

@@ -165,4 +165,5 @@ private:
     // After a close that failed, the next attempt closes the window even if it fails again:
     // a port that can no longer be closed must not keep the program running.
     bool closeFailed_ = false;
+    bool askingToClose_ = false;
 };

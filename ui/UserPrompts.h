@@ -13,6 +13,8 @@ public:
     virtual QString SaveFileName() = 0;
     // The modal error box; returns when the user has closed it.
     virtual void ShowError(const QString& text) = 0;
+    // A modal question with Yes and No; true for Yes.
+    virtual bool AskYesNo(const QString& question) = 0;
     // The system's default beep for a refused keystroke.
     virtual void Beep() = 0;
 };

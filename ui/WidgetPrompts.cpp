@@ -24,11 +24,25 @@ void ConfigureDataFileDialog(QFileDialog& dialog, QFileDialog::AcceptMode mode) 
     dialog.setDefaultSuffix(QStringLiteral("dat"));
 }
 
-std::unique_ptr<QMessageBox> MakeErrorBox(const QString& text) {
-    auto box = std::make_unique<QMessageBox>(QMessageBox::Critical,
-                                             QGuiApplication::applicationDisplayName(), text,
-                                             QMessageBox::Ok, QApplication::activeWindow());
+namespace {
+
+std::unique_ptr<QMessageBox> MakeBox(QMessageBox::Icon icon, const QString& text,
+                                     QMessageBox::StandardButtons buttons) {
+    auto box = std::make_unique<QMessageBox>(icon, QGuiApplication::applicationDisplayName(), text,
+                                             buttons, QApplication::activeWindow());
     box->setWindowModality(Qt::ApplicationModal);
+    return box;
+}
+
+}  // namespace
+
+std::unique_ptr<QMessageBox> MakeErrorBox(const QString& text) {
+    return MakeBox(QMessageBox::Critical, text, QMessageBox::Ok);
+}
+
+std::unique_ptr<QMessageBox> MakeQuestionBox(const QString& question) {
+    auto box = MakeBox(QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No);
+    box->setDefaultButton(QMessageBox::No);
     return box;
 }
 
@@ -42,6 +56,10 @@ QString TWidgetPrompts::SaveFileName() {
 
 void TWidgetPrompts::ShowError(const QString& text) {
     MakeErrorBox(text)->exec();
+}
+
+bool TWidgetPrompts::AskYesNo(const QString& question) {
+    return MakeQuestionBox(question)->exec() == QMessageBox::Yes;
 }
 
 void TWidgetPrompts::Beep() {

@@ -14,11 +14,16 @@ void ConfigureDataFileDialog(QFileDialog& dialog, QFileDialog::AcceptMode mode);
 // window of the program.
 std::unique_ptr<QMessageBox> MakeErrorBox(const QString& text);
 
+// A question before something that cannot be undone: question icon, Yes and No with No as the
+// default, the application's title as caption, modal to every window of the program.
+std::unique_ptr<QMessageBox> MakeQuestionBox(const QString& question);
+
 // The real dialogs, the real error box and the system beep.
 class TWidgetPrompts : public IUserPrompts {
 public:
     QString OpenFileName() override;
     QString SaveFileName() override;
     void ShowError(const QString& text) override;
+    bool AskYesNo(const QString& question) override;
     void Beep() override;
 };

@@ -6,7 +6,8 @@
 
 #include "ui/UserPrompts.h"
 
-// Answers the window's dialogs from the test and records the error boxes and beeps.
+// Answers the window's dialogs and questions from the test and records the error boxes, the
+// questions and the beeps.
 class TFakePrompts : public IUserPrompts {
 public:
     QString OpenFileName() override {
@@ -29,6 +30,13 @@ public:
             OnError();
         }
     }
+    bool AskYesNo(const QString& question) override {
+        Questions << question;
+        if (OnQuestion) {
+            OnQuestion();
+        }
+        return Answer;
+    }
     void Beep() override { ++Beeps; }
 
     QString OpenAnswer;  // empty: the user cancels
@@ -36,9 +44,13 @@ public:
     int OpenDialogs = 0;
     int SaveDialogs = 0;
     QStringList Errors;
+    QStringList Questions;
+    bool Answer = true;  // Yes
     int Beeps = 0;
     // Runs while a file dialog is shown.
     std::function<void()> OnDialog;
     // Runs inside the error box, as the modal loop would run other events.
     std::function<void()> OnError;
+    // Runs while a question is asked.
+    std::function<void()> OnQuestion;
 };

@@ -72,6 +72,8 @@ private slots:
     void numberKeyFilter();
     void contextMenuPasteIsNotFiltered();
     void sortButton();
+    void sortAsksBeforeDroppingNumbers_data();
+    void sortAsksBeforeDroppingNumbers();
     void wholeModelChangePaintsGridOnce_data();
     void wholeModelChangePaintsGridOnce();
 
@@ -422,6 +424,67 @@ void TDirectoryEditingTest::sortButton() {
     QCOMPARE(Form().ENome()->text(), QString());
     QCOMPARE(Form().ENumero()->text(), QString());
     QCOMPARE(Rendered::Text(*Form().Label13()), QStringLiteral("kept"));
+}
+
+void TDirectoryEditingTest::sortAsksBeforeDroppingNumbers_data() {
+    QTest::addColumn<QString>("unnamedCells");  // what the two slots without a name hold
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QStringList>("questions");
+    QTest::addColumn<bool>("sorted");
+
+    const QStringList question = {"Ordina eliminerà 2 numeri senza nome. Continuare?"};
+    QTest::newRow("numbers without a name, Yes") << "12" << true << question << true;
+    QTest::newRow("numbers without a name, No") << "12" << false << question << false;
+    QTest::newRow("a digit among blanks counts") << "  7" << false << question << false;
+    QTest::newRow("blank cells only: no question") << "   " << false << QStringList() << true;
+    QTest::newRow("empty cells only: no question") << "" << false << QStringList() << true;
+}
+
+// After a read every slot has digits and no name: the sort would empty the directory.
+void TDirectoryEditingTest::sortAsksBeforeDroppingNumbers() {
+    QFETCH(QString, unnamedCells);
+    QFETCH(bool, answer);
+    QFETCH(QStringList, questions);
+    QFETCH(bool, sorted);
+
+    TNumberDirectory& directory = Form().NumberDirectory();
+    directory.ClearAll();
+    directory.StoreEntry(0, "bruno", "1");
+    directory.StoreEntry(2, "anna", "3");
+    for (int slot : {1, 3}) {
+        for (int cell = 0; cell < unnamedCells.size(); ++cell) {
+            directory.SetDigit(slot, cell, TDigitCell(unnamedCells.at(cell).unicode()));
+        }
+    }
+    directory.SetName(3, kBlankName);
+    std::vector<TDirectoryEntry> before;
+    for (int slot = 0; slot < TNumberDirectory::SlotCount; ++slot) {
+        before.push_back(directory.Entry(slot));
+    }
+    Form().StringGrid1()->SetCell(7, 5);
+    Form().ENome()->setText("name");
+    Form().ENumero()->setText("123");
+    Form().Label13()->setText("kept");
+    fixture_->Prompts.Answer = answer;
+
+    QTest::mouseClick(Form().Ordina(), Qt::LeftButton);
+
+    QCOMPARE(fixture_->Prompts.Questions, questions);
+    QCOMPARE(Rendered::Text(*Form().Label13()), QStringLiteral("kept"));
+    if (sorted) {
+        QCOMPARE(directory.Entry(0).Name, QStringLiteral("ANNA            "));
+        QCOMPARE(directory.Entry(1).Name, QStringLiteral("BRUNO           "));
+        QCOMPARE(directory.Entry(2), TDirectoryEntry());
+        QCOMPARE(Form().StringGrid1()->Row(), 1);
+        return;
+    }
+    for (int slot = 0; slot < TNumberDirectory::SlotCount; ++slot) {
+        QCOMPARE(directory.Entry(slot), before[slot]);
+    }
+    QCOMPARE(Form().StringGrid1()->Row(), 7);
+    QCOMPARE(Form().StringGrid1()->Col(), 5);
+    QCOMPARE(Form().ENome()->text(), QStringLiteral("name"));
+    QCOMPARE(Form().ENumero()->text(), QStringLiteral("123"));
 }
 
 void TDirectoryEditingTest::wholeModelChangePaintsGridOnce_data() {

@@ -40,11 +40,13 @@ private slots:
     void guardShowsTheMessageAndCarriesOn_data();
     void guardShowsTheMessageAndCarriesOn();
     void boxLook();
+    void questionBoxLook();
     void dataFileDialogs_data();
     void dataFileDialogs();
     void missingPort();
     void writeToClosedPortFromTheTimer();
     void closeWithOpenPortEndsQuietly();
+    void closeBetweenWriteBlocks_data();
     void closeBetweenWriteBlocks();
     void escAndCloseButtonBehaveAlike();
     void unclosablePortKeepsTheWindowOnceOnly();
@@ -103,7 +105,17 @@ void TErrorBoxTest::boxLook() {
     const auto box = MakeErrorBox(QStringLiteral("Port Not Open."));
     QCOMPARE(box->icon(), QMessageBox::Critical);
     QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
-    QCOMPARE(box->text(), QStringLiteral("Port Not Open."));
+    QCOMPARE(Rendered::Text(*box), QStringLiteral("Port Not Open.OK"));
+    QCOMPARE(box->windowTitle(), QGuiApplication::applicationDisplayName());
+    QCOMPARE(box->windowModality(), Qt::ApplicationModal);
+}
+
+void TErrorBoxTest::questionBoxLook() {
+    const auto box = MakeQuestionBox(QStringLiteral("Continuare?"));
+    QCOMPARE(box->icon(), QMessageBox::Question);
+    QCOMPARE(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
+    QCOMPARE(Rendered::Text(*box), QStringLiteral("Continuare?YesNo"));
     QCOMPARE(box->windowTitle(), QGuiApplication::applicationDisplayName());
     QCOMPARE(box->windowModality(), Qt::ApplicationModal);
 }
@@ -178,13 +190,23 @@ void TErrorBoxTest::closeWithOpenPortEndsQuietly() {
     QVERIFY(form.close());
     QVERIFY(!fixture.Port.IsOpen());
     QVERIFY(fixture.Prompts.Errors.isEmpty());
+    QVERIFY(fixture.Prompts.Questions.isEmpty());
+}
+
+void TErrorBoxTest::closeBetweenWriteBlocks_data() {
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("Yes: closed") << true;
+    QTest::newRow("No: the write carries on") << false;
 }
 
 // The write lets the window handle its messages between blocks, so the user can close it
-// there: the port closes at once, the next block fails and no further block is sent.
+// there, after a question. Yes: the port closes at once, the next block fails and no further
+// block is sent. No: nothing changes and every block is written.
 void TErrorBoxTest::closeBetweenWriteBlocks() {
+    QFETCH(bool, answer);
     TFormFixture fixture;
     TForm1& form = *fixture.Form;
+    fixture.Prompts.Answer = answer;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.BScrivi()->click();
@@ -198,10 +220,22 @@ void TErrorBoxTest::closeBetweenWriteBlocks() {
     });
     fixture.Clock.Advance(5000ms);
 
-    QCOMPARE(blocksSent, 3);
-    QCOMPARE(fixture.Prompts.Errors, QStringList({"Port Not Open."}));
-    QVERIFY(!form.isVisible());
+    QCOMPARE(fixture.Prompts.Questions,
+             QStringList({"Scrittura in corso: il combinatore resterà programmato a metà. "
+                          "Chiudere comunque?"}));
     QVERIFY(!fixture.Port.IsOpen());
+    if (answer) {
+        QCOMPARE(blocksSent, 3);
+        QCOMPARE(fixture.Prompts.Errors, QStringList({"Port Not Open."}));
+        QVERIFY(!form.isVisible());
+        return;
+    }
+    QCOMPARE(blocksSent, 128);
+    QVERIFY(fixture.Port.Written().endsWith("AT+PC_SCON\n\r"));
+    QVERIFY(fixture.Prompts.Errors.isEmpty());
+    QVERIFY(form.isVisible());
+    QCOMPARE(Rendered::Text(*form.Label17()), QStringLiteral("SCONNESSO"));
+    QVERIFY(form.Bleggi()->isEnabled());
 }
 
 void TErrorBoxTest::escAndCloseButtonBehaveAlike() {
@@ -214,6 +248,7 @@ void TErrorBoxTest::escAndCloseButtonBehaveAlike() {
     QVERIFY(!form.isVisible());
     QVERIFY(!fixture.Port.IsOpen());
     QVERIFY(fixture.Prompts.Errors.isEmpty());
+    QVERIFY(fixture.Prompts.Questions.isEmpty());
 }
 
 // The first failed close keeps the window, as every failing handler does; the next attempt
