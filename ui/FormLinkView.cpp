@@ -11,10 +11,22 @@
 
 namespace {
 
+// How many pixels of the bar's width its position fills.
+qint64 FilledPixels(const QProgressBar* bar) {
+    return qint64(bar->value() - bar->minimum()) * bar->width() /
+           qMax(1, bar->maximum() - bar->minimum());
+}
+
 // A progress bar ignores a position outside its range; the design shows one above the
-// maximum as a full bar.
+// maximum as a full bar. The bar repaints itself only for a move wider than its style's chunk
+// width, which the window's style does not draw: it is asked to repaint whenever its fill
+// moves by a pixel (a write block moves it three), so it shows what it holds.
 void SetClampedValue(QProgressBar* bar, int position) {
+    const qint64 filledBefore = FilledPixels(bar);
     bar->setValue(qBound(bar->minimum(), position, bar->maximum()));
+    if (FilledPixels(bar) != filledBefore) {
+        bar->update();
+    }
 }
 
 }  // namespace
@@ -26,57 +38,46 @@ QString TFormLinkView::PortCaption() const {
 }
 
 void TFormLinkView::SetPortCaption(const QString& text) {
-    windowChanged_ = true;
     form_.LabelCom()->SetCaption(text);
 }
 
 void TFormLinkView::SetStatusText(const QString& text) {
-    windowChanged_ = true;
     form_.Label13()->setText(text);
 }
 
 void TFormLinkView::SetLinkText(const QString& text) {
-    windowChanged_ = true;
     form_.Label17()->SetCaption(text);
 }
 
 void TFormLinkView::SetSignalText(const QString& text) {
-    windowChanged_ = true;
     form_.Label18()->SetCaption(text);
 }
 
 void TFormLinkView::SetTransferProgress(int position) {
-    transferBarChanged_ = true;
     SetClampedValue(form_.ProgressBar1(), position);
 }
 
 void TFormLinkView::SetSignalLevel(int position) {
-    windowChanged_ = true;
     form_.SetSignalBarColour();
     SetClampedValue(form_.ProgressBar2(), position);
 }
 
 void TFormLinkView::SetLinkButtonsEnabled(bool enabled) {
-    windowChanged_ = true;
     form_.Bleggi()->setEnabled(enabled);
     form_.BScrivi()->setEnabled(enabled);
     form_.BCom()->setEnabled(enabled);
 }
 
 void TFormLinkView::ClearEditors() {
-    windowChanged_ = true;
     form_.ENome()->clear();
     form_.ENumero()->clear();
 }
 
+// Only what changed since the window last painted: the waits of the link paint as they go, so
+// after the pause between two write blocks there is nothing left and the next block goes out
+// at once.
 void TFormLinkView::RepaintNow() {
-    if (transferBarChanged_ && !windowChanged_) {
-        form_.ProgressBar1()->repaint();
-    } else {
-        form_.repaint();
-    }
-    windowChanged_ = false;
-    transferBarChanged_ = false;
+    QCoreApplication::sendPostedEvents(&form_, QEvent::UpdateRequest);
 }
 
 void TFormLinkView::ProcessMessages() {

@@ -27,9 +27,5 @@ public:
 
 private:
     TForm1& form_;
-    // What the link changed since the last repaint: the write changes only the transfer bar
-    // between its 128 blocks, and repainting just the bar keeps each pause close to its length.
-    bool windowChanged_ = false;
-    bool transferBarChanged_ = false;
     bool betweenWriteBlocks_ = false;
 };
