@@ -4,10 +4,10 @@
 
 #include "Version.h"
 #include "link/ComPort.h"
-#include "link/SystemClock.h"
 #include "ui/DisplayCheck.h"
 #include "ui/MainUnit.h"
 #include "ui/WidgetPrompts.h"
+#include "ui/WindowClock.h"
 
 int main(int argc, char* argv[]) {
     // The one argument the window takes; it needs no display.
@@ -24,7 +24,7 @@ int main(int argc, char* argv[]) {
     application.setWindowIcon(QIcon(QStringLiteral(":/dorvanex.png")));
 
     TComPort port;
-    TSystemClock clock;
+    TWindowClock clock;
     TWidgetPrompts prompts;
     TForm1 form(port, clock, prompts);
     form.show();

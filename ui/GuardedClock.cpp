@@ -1,15 +1,48 @@
 #include "ui/GuardedClock.h"
 
-#include "ui/ErrorGuard.h"
+#include <QCursor>
+#include <QGuiApplication>
 
-TGuardedClock::TGuardedClock(ILinkClock& clock, IUserPrompts& prompts)
-    : clock_(clock), prompts_(prompts) {}
+#include "ui/ErrorGuard.h"
+#include "ui/WaitGate.h"
+
+namespace {
+
+// Shorter waits pass too quickly for a busy cursor to help.
+constexpr auto kBusyCursorFrom = std::chrono::milliseconds(1000);
+
+class TBusyCursor {
+public:
+    explicit TBusyCursor(bool shown) : shown_(shown) {
+        if (shown_) {
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        }
+    }
+    ~TBusyCursor() {
+        if (shown_) {
+            QGuiApplication::restoreOverrideCursor();
+        }
+    }
+    TBusyCursor(const TBusyCursor&) = delete;
+    TBusyCursor& operator=(const TBusyCursor&) = delete;
+
+private:
+    bool shown_;
+};
+
+}  // namespace
+
+TGuardedClock::TGuardedClock(ILinkClock& clock, IUserPrompts& prompts, TWaitGate& gate)
+    : clock_(clock), prompts_(prompts), gate_(gate) {}
 
 void TGuardedClock::Sleep(std::chrono::milliseconds duration) {
+    const TWaitGate::TWait wait(gate_);
+    const TBusyCursor busy(duration >= kBusyCursorFrom);
     clock_.Sleep(duration);
 }
 
 std::unique_ptr<IOneShotTimer> TGuardedClock::MakeTimer(std::function<void()> onExpiry) {
-    return clock_.MakeTimer(
-        [this, onExpiry = std::move(onExpiry)] { RunGuarded(prompts_, onExpiry); });
+    return clock_.MakeTimer([this, onExpiry = std::move(onExpiry)] {
+        gate_.Run([this, onExpiry] { RunGuarded(prompts_, onExpiry); });
+    });
 }

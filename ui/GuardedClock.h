@@ -3,12 +3,15 @@
 #include "link/LinkClock.h"
 
 class IUserPrompts;
+class TWaitGate;
 
-// The link's clock as the window hands it on: waits pass straight through, and every expiry
-// of a timer runs through the window's error guard like any other handler.
+// The link's clock as the window hands it on. A wait is marked on the window's gate, so that
+// nothing that must wait runs inside it, and the pointer shows the busy cursor during a wait of
+// a second or more. Every expiry of a timer runs through the gate and then through the window's
+// error guard like any other handler.
 class TGuardedClock : public ILinkClock {
 public:
-    TGuardedClock(ILinkClock& clock, IUserPrompts& prompts);
+    TGuardedClock(ILinkClock& clock, IUserPrompts& prompts, TWaitGate& gate);
 
     void Sleep(std::chrono::milliseconds duration) override;
     std::unique_ptr<IOneShotTimer> MakeTimer(std::function<void()> onExpiry) override;
@@ -16,4 +19,5 @@ public:
 private:
     ILinkClock& clock_;
     IUserPrompts& prompts_;
+    TWaitGate& gate_;
 };

@@ -42,9 +42,10 @@ int NumbersWithoutName(const TNumberDirectory& directory) {
 TForm1::TForm1(ISerialPort& port, ILinkClock& clock, IUserPrompts& prompts, QWidget* parent)
     : QMainWindow(parent),
       prompts_(prompts),
-      clock_(clock, prompts),
+      clock_(clock, prompts, gate_),
+      port_(port, gate_),
       linkView_(*this),
-      link_(port, clock_, linkView_, settings_, directory_),
+      link_(port_, clock_, linkView_, settings_, directory_),
       configFile_(settings_, directory_) {
     FormFonts::InstallSubstitutes();
     setObjectName(QStringLiteral("Form1"));

@@ -8,6 +8,8 @@
 #include "model/NumberDirectory.h"
 #include "ui/FormLinkView.h"
 #include "ui/GuardedClock.h"
+#include "ui/GuardedPort.h"
+#include "ui/WaitGate.h"
 
 class ILinkClock;
 class ISerialPort;
@@ -119,7 +121,9 @@ private:
     IUserPrompts& prompts_;
     TDeviceSettings settings_;
     TNumberDirectory directory_;
+    TWaitGate gate_;
     TGuardedClock clock_;
+    TGuardedPort port_;
     TFormLinkView linkView_;
     TDeviceLink link_;
     TConfigFile configFile_;

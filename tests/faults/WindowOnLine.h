@@ -4,10 +4,10 @@
 
 #include "ObservedPort.h"
 #include "link/ComPort.h"
-#include "link/SystemClock.h"
 #include "sim/SimulatedDevice.h"
 #include "tests/ui/FakePrompts.h"
 #include "ui/MainUnit.h"
+#include "ui/WindowClock.h"
 
 // The main window as the program builds it, on its real serial port component, with a
 // simulated dialer behind "COM1", in scaled time; dialogs and error boxes answered by the test.
@@ -35,7 +35,7 @@ public:
 
 private:
     std::unique_ptr<TSimulatedDevice> device_;
-    TSystemClock clock_{TimeScale};
+    TWindowClock clock_{TimeScale};
     TComPort port_;
     TObservedPort observedPort_{port_};
     TFakePrompts prompts_;

@@ -78,6 +78,8 @@ void TFormLinkTest::ConnectThroughLeggi() {
     QTest::qWait(0);
 }
 
+// In virtual time a wait passes at once, with nothing painted inside it; in real time the window
+// paints through the waits and both texts are seen (tst_formtransfer).
 void TFormLinkTest::handshakeTextsAreNeverPainted() {
     ConnectThroughLeggi();
     QVERIFY(Form().DeviceLink().LinkUp());

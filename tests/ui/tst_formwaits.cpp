@@ -1,0 +1,293 @@
+// The window through the link's waits, in scaled real time on a port without a device: it
+// paints while the link waits, and nothing else runs inside a wait. Input, timer expiries,
+// receive events and the window system's close request that come during a wait are handled
+// after it, in order.
+#include <qpa/qwindowsysteminterface.h>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <thread>
+
+#include "FakePrompts.h"
+#include "Rendered.h"
+#include "link/EepromImage.h"
+#include "tests/support/FakeSerialPort.h"
+#include "ui/AutoSizeLabel.h"
+#include "ui/DirectoryGrid.h"
+#include "ui/MainUnit.h"
+#include "ui/WindowClock.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// 12 s become 120 ms, the 5 s link wait 50 ms.
+constexpr double kScale = 0.01;
+constexpr int kPatience = 10000;
+
+struct TFormInRealTime {
+    TWindowClock Clock{kScale};
+    TFakeSerialPort Port;
+    TFakePrompts Prompts;
+    std::unique_ptr<TForm1> Form = std::make_unique<TForm1>(Port, Clock, Prompts);
+};
+
+// The first thing the window handles once the handler under test blocks in its wait.
+void AtTheStartOfTheWait(std::function<void()> action) {
+    QTimer::singleShot(0, std::move(action));
+}
+
+// Input as the window system delivers it: queued, and handled when the event loop gets to it.
+void QueueClick(QWidget* widget, QPoint at) {
+    QWindow* window = widget->window()->windowHandle();
+    const QPointF local = widget->mapTo(widget->window(), at);
+    const QPointF global = widget->mapToGlobal(at);
+    using Delivery = QWindowSystemInterface::AsynchronousDelivery;
+    QWindowSystemInterface::handleMouseEvent<Delivery>(window, local, global, Qt::LeftButton,
+                                                       Qt::LeftButton, QEvent::MouseButtonPress);
+    QWindowSystemInterface::handleMouseEvent<Delivery>(window, local, global, Qt::NoButton,
+                                                       Qt::LeftButton, QEvent::MouseButtonRelease);
+}
+
+void QueueKey(QWidget* window, Qt::Key key, const QString& text) {
+    using Delivery = QWindowSystemInterface::AsynchronousDelivery;
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QWindowSystemInterface::handleKeyEvent<Delivery>(window->windowHandle(), type, key,
+                                                         Qt::NoModifier, text);
+    }
+}
+
+bool LinkButtonsEnabled(const TForm1& form) {
+    return form.Bleggi()->isEnabled() && form.BScrivi()->isEnabled() && form.BCom()->isEnabled();
+}
+
+void DisableLinkButtons(TForm1& form) {
+    for (QPushButton* button : {form.Bleggi(), form.BScrivi(), form.BCom()}) {
+        button->setEnabled(false);
+    }
+}
+
+bool BusyCursorShown() {
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    return cursor != nullptr && cursor->shape() == Qt::WaitCursor;
+}
+
+// What the window showed each time a watched widget was painted.
+class TPaintLog : public QObject {
+public:
+    struct TPaint {
+        QObject* Painted;
+        QString Status;
+        QString FirstDigit;
+        bool ButtonsEnabled;
+        bool BusyCursor;
+    };
+
+    TPaintLog(TForm1& form, std::initializer_list<QWidget*> watched) : form_(form) {
+        for (QWidget* widget : watched) {
+            widget->installEventFilter(this);
+        }
+    }
+    const QList<TPaint>& Paints() const { return paints_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            paints_.append({watched, form_.Label13()->text(), form_.StringGrid1()->Cells(2, 1),
+                            LinkButtonsEnabled(form_), BusyCursorShown()});
+        }
+        return false;
+    }
+
+private:
+    TForm1& form_;
+    QList<TPaint> paints_;
+};
+
+// Records which of the watched events reached its widget, in order, and whether the link's
+// wait was over by then (the link buttons are on again after it).
+class THandledLog : public QObject {
+public:
+    THandledLog(const TForm1& form, QWidget* keyTarget, QWidget* clickTarget)
+        : form_(form), keyTarget_(keyTarget), clickTarget_(clickTarget) {
+        keyTarget->installEventFilter(this);
+        clickTarget->installEventFilter(this);
+    }
+    const QStringList& Handled() const { return handled_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const bool key = watched == keyTarget_ && event->type() == QEvent::KeyPress;
+        const bool click = watched == clickTarget_ && event->type() == QEvent::MouseButtonRelease;
+        if (key || click) {
+            handled_ << QStringLiteral("%1 %2").arg(key ? "key" : "click",
+                                                    LinkButtonsEnabled(form_) ? "after" : "inside");
+        }
+        return false;
+    }
+
+private:
+    const TForm1& form_;
+    QObject* keyTarget_;
+    QObject* clickTarget_;
+    QStringList handled_;
+};
+
+QByteArray DeviceImage() {
+    TDeviceSettings settings;
+    TNumberDirectory directory;
+    directory.StoreEntry(0, QString(), QStringLiteral("0612345678"));
+    return TEepromImage::Encode(settings, directory);
+}
+
+}  // namespace
+
+class TFormWaitsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void readIsPaintedThroughItsWaits();
+    void inputDuringAWaitIsHandledAfterIt();
+    void timerExpiryInsideAWaitRunsAfterIt();
+    void receiveEventInsideAWaitRunsAfterIt();
+    void closeRequestInsideAWaitClosesAfterIt();
+
+private:
+    TForm1& Form() { return *rig_->Form; }
+    std::unique_ptr<TFormInRealTime> rig_;
+};
+
+void TFormWaitsTest::init() {
+    rig_ = std::make_unique<TFormInRealTime>();
+    Form().show();
+    QVERIFY(QTest::qWaitForWindowActive(&Form()));
+}
+
+void TFormWaitsTest::cleanup() {
+    rig_.reset();
+}
+
+// The texts set before a wait, and the decoded digits before the 12 s at the end of a read,
+// are painted while the link waits; the busy cursor shows during the waits of a second or more.
+void TFormWaitsTest::readIsPaintedThroughItsWaits() {
+    TPaintLog log(Form(), {Form().Label13(), Form().StringGrid1()->viewport()});
+    Form().Bleggi()->click();
+    rig_->Port.Receive("AT+Connesso\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(Form().Label13()->text(), QStringLiteral("LETTURA"), kPatience);
+    rig_->Port.Receive(DeviceImage());
+    QVERIFY(LinkButtonsEnabled(Form()));
+    QVERIFY(!BusyCursorShown());
+
+    const auto painted = [&](const std::function<bool(const TPaintLog::TPaint&)>& test) {
+        return std::any_of(log.Paints().begin(), log.Paints().end(), test);
+    };
+    // Set and emptied again around the 500 ms after the click and the 2000 ms after the reply.
+    QVERIFY(painted([&](const auto& paint) {
+        return paint.Painted == Form().Label13() && paint.Status == "CONNESSIONE" &&
+               !paint.BusyCursor;
+    }));
+    QVERIFY(painted([&](const auto& paint) {
+        return paint.Painted == Form().Label13() && paint.Status == "CONNESSIONE RIUSCITA" &&
+               paint.BusyCursor;
+    }));
+    // The decoded digits, with "LETTURA" still shown and the buttons still off.
+    QVERIFY(painted([&](const auto& paint) {
+        return paint.Painted == Form().StringGrid1()->viewport() && paint.FirstDigit == "0" &&
+               paint.Status == "LETTURA" && !paint.ButtonsEnabled && paint.BusyCursor;
+    }));
+}
+
+// A key press and a click that come during Reset's 2 s wait reach their handlers after it,
+// in the order they came.
+void TFormWaitsTest::inputDuringAWaitIsHandledAfterIt() {
+    QListWidget* flags = Form().CheckListBox1();
+    THandledLog log(Form(), Form().ENome(), flags->viewport());
+    Form().ENome()->setFocus();
+    DisableLinkButtons(Form());
+    bool queuedInsideTheWait = false;
+    AtTheStartOfTheWait([&] {
+        queuedInsideTheWait = !LinkButtonsEnabled(Form());
+        QueueKey(&Form(), Qt::Key_X, QStringLiteral("x"));
+        const QRect item = flags->visualItemRect(flags->item(TDeviceSettings::CreditAlarm));
+        QueueClick(flags->viewport(),
+                   QPoint(item.left() + item.height() / 2 + 2, item.center().y()));
+    });
+    Form().BReset()->click();
+
+    QVERIFY(queuedInsideTheWait);
+    QVERIFY(log.Handled().isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(log.Handled(), QStringList({"key after", "click after"}), kPatience);
+    QCOMPARE(Form().ENome()->text(), QStringLiteral("x"));
+    QVERIFY(Form().DeviceSettings().OptionFlag(TDeviceSettings::CreditAlarm));
+}
+
+// The link-wait timer is already due when the handshake reply arrives: it fires inside the
+// reply's 2 s wait and its handler, the read start, runs after the reply's handler has ended.
+void TFormWaitsTest::timerExpiryInsideAWaitRunsAfterIt() {
+    QStringList statusAtReadCommand;
+    rig_->Port.SetWriteObserver([&](QByteArrayView bytes) {
+        if (bytes.startsWith("AT&R")) {
+            statusAtReadCommand << Form().Label13()->text();
+        }
+    });
+    Form().Bleggi()->click();
+    // Blocked as a busy handler would be: the 50 ms of the link wait pass without the event
+    // loop, so the timer is due at the first chance the window gets to handle it.
+    std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(5000 * kScale) + 20ms);
+    rig_->Port.Receive("AT+Connesso\r\n");
+
+    QCOMPARE(statusAtReadCommand, QStringList());
+    QTRY_COMPARE_WITH_TIMEOUT(statusAtReadCommand, QStringList({""}), kPatience);
+    QCOMPARE(Form().Label13()->text(), QStringLiteral("LETTURA"));
+    QVERIFY(!LinkButtonsEnabled(Form()));
+}
+
+// A reading that arrives during the 2 s after another is handled by the next receive event
+// after the wait, which covers every byte that arrived meanwhile.
+void TFormWaitsTest::receiveEventInsideAWaitRunsAfterIt() {
+    Form().BleggiGSM()->click();
+    QString shownInsideTheWait;
+    AtTheStartOfTheWait([&] {
+        rig_->Port.Receive("+CSQ: 21,");
+        rig_->Port.Receive("99\r\n");
+        shownInsideTheWait = Form().Label18()->text();
+    });
+    rig_->Port.Receive("+CSQ: 18,99\r\n");
+
+    QCOMPARE(shownInsideTheWait, QStringLiteral("Livello GSM: 18"));
+    QTRY_COMPARE_WITH_TIMEOUT(Rendered::Text(*Form().Label18()), QStringLiteral("Livello GSM: 21"),
+                              kPatience);
+    QVERIFY(rig_->Port.Queued().isEmpty());
+    QVERIFY(Form().DeviceLink().RxBuffer().isEmpty());
+}
+
+// The desktop's close request waits, as input does: Reset ends first, and then the window
+// closes without a question or an error.
+void TFormWaitsTest::closeRequestInsideAWaitClosesAfterIt() {
+    DisableLinkButtons(Form());
+    bool closedAfterTheWait = false;
+    AtTheStartOfTheWait([&] {
+        QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+            Form().windowHandle());
+    });
+    connect(Form().windowHandle(), &QWindow::visibleChanged, this,
+            [&](bool visible) { closedAfterTheWait = !visible && LinkButtonsEnabled(Form()); });
+    Form().BReset()->click();
+
+    QVERIFY(Form().isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!Form().isVisible(), kPatience);
+    QVERIFY(closedAfterTheWait);
+    QVERIFY(!rig_->Port.IsOpen());
+    QVERIFY(rig_->Prompts.Errors.isEmpty());
+    QVERIFY(rig_->Prompts.Questions.isEmpty());
+}
+
+QTEST_MAIN(TFormWaitsTest)
+#include "tst_formwaits.moc"
