@@ -11,9 +11,12 @@ using Clock = std::chrono::steady_clock;
 // Well within a frame, and a light load for the rest of the machine.
 constexpr auto kServePeriod = std::chrono::milliseconds(4);
 
+// One pass: what the window system asks for, then the repaints that are pending by its end,
+// those it caused included.
 void ServeWindow() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
                                     QEventLoop::ExcludeSocketNotifiers);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
 }
 
 }  // namespace
