@@ -1,18 +1,19 @@
 #pragma once
 
 #include <QObject>
-#include <atomic>
 #include <chrono>
-#include <thread>
 #include <vector>
+
+#include "bench/PacedPoster.h"
 
 // Stands in for a user's input while the window works: a thread of its own posts a
 // timestamped event to the window at a steady rate, whether or not the window's thread is
 // free, and the window's thread notes when it handles each one. The difference is the delay
-// the user's keystroke or click would have seen.
+// the user's keystroke or click would have seen while the window's thread was busy. (Real
+// input also waits out the link's blocking waits; these posted events do not.)
 class TInputProbe : public QObject {
 public:
-    using Clock = std::chrono::steady_clock;
+    using Clock = TPacedPoster::Clock;
 
     struct TSample {
         Clock::time_point Posted;
@@ -22,9 +23,9 @@ public:
     TInputProbe(QObject& target, std::chrono::microseconds period);
     ~TInputProbe() override;
 
-    void Start();
+    void Start() { poster_.Start(); }
     // Stops posting; events already posted are still handled and noted.
-    void Stop();
+    void Stop() { poster_.Stop(); }
 
     const std::vector<TSample>& Samples() const { return samples_; }
 
@@ -32,11 +33,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Post();
-
     QObject& target_;
-    std::chrono::microseconds period_;
-    std::thread poster_;
-    std::atomic<bool> posting_ = false;
+    TPacedPoster poster_;
     std::vector<TSample> samples_;
 };

@@ -15,6 +15,10 @@ namespace {
 
 // A transfer that has not ended by then went wrong (the error box is recorded, not shown).
 constexpr auto kGiveUp = 300s;
+// One repaint request a frame.
+constexpr auto kPaintProbePeriod = 16667us;
+// Long enough for requests still pending at the end of a transfer to be painted.
+constexpr auto kSettle = 200ms;
 
 TSimulatedDeviceOptions DeviceOptions(const QByteArray& image) {
     TSimulatedDeviceOptions options;
@@ -56,10 +60,12 @@ TTransferSession::TTransferSession(const QByteArray& deviceImage)
     // COM1 stands for the dialer's terminal.
     qputenv("DORVANEX_COM1", device_.PortPath().toLocal8Bit());
     form_ = std::make_unique<TForm1>(port_, clock_, prompts_);
+    paintProbe_ = std::make_unique<TPaintProbe>(*form_->ClientArea(), kPaintProbePeriod);
     form_->show();
 }
 
 TTransferSession::~TTransferSession() {
+    paintProbe_.reset();
     form_.reset();
     device_.Stop();
 }
@@ -105,12 +111,22 @@ TTransferSession::TRun TTransferSession::Run(QPushButton* button, TInputProbe* p
             }
         });
     QTimer::singleShot(kGiveUp, &loop, &QEventLoop::quit);
+    paintProbe_->Start();
     run.Clicked = Clock::now();
     button->click();
     loop.exec();
     QObject::disconnect(progress);
     if (probe) {
         probe->Stop();
+    }
+    paintProbe_->Stop();
+    QEventLoop settle;
+    QTimer::singleShot(kSettle, &settle, &QEventLoop::quit);
+    settle.exec();
+    for (const TPaintProbe::TSample& sample : paintProbe_->TakeSamples()) {
+        if (sample.Posted >= run.Clicked && sample.Posted <= run.Ended) {
+            run.Paints.push_back(sample);
+        }
     }
     return run;
 }

@@ -7,16 +7,18 @@
 #include <vector>
 
 #include "bench/BenchPrompts.h"
+#include "bench/PaintProbe.h"
 #include "link/ComPort.h"
-#include "link/SystemClock.h"
 #include "sim/SimulatedDevice.h"
+#include "ui/WindowClock.h"
 
 class QPushButton;
 class TForm1;
 class TInputProbe;
 
 // The whole program in real time: the window with the real serial port and clock, talking
-// over a pseudo-terminal to the simulated dialer pacing its output at 9600 baud.
+// over a pseudo-terminal to the simulated dialer pacing its output at 9600 baud. A paint probe
+// in the window runs through every transfer.
 class TTransferSession {
 public:
     using Clock = std::chrono::steady_clock;
@@ -29,6 +31,9 @@ public:
         std::vector<Clock::time_point> ProgressSteps;
         // The handler that re-enabled the link buttons has returned.
         Clock::time_point Ended;
+        // Every repaint the paint probe asked for from the click to the end, and when it
+        // was painted.
+        std::vector<TPaintProbe::TSample> Paints;
     };
 
     explicit TTransferSession(const QByteArray& deviceImage);
@@ -48,7 +53,8 @@ private:
 
     TSimulatedDevice device_;
     TComPort port_;
-    TSystemClock clock_;
+    TWindowClock clock_;
     TBenchPrompts prompts_;
     std::unique_ptr<TForm1> form_;
+    std::unique_ptr<TPaintProbe> paintProbe_;
 };

@@ -5,16 +5,16 @@
 #include "bench/FullModel.h"
 #include "bench/StartupReport.h"
 #include "link/ComPort.h"
-#include "link/SystemClock.h"
 #include "ui/MainUnit.h"
 #include "ui/WidgetPrompts.h"
+#include "ui/WindowClock.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     application.setWindowIcon(QIcon(QStringLiteral(":/dorvanex.png")));
 
     TComPort port;
-    TSystemClock clock;
+    TWindowClock clock;
     TWidgetPrompts prompts;
     TForm1 form(port, clock, prompts);
     ReportStartup(form, [&] { FullModel::Fill(form.DeviceSettings(), form.NumberDirectory()); });

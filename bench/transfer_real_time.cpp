@@ -1,7 +1,8 @@
 // dorvanex-bench-transfer: a full read and a full write in real time through the window, the
 // serial port and a pseudo-terminal to the simulated dialer at 9600 baud. Prints each
-// transfer's time against its floor, the write's pacing as the dialer saw it, and the delay
-// of input posted to the window while the image arrives. Takes about three minutes.
+// transfer's time against its floor, how long a pending update waited to be painted during
+// each, the write's pacing as the dialer saw it, and the delay of input posted to the window
+// while the image arrives. Takes about three minutes.
 
 #include <QApplication>
 #include <QLabel>
@@ -29,6 +30,7 @@ namespace {
 constexpr auto kProbePeriod = 3333us;
 constexpr double kFrameMs = 16.0;
 constexpr double kPacingMs = 400.0;
+constexpr double kUnpaintedAimMs = 50.0;
 
 double Ms(Clock::duration duration) {
     return Milliseconds(duration).count();
@@ -57,6 +59,25 @@ void PrintSpread(const char* what, const std::vector<double>& samples) {
                 samples.size());
 }
 
+// From the click to the window ready again, waits included.
+void ReportPainting(const TTransferSession::TRun& run) {
+    std::vector<double> waited;
+    double longest = 0;
+    double longestAt = 0;
+    for (const TPaintProbe::TSample& sample : run.Paints) {
+        waited.push_back(Ms(sample.Painted - sample.Posted));
+        if (waited.back() > longest) {
+            longest = waited.back();
+            longestAt = Ms(sample.Posted - run.Clicked);
+        }
+    }
+    std::printf(
+        "  painting: a pending update waited at most %.2f ms (posted %.1f s after the click; "
+        "median %.2f ms, p99 %.2f ms, %zu requests); aim under %.0f ms: %s\n",
+        longest, longestAt / 1000, Statistics::Median(waited), Statistics::Percentile(waited, 0.99),
+        waited.size(), kUnpaintedAimMs, longest < kUnpaintedAimMs ? "met" : "MISSED");
+}
+
 bool ReportRead(TTransferSession& session, const TTransferSession::TRun& run,
                 const TInputProbe& probe, const QByteArray& image) {
     TForm1& form = session.Form();
@@ -74,6 +95,7 @@ bool ReportRead(TTransferSession& session, const TTransferSession::TRun& run,
         "image complete to window ready %.1f ms (wait 12000)\n",
         Ms(run.TransferStarted - run.Clicked), Ms(complete - run.TransferStarted),
         TransferFloor::ReadFromDevice.count(), Ms(run.Ended - complete));
+    ReportPainting(run);
 
     std::vector<double> delays;
     int caughtByClosingWait = 0;
@@ -90,7 +112,7 @@ bool ReportRead(TTransferSession& session, const TTransferSession::TRun& run,
     PrintSpread("input delay", delays);
     std::printf(
         "  aim p99 under %.0f ms: %s; %d event(s) posted just before the image was "
-        "complete waited out the 12 s closing wait\n",
+        "complete were handled more than 1 s after it\n",
         kFrameMs, p99 < kFrameMs ? "met" : "MISSED", caughtByClosingWait);
     return true;
 }
@@ -107,6 +129,7 @@ bool ReportWrite(TTransferSession& session, const TTransferSession::TRun& run,
     std::printf(
         "  the pseudo-terminal takes the program's bytes at once: no line time is "
         "in the measured write\n");
+    ReportPainting(run);
     const BlockGaps::TBlockTiming timing = BlockGaps::Measure(session.Device().ReceivedBytes());
     std::printf(
         "  write command to first block %.1f ms (waits 1500), last block to disconnect "
