@@ -1,8 +1,8 @@
 // dorvanex-bench-window-operations: the whole-model operations as the user meets them in the
 // window, each until its result is painted: a received image decoded into a full directory,
-// a full ".dat" opened, 1000 names in reverse order sorted; and the repaint of the whole
-// window that a write does after every block, against painting only that block's change. Waits of
-// the link take no time here; only the work is timed.
+// a full ".dat" opened, 1000 names in reverse order sorted; and a repaint of the whole window
+// with a full directory, against painting only the change a write block makes. Waits of the
+// link take no time here; only the work is timed.
 #include <benchmark/benchmark.h>
 
 #include <QAction>
@@ -112,7 +112,7 @@ void SortReverseNames(benchmark::State& state) {
 }
 BENCHMARK(SortReverseNames)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// What each block of a write pays after its pause: the link has the window repaint itself.
+// The window painted whole, as when it is uncovered.
 void RepaintFullWindow(benchmark::State& state) {
     TWindow window;
     FullModel::Fill(window.form.DeviceSettings(), window.form.NumberDirectory());
@@ -123,7 +123,7 @@ void RepaintFullWindow(benchmark::State& state) {
 }
 BENCHMARK(RepaintFullWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The same block's change painted alone: the bar's new position and nothing else.
+// What a write block changes: the bar's new position, painted at the start of the block's pause.
 void PaintProgressStepOnly(benchmark::State& state) {
     TWindow window;
     FullModel::Fill(window.form.DeviceSettings(), window.form.NumberDirectory());
