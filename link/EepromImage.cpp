@@ -24,13 +24,17 @@ int ValueOf(QChar ch) {
 }
 
 // Through the code page the image was decoded with, so every byte read comes back unchanged;
-// a character the page cannot hold gives its low 8 bits. Digits, '*' and blanks are the same
-// either way.
+// a character the page cannot hold gives its low 8 bits. Below 0x80 (digits, '*' and blanks,
+// what cells normally hold) the page keeps every code as it is, so only the rest is looked up.
 char EncodeCell(TDigitCell cell) {
     if (cell.IsEmpty()) {
         return Blank;
     }
-    return AnsiCodePage::PageByte(QChar(cell.Char())).value_or(char(cell.Char() & 0xFF));
+    const char16_t code = cell.Char();
+    if (code < 0x80) {
+        return char(code);
+    }
+    return AnsiCodePage::PageByte(QChar(code)).value_or(char(code & 0xFF));
 }
 
 TDigitCell DecodeCell(QChar ch) {
