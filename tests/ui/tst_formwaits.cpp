@@ -157,6 +157,7 @@ private slots:
     void inputDuringAWaitIsHandledAfterIt();
     void timerExpiryInsideAWaitRunsAfterIt();
     void receiveEventInsideAWaitRunsAfterIt();
+    void failedReceiveEventAfterAWaitStopsReceiving();
     void closeRequestInsideAWaitClosesAfterIt();
 
 private:
@@ -266,6 +267,34 @@ void TFormWaitsTest::receiveEventInsideAWaitRunsAfterIt() {
                               kPatience);
     QVERIFY(rig_->Port.Queued().isEmpty());
     QVERIFY(Form().DeviceLink().RxBuffer().isEmpty());
+}
+
+// The image completes in a receive event held back during a signal reading's wait, and the
+// disconnect command it sends then fails. As for any failure while received data is handled,
+// nothing is shown and no further receive event comes until the port is opened again.
+void TFormWaitsTest::failedReceiveEventAfterAWaitStopsReceiving() {
+    TFakeSerialPort& port = rig_->Port;
+    Form().Bleggi()->click();
+    port.Receive("AT+Connesso\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(Form().Label13()->text(), QStringLiteral("LETTURA"), kPatience);
+    port.SetWriteFailure(QStringLiteral("WriteFile function failed (Error: 5)"));
+    AtTheStartOfTheWait([&] { port.Receive(DeviceImage()); });
+    port.Receive("+CSQ: 18,99\r\n");
+
+    QTRY_COMPARE_WITH_TIMEOUT(Rendered::Text(*Form().StringGrid1()->viewport()).left(10),
+                              QStringLiteral("0612345678"), kPatience);
+    QVERIFY(rig_->Prompts.Errors.isEmpty());
+    Form().BleggiGSM()->click();
+    port.Receive("+CSQ: 21,99\r\n");
+    QVERIFY(!port.Queued().isEmpty());
+    QCOMPARE(Rendered::Text(*Form().Label18()), QStringLiteral("Livello GSM: 18"));
+
+    // Reset closes the port and opens it again: readings are shown again.
+    port.SetWriteFailure(QString());
+    Form().BReset()->click();
+    Form().BleggiGSM()->click();
+    port.Receive("+CSQ: 21,99\r\n");
+    QCOMPARE(Rendered::Text(*Form().Label18()), QStringLiteral("Livello GSM: 21"));
 }
 
 // The desktop's close request waits, as input does: Reset ends first, and then the window
