@@ -48,6 +48,12 @@ struct TFormOnDevice {
     std::unique_ptr<TForm1> Form;
 };
 
+// The texts a label showed, without the empty ones between them.
+QStringList Texts(QStringList painted) {
+    painted.removeAll(QString());
+    return painted;
+}
+
 bool LinkButtonsEnabled(const TForm1& form) {
     return form.Bleggi()->isEnabled() && form.BScrivi()->isEnabled() && form.BCom()->isEnabled();
 }
@@ -139,9 +145,11 @@ void TFormTransferTest::readThroughLeggi() {
                                  LinkButtonsEnabled(form),
                              kFinishWithin);
     // The window paints through the link's waits, so the texts shown during the 500 ms and the
-    // 2000 ms of the handshake are seen too.
-    QCOMPARE(window.Distinct(form.Label13()),
-             QStringList({"", "CONNESSIONE", "", "CONNESSIONE RIUSCITA", "", "LETTURA", ""}));
+    // 2000 ms of the handshake are seen too. (The empty line between two texts may go unseen:
+    // a timer expiry that falls in the 2000 ms runs right after them.)
+    QCOMPARE(Texts(window.Distinct(form.Label13())),
+             QStringList({"CONNESSIONE", "CONNESSIONE RIUSCITA", "LETTURA"}));
+    QCOMPARE(window.LastPainted(form.Label13()), QString());
     QCOMPARE(window.Distinct(form.Label17()), QStringList({"SCONNESSO", "CONNESSO", "SCONNESSO"}));
     for (const TWindowRecorder::TSeen& seen : window.Seen()) {
         if (seen.Status == "LETTURA") {
@@ -195,8 +203,8 @@ void TFormTransferTest::writeThroughScrivi() {
                                  window.LastPainted(form.Label17()) == "SCONNESSO" &&
                                  LinkButtonsEnabled(form),
                              kFinishWithin);
-    QCOMPARE(window.Distinct(form.Label13()),
-             QStringList({"", "CONNESSIONE RIUSCITA", "", "SCRITTURA", ""}));
+    QCOMPARE(Texts(window.Distinct(form.Label13())),
+             QStringList({"CONNESSIONE RIUSCITA", "SCRITTURA"}));
     QCOMPARE(window.Distinct(form.Label17()), QStringList({"SCONNESSO", "CONNESSO", "SCONNESSO"}));
     QList<int> blocks;
     for (const TWindowRecorder::TSeen& seen : window.Seen()) {
