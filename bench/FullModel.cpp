@@ -1,11 +1,12 @@
 #include "bench/FullModel.h"
 
-#include "model/DeviceSettings.h"
-#include "model/NumberDirectory.h"
+#include "model/Configuration.h"
 
 namespace FullModel {
 
-void Fill(TDeviceSettings& settings, TNumberDirectory& directory) {
+void Fill(TConfiguration& configuration) {
+    TDeviceSettings& settings = configuration.Settings;
+    TNumberDirectory& directory = configuration.Directory;
     settings.SetIdCode(4);
     settings.SetVolumeRx(7);
     settings.SetVolumeTx(6);

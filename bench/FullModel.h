@@ -1,13 +1,13 @@
 #pragma once
 
-class TDeviceSettings;
 class TNumberDirectory;
+struct TConfiguration;
 
 // The heaviest model the window can hold: settings off their defaults and every one of the
 // 1000 slots with a name and a number of 24 digits.
 namespace FullModel {
 
-void Fill(TDeviceSettings& settings, TNumberDirectory& directory);
+void Fill(TConfiguration& configuration);
 
 // The names "0999" down to "0000" in slots 0..999, the worst order for the sort.
 void FillReverseNames(TNumberDirectory& directory);

@@ -17,7 +17,7 @@ int main(int argc, char* argv[]) {
     TWindowClock clock;
     TWidgetPrompts prompts;
     TForm1 form(port, clock, prompts);
-    ReportStartup(form, [&] { FullModel::Fill(form.DeviceSettings(), form.NumberDirectory()); });
+    ReportStartup(form, [&] { FullModel::Fill(form.Configuration()); });
     form.show();
     return application.exec();
 }

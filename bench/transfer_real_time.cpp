@@ -15,8 +15,7 @@
 #include "bench/TransferFloor.h"
 #include "bench/TransferSession.h"
 #include "link/EepromImage.h"
-#include "model/DeviceSettings.h"
-#include "model/NumberDirectory.h"
+#include "model/Configuration.h"
 #include "ui/AutoSizeLabel.h"
 #include "ui/MainUnit.h"
 
@@ -81,8 +80,7 @@ void ReportPainting(const TTransferSession::TRun& run) {
 bool ReportRead(TTransferSession& session, const TTransferSession::TRun& run,
                 const TInputProbe& probe, const QByteArray& image) {
     TForm1& form = session.Form();
-    const bool decoded =
-        TEepromImage::Encode(form.DeviceSettings(), form.NumberDirectory()) == image;
+    const bool decoded = TEepromImage::Encode(form.Configuration()) == image;
     if (!decoded || run.ProgressSteps.empty()) {
         std::printf("read FAILED: status \"%s\"\n", qPrintable(form.Label13()->text()));
         return false;
@@ -148,10 +146,9 @@ bool ReportWrite(TTransferSession& session, const TTransferSession::TRun& run,
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
 
-    TDeviceSettings settings;
-    TNumberDirectory directory;
-    FullModel::Fill(settings, directory);
-    const QByteArray image = TEepromImage::Encode(settings, directory);
+    TConfiguration configuration;
+    FullModel::Fill(configuration);
+    const QByteArray image = TEepromImage::Encode(configuration);
 
     TTransferSession session(image);
     TInputProbe probe(session.Form(), kProbePeriod);

@@ -50,10 +50,9 @@ void TimeUntilPainted(benchmark::State& state, Operation operation) {
 }
 
 QByteArray FullImage() {
-    TDeviceSettings settings;
-    TNumberDirectory directory;
-    FullModel::Fill(settings, directory);
-    return TEepromImage::Encode(settings, directory);
+    TConfiguration configuration;
+    FullModel::Fill(configuration);
+    return TEepromImage::Encode(configuration);
 }
 
 void DecodeImageIntoGrid(benchmark::State& state) {
@@ -69,8 +68,7 @@ void DecodeImageIntoGrid(benchmark::State& state) {
         TimeUntilPainted(state, [&] { window.port.Deliver(image); });
     }
     if (!window.prompts.Errors().isEmpty() ||
-        TEepromImage::Encode(window.form.DeviceSettings(), window.form.NumberDirectory()) !=
-            image) {
+        TEepromImage::Encode(window.form.Configuration()) != image) {
         state.SkipWithError("the image was not decoded");
     }
 }
@@ -80,10 +78,9 @@ void OpenFullDat(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("full.dat"));
     {
-        TDeviceSettings settings;
-        TNumberDirectory directory;
-        FullModel::Fill(settings, directory);
-        TConfigFile(settings, directory).SaveConfig(path);
+        TConfiguration configuration;
+        FullModel::Fill(configuration);
+        TConfigFile(configuration.Settings, configuration.Directory).SaveConfig(path);
     }
     TWindow window;
     window.prompts.SetFileName(path);
@@ -115,7 +112,7 @@ BENCHMARK(SortReverseNames)->UseManualTime()->Unit(benchmark::kMillisecond);
 // The window painted whole, as when it is uncovered.
 void RepaintFullWindow(benchmark::State& state) {
     TWindow window;
-    FullModel::Fill(window.form.DeviceSettings(), window.form.NumberDirectory());
+    FullModel::Fill(window.form.Configuration());
     TWindow::Settle();
     for (auto _ : state) {
         TimeUntilPainted(state, [&] { window.form.repaint(); });
@@ -126,7 +123,7 @@ BENCHMARK(RepaintFullWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
 // What a write block changes: the bar's new position, painted at the start of the block's pause.
 void PaintProgressStepOnly(benchmark::State& state) {
     TWindow window;
-    FullModel::Fill(window.form.DeviceSettings(), window.form.NumberDirectory());
+    FullModel::Fill(window.form.Configuration());
     TWindow::Settle();
     QProgressBar& bar = *window.form.ProgressBar1();
     for (auto _ : state) {

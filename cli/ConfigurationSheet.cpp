@@ -10,9 +10,9 @@
 #include <QTextDocument>
 #include <QTextTable>
 
-#include "cli/Configuration.h"
 #include "cli/SettingsText.h"
 #include "cli/SlotText.h"
+#include "model/Configuration.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "cli/Arguments.h"
 #include "cli/Commands.h"
-#include "cli/Configuration.h"
 #include "cli/Files.h"
 #include "link/EepromImage.h"
 #include "link/StatusTexts.h"
 #include "model/AnsiCodePage.h"
+#include "model/Configuration.h"
 #include "model/Error.h"
 
 namespace {
@@ -25,8 +25,7 @@ int Run(const QCommandLineParser& parser) {
         Files::LoadNames(parser.value(QStringLiteral("names")), configuration.Directory);
     }
     // The bytes become characters as the serial line delivers them.
-    if (!TEepromImage::Decode(AnsiCodePage::Decode(image), configuration.Settings,
-                              configuration.Directory)) {
+    if (!TEepromImage::Decode(AnsiCodePage::Decode(image), configuration)) {
         throw TError(QStringLiteral("%1: %2").arg(path, StatusTexts::Uninitialised));
     }
     Files::SaveConfiguration(output, configuration);

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "cli/Configuration.h"
 #include "link/DeviceLink.h"
 #include "link/PortNames.h"
 #include "link/StatusTexts.h"
+#include "model/Configuration.h"
 
 namespace {
 
@@ -93,8 +93,7 @@ void TDeviceSession::WatchSignal(int count) {
 }
 
 std::unique_ptr<TDeviceLink> TDeviceSession::MakeLink(TConfiguration& configuration) {
-    auto link = std::make_unique<TDeviceLink>(port_, clock_, view_, configuration.Settings,
-                                              configuration.Directory);
+    auto link = std::make_unique<TDeviceLink>(port_, clock_, view_, configuration);
     link->SetTimerErrorSink([this](const TError& error) { Stop(error); });
     link->FormCreate();
     view_.SetPortCaption(portName_);

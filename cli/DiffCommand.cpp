@@ -1,10 +1,10 @@
 #include "cli/Arguments.h"
 #include "cli/Commands.h"
-#include "cli/Configuration.h"
 #include "cli/Console.h"
 #include "cli/Files.h"
 #include "cli/SettingsText.h"
 #include "cli/SlotText.h"
+#include "model/Configuration.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "cli/Arguments.h"
 #include "cli/Commands.h"
-#include "cli/Configuration.h"
 #include "cli/Files.h"
 #include "link/EepromImage.h"
+#include "model/Configuration.h"
 
 namespace {
 
@@ -11,8 +11,7 @@ int Run(const QCommandLineParser& parser) {
     const QString output = Arguments::Required(parser, QStringLiteral("output"));
     TConfiguration configuration;
     Files::LoadConfiguration(path, configuration);
-    Files::WriteAtomically(output,
-                           TEepromImage::Encode(configuration.Settings, configuration.Directory));
+    Files::WriteAtomically(output, TEepromImage::Encode(configuration));
     return ExitSuccess;
 }
 

@@ -1,11 +1,11 @@
 #include "cli/Arguments.h"
 #include "cli/Commands.h"
-#include "cli/Configuration.h"
 #include "cli/Console.h"
 #include "cli/CsvWriter.h"
 #include "cli/Files.h"
 #include "cli/SlotText.h"
 #include "cli/SpreadsheetCells.h"
+#include "model/Configuration.h"
 
 namespace {
 

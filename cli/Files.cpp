@@ -2,9 +2,9 @@
 
 #include <QFile>
 
-#include "cli/Configuration.h"
 #include "file/AtomicFile.h"
 #include "file/ConfigFile.h"
+#include "model/Configuration.h"
 #include "model/Error.h"
 
 namespace Files {

@@ -2,11 +2,11 @@
 
 #include "cli/Arguments.h"
 #include "cli/Commands.h"
-#include "cli/Configuration.h"
 #include "cli/Console.h"
 #include "cli/CsvReader.h"
 #include "cli/DirectoryImport.h"
 #include "cli/Files.h"
+#include "model/Configuration.h"
 #include "model/Error.h"
 
 namespace {

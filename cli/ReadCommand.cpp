@@ -1,9 +1,9 @@
 #include "cli/Arguments.h"
 #include "cli/Commands.h"
-#include "cli/Configuration.h"
 #include "cli/DeviceOptions.h"
 #include "cli/DeviceSession.h"
 #include "cli/Files.h"
+#include "model/Configuration.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include "cli/Arguments.h"
 #include "cli/Commands.h"
-#include "cli/Configuration.h"
 #include "cli/ConfigurationSheet.h"
 #include "cli/Files.h"
+#include "model/Configuration.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 
 #include "cli/Arguments.h"
 #include "cli/Commands.h"
-#include "cli/Configuration.h"
 #include "cli/Console.h"
 #include "cli/DatCheck.h"
 #include "cli/DeviceOptions.h"
@@ -12,6 +11,7 @@
 #include "cli/Files.h"
 #include "cli/KeptBytes.h"
 #include "link/EepromImage.h"
+#include "model/Configuration.h"
 #include "model/Error.h"
 
 namespace {
@@ -91,8 +91,7 @@ int Run(const QCommandLineParser& parser) {
     CheckFirst(path, parser.isSet(QStringLiteral("force")));
     TConfiguration configuration;
     Files::LoadConfiguration(path, configuration);
-    const QByteArray written =
-        TEepromImage::Encode(configuration.Settings, configuration.Directory);
+    const QByteArray written = TEepromImage::Encode(configuration);
 
     TDeviceSession session(port, timeScale);
     if (!parser.isSet(QStringLiteral("no-backup"))) {

@@ -10,9 +10,8 @@
 #include "link/SerialPort.h"
 #include "link/StatusTexts.h"
 #include "model/AnsiCodePage.h"
-#include "model/DeviceSettings.h"
+#include "model/Configuration.h"
 #include "model/Error.h"
-#include "model/NumberDirectory.h"
 
 using namespace std::chrono_literals;
 
@@ -51,12 +50,11 @@ bool IsDigit(QChar ch) {
 }  // namespace
 
 TDeviceLink::TDeviceLink(ISerialPort& port, ILinkClock& clock, ILinkView& view,
-                         TDeviceSettings& settings, TNumberDirectory& directory)
+                         TConfiguration& configuration)
     : port_(port),
       clock_(clock),
       view_(view),
-      settings_(settings),
-      directory_(directory),
+      configuration_(configuration),
       timerAttConn_(clock.MakeTimer([this] { RunTimerHandler(); })) {
     port_.SetReceiveHandler([this](int count) { ComPort1RxChar(count); });
 }
@@ -111,8 +109,7 @@ void TDeviceLink::BleggiClick() {
 
     SetTransferProgress(0);
 
-    settings_.ClearForDeviceRead();
-    directory_.ClearNumbers();
+    configuration_.ClearForDeviceRead();
 
     rxActive_ = true;
     linkUp_ = false;
@@ -159,8 +156,7 @@ void TDeviceLink::BResetClick() {
     SetTransferProgress(0);
     view_.SetStatusText(QString());
 
-    settings_.ApplyResetDefaults();
-    directory_.ClearAll();
+    configuration_.ApplyResetDefaults();
     view_.ClearEditors();
 
     OpenSelectedPort();
@@ -253,7 +249,7 @@ void TDeviceLink::WriteStart() {
     }
 
     clock_.Sleep(kWriteCommandPause);
-    const QByteArray image = TEepromImage::Encode(settings_, directory_);
+    const QByteArray image = TEepromImage::Encode(configuration_);
 
     view_.SetLinkButtonsEnabled(false);
     view_.SetLinkText(StatusTexts::LinkUp);
@@ -327,7 +323,7 @@ void TDeviceLink::ComPort1RxChar(int count) {
 }
 
 void TDeviceLink::CompleteImage() {
-    if (!TEepromImage::Decode(rxBuffer_, settings_, directory_)) {
+    if (!TEepromImage::Decode(rxBuffer_, configuration_)) {
         view_.SetStatusText(StatusTexts::Uninitialised);
         return;
     }

@@ -9,9 +9,8 @@ class ILinkClock;
 class ILinkView;
 class IOneShotTimer;
 class ISerialPort;
-class TDeviceSettings;
 class TError;
-class TNumberDirectory;
+struct TConfiguration;
 
 // The serial link to the dialer: handshake, link-wait timer, receive handling, the read
 // and write transfers and the signal readout. Its operations keep the names of the window
@@ -25,8 +24,8 @@ public:
     static constexpr int IdleBufferLimit = 64 * 1024;
     static constexpr int TransferProgressMaximum = 32768;
 
-    TDeviceLink(ISerialPort& port, ILinkClock& clock, ILinkView& view, TDeviceSettings& settings,
-                TNumberDirectory& directory);
+    TDeviceLink(ISerialPort& port, ILinkClock& clock, ILinkView& view,
+                TConfiguration& configuration);
     ~TDeviceLink();
 
     // Without a sink, a failure of the timer's handler propagates to whoever fired the timer.
@@ -73,8 +72,7 @@ private:
     ISerialPort& port_;
     ILinkClock& clock_;
     ILinkView& view_;
-    TDeviceSettings& settings_;
-    TNumberDirectory& directory_;
+    TConfiguration& configuration_;
     std::unique_ptr<IOneShotTimer> timerAttConn_;
     TErrorSink timerErrorSink_;
 

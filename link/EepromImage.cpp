@@ -2,8 +2,7 @@
 
 #include "link/EepromLayout.h"
 #include "model/AnsiCodePage.h"
-#include "model/DeviceSettings.h"
-#include "model/NumberDirectory.h"
+#include "model/Configuration.h"
 
 using namespace EepromLayout;
 
@@ -43,8 +42,9 @@ TDigitCell DecodeCell(QChar ch) {
 
 }  // namespace
 
-QByteArray TEepromImage::Encode(const TDeviceSettings& settings,
-                                const TNumberDirectory& directory) {
+QByteArray TEepromImage::Encode(const TConfiguration& configuration) {
+    const TDeviceSettings& settings = configuration.Settings;
+    const TNumberDirectory& directory = configuration.Directory;
     QByteArray image(ImageSize, Blank);
     char* bytes = image.data();
 
@@ -74,11 +74,12 @@ QByteArray TEepromImage::Encode(const TDeviceSettings& settings,
     return image;
 }
 
-bool TEepromImage::Decode(QStringView received, TDeviceSettings& settings,
-                          TNumberDirectory& directory) {
+bool TEepromImage::Decode(QStringView received, TConfiguration& configuration) {
     if (received.size() < DecodedLength || received[MarkerOffset] != QLatin1Char(Marker)) {
         return false;
     }
+    TDeviceSettings& settings = configuration.Settings;
+    TNumberDirectory& directory = configuration.Directory;
 
     TDeviceSettings::TUpdateScope settingsScope(settings);
     TNumberDirectory::TUpdateScope directoryScope(directory);

@@ -3,8 +3,7 @@
 #include <QByteArray>
 #include <QStringView>
 
-class TDeviceSettings;
-class TNumberDirectory;
+struct TConfiguration;
 
 // Codec between the model and the dialer's 32768-byte EEPROM image.
 class TEepromImage {
@@ -13,13 +12,12 @@ public:
     // Decode reads offsets 0 .. DecodedLength - 1 only.
     static constexpr int DecodedLength = 32760;
 
-    // Builds the image from the model; names never go into it.
-    static QByteArray Encode(const TDeviceSettings& settings, const TNumberDirectory& directory);
+    // Builds the image from the configuration; names never go into it.
+    static QByteArray Encode(const TConfiguration& configuration);
 
-    // Stores a received image (one character per received byte) into the model: settings,
-    // flags and every digit cell; names are left alone. Returns false and changes nothing
-    // when the marker is missing, or when the text is shorter than DecodedLength.
-    // The model is notified once.
-    static bool Decode(QStringView received, TDeviceSettings& settings,
-                       TNumberDirectory& directory);
+    // Stores a received image (one character per received byte) into the configuration:
+    // settings, flags and every digit cell; names are left alone. Returns false and changes
+    // nothing when the marker is missing, or when the text is shorter than DecodedLength.
+    // Settings and directory are notified once each.
+    static bool Decode(QStringView received, TConfiguration& configuration);
 };

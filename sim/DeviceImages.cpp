@@ -1,13 +1,13 @@
 #include "sim/DeviceImages.h"
 
 #include "link/EepromImage.h"
-#include "model/DeviceSettings.h"
-#include "model/NumberDirectory.h"
+#include "model/Configuration.h"
 
 namespace DeviceImages {
 
 QByteArray Configured() {
-    TDeviceSettings settings;
+    TConfiguration configuration;
+    TDeviceSettings& settings = configuration.Settings;
     settings.SetIdCode(3);
     settings.SetVolumeRx(7);
     settings.SetVolumeTx(6);
@@ -18,13 +18,13 @@ QByteArray Configured() {
     settings.SetOptionFlag(TDeviceSettings::ActuatorEnable, true);
     settings.SetOptionFlag(TDeviceSettings::AutoOff24h, true);
 
-    TNumberDirectory directory;
+    TNumberDirectory& directory = configuration.Directory;
     directory.ApplyStartupValues();
     directory.StoreEntry(0, QString(), QStringLiteral("0612345678"));
     directory.StoreEntry(1, QString(), QStringLiteral("3331234567"));
     directory.StoreEntry(2, QString(), QStringLiteral("00390212345678901234567"));
     directory.StoreEntry(999, QString(), QStringLiteral("112"));
-    return TEepromImage::Encode(settings, directory);
+    return TEepromImage::Encode(configuration);
 }
 
 QByteArray Erased() {

@@ -45,8 +45,8 @@ TForm1::TForm1(ISerialPort& port, ILinkClock& clock, IUserPrompts& prompts, QWid
       clock_(clock, prompts, gate_),
       port_(port, gate_),
       linkView_(*this),
-      link_(port_, clock_, linkView_, settings_, directory_),
-      configFile_(settings_, directory_) {
+      link_(port_, clock_, linkView_, configuration_),
+      configFile_(configuration_.Settings, configuration_.Directory) {
     FormFonts::InstallSubstitutes();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Programmazione Dorvanex"));
@@ -163,8 +163,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 void TForm1::FormCreate() {
     link_.FormCreate();
     linkView_.SetTransferProgress(0);
-    settings_.ApplyStartupValues();
-    directory_.ApplyStartupValues();
+    configuration_.ApplyStartupValues();
     eNome_->clear();
     eNumero_->clear();
     bReset_->setFocus();
@@ -214,7 +213,7 @@ void TForm1::BInserisciClick() {
     }
     const int row = stringGrid1_->Row();
     label13_->clear();
-    directory_.StoreEntry(row - 1, eNome_->text(), eNumero_->text());
+    configuration_.Directory.StoreEntry(row - 1, eNome_->text(), eNumero_->text());
     if (row < TDirectoryGrid::RowCount - 1) {
         stringGrid1_->SetCell(row + 1, stringGrid1_->Col());
     }
@@ -224,13 +223,13 @@ void TForm1::BInserisciClick() {
 }
 
 void TForm1::BOrdinaClick() {
-    const int dropped = NumbersWithoutName(directory_);
+    const int dropped = NumbersWithoutName(configuration_.Directory);
     if (dropped > 0 &&
         !prompts_.AskYesNo(
             QStringLiteral("Ordina eliminerà %1 numeri senza nome. Continuare?").arg(dropped))) {
         return;
     }
-    directory_.SortByName();
+    configuration_.Directory.SortByName();
     stringGrid1_->SetCell(1, stringGrid1_->Col());
     stringGrid1_->SetCell(1, 1);
     update();
@@ -244,7 +243,7 @@ void TForm1::StringGrid1Click() {
 void TForm1::StringGrid1DblClick() {
     eNome_->clear();
     eNumero_->clear();
-    const TDirectoryEntry& entry = directory_.Entry(stringGrid1_->Row() - 1);
+    const TDirectoryEntry& entry = configuration_.Directory.Entry(stringGrid1_->Row() - 1);
     eNome_->setText(entry.Name);
     eNumero_->setText(entry.NumberText());
     const QString name = eNome_->text();

@@ -4,8 +4,7 @@
 
 #include "file/ConfigFile.h"
 #include "link/DeviceLink.h"
-#include "model/DeviceSettings.h"
-#include "model/NumberDirectory.h"
+#include "model/Configuration.h"
 #include "ui/FormLinkView.h"
 #include "ui/GuardedClock.h"
 #include "ui/GuardedPort.h"
@@ -39,8 +38,9 @@ public:
     TForm1(ISerialPort& port, ILinkClock& clock, IUserPrompts& prompts, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    TDeviceSettings& DeviceSettings() { return settings_; }
-    TNumberDirectory& NumberDirectory() { return directory_; }
+    TConfiguration& Configuration() { return configuration_; }
+    TDeviceSettings& DeviceSettings() { return configuration_.Settings; }
+    TNumberDirectory& NumberDirectory() { return configuration_.Directory; }
     TDeviceLink& DeviceLink() { return link_; }
     TConfigFile& ConfigFile() { return configFile_; }
 
@@ -119,8 +119,7 @@ private:
     void ShowInsertFailure(const QString& message);
 
     IUserPrompts& prompts_;
-    TDeviceSettings settings_;
-    TNumberDirectory directory_;
+    TConfiguration configuration_;
     TWaitGate gate_;
     TGuardedClock clock_;
     TGuardedPort port_;

@@ -124,7 +124,8 @@ void TForm1::CreateControls() {
     spinEdit2_->SetValue(5);
     spinEdit1_->SetValue(1);
 
-    stringGrid1_ = Place(new TDirectoryGrid(directory_, c), "StringGrid1", {472, 72, 514, 573});
+    stringGrid1_ =
+        Place(new TDirectoryGrid(configuration_.Directory, c), "StringGrid1", {472, 72, 514, 573});
     stringGrid1_->setFont(FormFonts::F4());
     eNome_ = Place(new QLineEdit(c), "ENome", {473, 24, 172, 24});
     eNumero_ = Place(new QLineEdit(c), "ENumero", {695, 24, 203, 24});
@@ -138,7 +139,8 @@ void TForm1::CreateControls() {
     ordina_ = MakeButton(c, "Ordina", {528, 50, 57, 20}, "Ordina");
 
     settingsBinding_ = new TSettingsBinding(
-        settings_, {spinEdit1_, spinVolRx_, spinVolTx_, spinEdit2_, checkListBox1_}, this);
+        configuration_.Settings, {spinEdit1_, spinVolRx_, spinVolTx_, spinEdit2_, checkListBox1_},
+        this);
 }
 
 void TForm1::CreateMenu() {

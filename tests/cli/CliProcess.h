@@ -5,8 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-struct TConfiguration;
-
 // One run of the built dorvanex-cli.
 struct TCliRun {
     int ExitCode = -1;

@@ -14,8 +14,7 @@
 #include "file/ConfigFile.h"
 #include "link/ComPort.h"
 #include "link/EepromImage.h"
-#include "model/DeviceSettings.h"
-#include "model/NumberDirectory.h"
+#include "model/Configuration.h"
 #include "sim/DeviceImages.h"
 #include "sim/SimulatedDevice.h"
 #include "tests/cli/CliProcess.h"
@@ -26,14 +25,13 @@ const QString kSample = QStringLiteral(DORVANEX_TEST_DATA "/sample.dat");
 constexpr double kTimeScale = 0.05;
 const QString kTimeScaleText = QString::number(kTimeScale);
 
-struct TModel {
-    TDeviceSettings Settings;
-    TNumberDirectory Directory;
+bool Load(TConfiguration& configuration, const QString& path) {
+    return TConfigFile(configuration.Settings, configuration.Directory).LoadConfig(path);
+}
 
-    bool Load(const QString& path) { return TConfigFile(Settings, Directory).LoadConfig(path); }
-    void Save(const QString& path) { TConfigFile(Settings, Directory).SaveConfig(path); }
-    QByteArray Image() const { return TEepromImage::Encode(Settings, Directory); }
-};
+void Save(TConfiguration& configuration, const QString& path) {
+    TConfigFile(configuration.Settings, configuration.Directory).SaveConfig(path);
+}
 
 }  // namespace
 
@@ -57,9 +55,9 @@ private slots:
                  QString("CONNESSIONE\nCONNESSIONE RIUSCITA\nCONNESSO\nLETTURA\nSCONNESSO\n"));
         QCOMPARE(ProgressTenths(run.Out), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
         QVERIFY2(run.Out.contains("\n32768/32768 bytes  100%\n"), qPrintable(run.Out));
-        TModel read;
-        QVERIFY(read.Load(out));
-        QCOMPARE(read.Image(), DeviceImages::Configured());
+        TConfiguration read;
+        QVERIFY(Load(read, out));
+        QCOMPARE(TEepromImage::Encode(read), DeviceImages::Configured());
         QCOMPARE(read.Directory.Entry(2).Name, QString::fromUtf8("PERCHÈ          "));
         QCOMPARE(device_->DisconnectCount(), 1);
     }
@@ -111,16 +109,16 @@ private slots:
         // The dialer reads back what was written: the verify finds the file, not the image
         // the dialer started with (which is what the backup holds).
         StartDevice({});
-        TModel toWrite;
-        QVERIFY(toWrite.Load(kSample));
+        TConfiguration toWrite;
+        QVERIFY(Load(toWrite, kSample));
         toWrite.Directory.SetName(0, "BACKUP TEST");
         const QString file = dir_->filePath("plan.dat");
-        toWrite.Save(file);
+        Save(toWrite, file);
 
         const TCliRun run = Cli({"write", "--port", port_, file, "--verify"});
         QCOMPARE(run.Err, QString());
         QCOMPARE(run.ExitCode, 0);
-        QCOMPARE(device_->StoredImage(), toWrite.Image());
+        QCOMPARE(device_->StoredImage(), TEepromImage::Encode(toWrite));
         QVERIFY2(run.Out.endsWith("Verified: the device holds " + file + '\n'),
                  qPrintable(run.Out));
         // The backup's read, the write and the verifying read each log their tenths.
@@ -130,22 +128,22 @@ private slots:
             QDir(dir_->path()).entryList({"plan-backup-*.dat"}, QDir::Files);
         QCOMPARE(backups.size(), 1);
         QVERIFY(run.Out.contains("Backup: " + dir_->filePath(backups.first()) + '\n'));
-        TModel backup;
-        QVERIFY(backup.Load(dir_->filePath(backups.first())));
-        QCOMPARE(backup.Image(), DeviceImages::Configured());
+        TConfiguration backup;
+        QVERIFY(Load(backup, dir_->filePath(backups.first())));
+        QCOMPARE(TEepromImage::Encode(backup), DeviceImages::Configured());
         // The device holds no names, so the backup has none.
         QCOMPARE(backup.Directory.Entry(0).Name, QString(16, ' '));
     }
 
     void verifyReportsWhatTheDeviceHoldsOtherwise() {
         // The dialer reads back sample.dat with one setting, one flag and one slot changed.
-        TModel held;
-        QVERIFY(held.Load(kSample));
+        TConfiguration held;
+        QVERIFY(Load(held, kSample));
         held.Settings.SetVolumeTx(4);
         held.Settings.SetOptionFlag(TDeviceSettings::DialTone, true);
         held.Directory.StoreEntry(1, "ANNA", "999");
         TSimulatedDeviceOptions options;
-        options.Image = held.Image();
+        options.Image = TEepromImage::Encode(held);
         options.FixedImage = true;
         StartDevice(options);
 
@@ -157,9 +155,9 @@ private slots:
                          "slot 1: written \"*12\", read \"999\"",
                          "dorvanex-cli write: 3 difference(s) between the device and " + kSample}));
         QCOMPARE(run.ExitCode, 1);
-        TModel sample;
-        QVERIFY(sample.Load(kSample));
-        QCOMPARE(device_->StoredImage(), sample.Image());
+        TConfiguration sample;
+        QVERIFY(Load(sample, kSample));
+        QCOMPARE(device_->StoredImage(), TEepromImage::Encode(sample));
         QVERIFY(QDir(QFileInfo(kSample).path()).entryList({"sample-backup-*"}).isEmpty());
     }
 

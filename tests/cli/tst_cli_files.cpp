@@ -7,8 +7,7 @@
 
 #include "file/ConfigFile.h"
 #include "link/EepromImage.h"
-#include "model/DeviceSettings.h"
-#include "model/NumberDirectory.h"
+#include "model/Configuration.h"
 #include "tests/cli/CliProcess.h"
 
 namespace {
@@ -18,11 +17,10 @@ const QString kSample = QStringLiteral(DORVANEX_TEST_DATA "/sample.dat");
 // sample.dat with `change` applied, saved at `path`.
 void SaveChangedSample(const QString& path,
                        const std::function<void(TDeviceSettings&, TNumberDirectory&)>& change) {
-    TDeviceSettings settings;
-    TNumberDirectory directory;
-    TConfigFile file(settings, directory);
+    TConfiguration sample;
+    TConfigFile file(sample.Settings, sample.Directory);
     QVERIFY(file.LoadConfig(kSample));
-    change(settings, directory);
+    change(sample.Settings, sample.Directory);
     file.SaveConfig(path);
 }
 
@@ -186,11 +184,10 @@ private slots:
         const QString image = dir_->filePath("sample.img");
         const TCliRun run = RunCli({"encode", kSample, "-o", image});
         QCOMPARE(run.ExitCode, 0);
-        TDeviceSettings settings;
-        TNumberDirectory directory;
-        TConfigFile file(settings, directory);
+        TConfiguration sample;
+        TConfigFile file(sample.Settings, sample.Directory);
         QVERIFY(file.LoadConfig(kSample));
-        QCOMPARE(ReadBytes(image), TEepromImage::Encode(settings, directory));
+        QCOMPARE(ReadBytes(image), TEepromImage::Encode(sample));
     }
 
     void decodeTakesNamesSlotBySlot() {
@@ -203,13 +200,12 @@ private slots:
 
         const QString nameless = dir_->filePath("nameless.dat");
         QCOMPARE(RunCli({"decode", image, "-o", nameless}).ExitCode, 0);
-        TDeviceSettings settings;
-        TNumberDirectory directory;
-        TConfigFile file(settings, directory);
+        TConfiguration decoded;
+        TConfigFile file(decoded.Settings, decoded.Directory);
         QVERIFY(file.LoadConfig(nameless));
-        QCOMPARE(directory.Entry(0).Name, QString(16, ' '));
-        QCOMPARE(directory.Entry(0).NumberText(), QString("0123456789").leftJustified(24));
-        QCOMPARE(settings.IdCode(), 7);
+        QCOMPARE(decoded.Directory.Entry(0).Name, QString(16, ' '));
+        QCOMPARE(decoded.Directory.Entry(0).NumberText(), QString("0123456789").leftJustified(24));
+        QCOMPARE(decoded.Settings.IdCode(), 7);
     }
 
     void exportWritesTheSlotsInUse() {

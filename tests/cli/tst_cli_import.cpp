@@ -5,8 +5,7 @@
 #include <memory>
 
 #include "file/ConfigFile.h"
-#include "model/DeviceSettings.h"
-#include "model/NumberDirectory.h"
+#include "model/Configuration.h"
 #include "tests/cli/CliProcess.h"
 
 namespace {
@@ -15,13 +14,8 @@ const QString kSample = QStringLiteral(DORVANEX_TEST_DATA "/sample.dat");
 
 using TSlots = QList<std::tuple<int, QString, QString>>;  // slot, name as stored, number
 
-struct TLoaded {
-    TDeviceSettings Settings;
-    TNumberDirectory Directory;
-};
-
-std::unique_ptr<TLoaded> Load(const QString& path) {
-    auto loaded = std::make_unique<TLoaded>();
+std::unique_ptr<TConfiguration> Load(const QString& path) {
+    auto loaded = std::make_unique<TConfiguration>();
     TConfigFile file(loaded->Settings, loaded->Directory);
     if (!file.LoadConfig(path)) {
         return nullptr;
@@ -267,7 +261,7 @@ private slots:
         const QString source = dir_->filePath("source.dat");
         const QString base = dir_->filePath("base.dat");
         {
-            TLoaded sample;
+            TConfiguration sample;
             TConfigFile file(sample.Settings, sample.Directory);
             QVERIFY(file.LoadConfig(kSample));
             if (formulaNames) {

@@ -10,6 +10,7 @@
 #include "WindowOnLine.h"
 #include "link/EepromImage.h"
 #include "model/AnsiCodePage.h"
+#include "model/Configuration.h"
 #include "sim/DeviceImages.h"
 #include "tests/ui/Rendered.h"
 #include "ui/AutoSizeLabel.h"
@@ -107,15 +108,14 @@ void TDeviceAnswersTest::leggi() {
     QCOMPARE(rig.Prompts().Errors, QStringList());
     QCOMPARE(rig.Device().DisconnectCount(), buttonsEnabled ? 1 : 0);
 
-    TDeviceSettings expectedSettings;
-    TNumberDirectory expectedDirectory;
-    expectedSettings.ApplyStartupValues();
-    expectedSettings.ClearForDeviceRead();
-    expectedDirectory.ClearNumbers();
+    TConfiguration expected;
+    expected.Settings.ApplyStartupValues();
+    expected.ClearForDeviceRead();
     if (!decoded.isEmpty()) {
-        QVERIFY(TEepromImage::Decode(AnsiCodePage::Decode(decoded), expectedSettings,
-                                     expectedDirectory));
+        QVERIFY(TEepromImage::Decode(AnsiCodePage::Decode(decoded), expected));
     }
+    const TDeviceSettings& expectedSettings = expected.Settings;
+    const TNumberDirectory& expectedDirectory = expected.Directory;
     const TDeviceSettings& settings = form.DeviceSettings();
     QCOMPARE(settings.IdCode(), expectedSettings.IdCode());
     QCOMPARE(settings.VolumeRx(), expectedSettings.VolumeRx());

@@ -7,8 +7,7 @@
 
 #include "link/EepromImage.h"
 #include "model/AnsiCodePage.h"
-#include "model/DeviceSettings.h"
-#include "model/NumberDirectory.h"
+#include "model/Configuration.h"
 
 namespace {
 
@@ -26,13 +25,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const QString received = AnsiCodePage::Decode(bytes);
 
-    TDeviceSettings settings;
-    TNumberDirectory directory;
+    TConfiguration configuration;
+    const TDeviceSettings& settings = configuration.Settings;
+    TNumberDirectory& directory = configuration.Directory;
     directory.StoreEntry(0, QStringLiteral("nome"), QStringLiteral("123"));
     const TDirectoryEntry before = directory.Entry(0);
     const int idCode = settings.IdCode();
 
-    const bool decoded = TEepromImage::Decode(received, settings, directory);
+    const bool decoded = TEepromImage::Decode(received, configuration);
     if (directory.Entry(0).Name != before.Name)
         abort();
     if (!decoded) {

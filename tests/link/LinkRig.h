@@ -6,9 +6,8 @@
 
 #include "link/DeviceLink.h"
 #include "link/EepromImage.h"
-#include "model/DeviceSettings.h"
+#include "model/Configuration.h"
 #include "model/Error.h"
-#include "model/NumberDirectory.h"
 #include "tests/support/FakeSerialPort.h"
 #include "tests/support/RecordingLinkView.h"
 #include "tests/support/VirtualClock.h"
@@ -18,16 +17,14 @@ struct TLinkRig {
     TVirtualClock Clock;
     TFakeSerialPort Port{&Clock};
     TRecordingLinkView View;
-    TDeviceSettings Settings;
-    TNumberDirectory Directory;
-    TDeviceLink Link{Port, Clock, View, Settings, Directory};
+    TConfiguration Configuration;
+    TDeviceLink Link{Port, Clock, View, Configuration};
     // Failures of the timer's handler, as the window's error box would get them.
     QStringList TimerErrors;
 
     TLinkRig() {
         Link.FormCreate();
-        Settings.ApplyStartupValues();
-        Directory.ApplyStartupValues();
+        Configuration.ApplyStartupValues();
         Link.SetTimerErrorSink([this](const TError& error) { TimerErrors << error.Message(); });
     }
 
@@ -56,16 +53,15 @@ struct TLinkRig {
 // A configured dialer's image: settings off their defaults, some flags, numbers in slots 0
 // and 999.
 inline QByteArray SampleImage() {
-    TDeviceSettings settings;
-    settings.SetIdCode(4);
-    settings.SetVolumeRx(8);
-    settings.SetVolumeTx(2);
-    settings.SetCompDelay(7);
-    settings.SetOptionFlag(TDeviceSettings::BatteryNiMh, true);
-    settings.SetOptionFlag(TDeviceSettings::RingTone, true);
-    TNumberDirectory directory;
-    directory.ApplyStartupValues();
-    directory.StoreEntry(0, QString(), QStringLiteral("0612345678"));
-    directory.StoreEntry(999, QString(), QStringLiteral("112"));
-    return TEepromImage::Encode(settings, directory);
+    TConfiguration configuration;
+    configuration.Settings.SetIdCode(4);
+    configuration.Settings.SetVolumeRx(8);
+    configuration.Settings.SetVolumeTx(2);
+    configuration.Settings.SetCompDelay(7);
+    configuration.Settings.SetOptionFlag(TDeviceSettings::BatteryNiMh, true);
+    configuration.Settings.SetOptionFlag(TDeviceSettings::RingTone, true);
+    configuration.Directory.ApplyStartupValues();
+    configuration.Directory.StoreEntry(0, QString(), QStringLiteral("0612345678"));
+    configuration.Directory.StoreEntry(999, QString(), QStringLiteral("112"));
+    return TEepromImage::Encode(configuration);
 }

@@ -234,30 +234,31 @@ void TestDeviceLink::readOnTheWire() {
 
 void TestDeviceLink::readReplacesModelAndKeepsNames() {
     TLinkRig rig;
-    rig.Directory.StoreEntry(0, QStringLiteral("ANNA"), QStringLiteral("111"));
-    rig.Directory.StoreEntry(5, QStringLiteral("BRUNO"), QStringLiteral("222"));
-    rig.Settings.SetOptionFlag(TDeviceSettings::SmsResend, true);
+    rig.Configuration.Directory.StoreEntry(0, QStringLiteral("ANNA"), QStringLiteral("111"));
+    rig.Configuration.Directory.StoreEntry(5, QStringLiteral("BRUNO"), QStringLiteral("222"));
+    rig.Configuration.Settings.SetOptionFlag(TDeviceSettings::SmsResend, true);
 
     rig.CompleteRead(SampleImage());
 
-    QCOMPARE(rig.Settings.IdCode(), 4);
-    QCOMPARE(rig.Settings.VolumeRx(), 8);
-    QCOMPARE(rig.Settings.VolumeTx(), 2);
-    QCOMPARE(rig.Settings.CompDelay(), 7);
-    QVERIFY(rig.Settings.OptionFlag(TDeviceSettings::BatteryNiMh));
-    QVERIFY(rig.Settings.OptionFlag(TDeviceSettings::RingTone));
-    QVERIFY(!rig.Settings.OptionFlag(TDeviceSettings::SmsResend));
-    QCOMPARE(rig.Directory.Entry(0).NumberText().trimmed(), QStringLiteral("0612345678"));
-    QCOMPARE(rig.Directory.Entry(5).NumberText().trimmed(), QString());
-    QCOMPARE(rig.Directory.Entry(999).NumberText().trimmed(), QStringLiteral("112"));
-    QCOMPARE(rig.Directory.Entry(0).Name.trimmed(), QStringLiteral("ANNA"));
-    QCOMPARE(rig.Directory.Entry(5).Name.trimmed(), QStringLiteral("BRUNO"));
+    QCOMPARE(rig.Configuration.Settings.IdCode(), 4);
+    QCOMPARE(rig.Configuration.Settings.VolumeRx(), 8);
+    QCOMPARE(rig.Configuration.Settings.VolumeTx(), 2);
+    QCOMPARE(rig.Configuration.Settings.CompDelay(), 7);
+    QVERIFY(rig.Configuration.Settings.OptionFlag(TDeviceSettings::BatteryNiMh));
+    QVERIFY(rig.Configuration.Settings.OptionFlag(TDeviceSettings::RingTone));
+    QVERIFY(!rig.Configuration.Settings.OptionFlag(TDeviceSettings::SmsResend));
+    QCOMPARE(rig.Configuration.Directory.Entry(0).NumberText().trimmed(),
+             QStringLiteral("0612345678"));
+    QCOMPARE(rig.Configuration.Directory.Entry(5).NumberText().trimmed(), QString());
+    QCOMPARE(rig.Configuration.Directory.Entry(999).NumberText().trimmed(), QStringLiteral("112"));
+    QCOMPARE(rig.Configuration.Directory.Entry(0).Name.trimmed(), QStringLiteral("ANNA"));
+    QCOMPARE(rig.Configuration.Directory.Entry(5).Name.trimmed(), QStringLiteral("BRUNO"));
 }
 
 void TestDeviceLink::writeOnTheWire() {
     TLinkRig rig;
-    rig.Settings.SetIdCode(6);
-    rig.Directory.StoreEntry(3, QStringLiteral("CASA"), QStringLiteral("0498765"));
+    rig.Configuration.Settings.SetIdCode(6);
+    rig.Configuration.Directory.StoreEntry(3, QStringLiteral("CASA"), QStringLiteral("0498765"));
     rig.ConnectForWrite();
     rig.Port.ClearRecords();
     const size_t sleepsBefore = rig.Clock.Sleeps().size();
@@ -286,7 +287,7 @@ void TestDeviceLink::writeOnTheWire() {
         sent += writes[k].Bytes;
         QCOMPARE(progressAtBlock.at(int(k - 1)), int(256 * k));
     }
-    QCOMPARE(sent, TEepromImage::Encode(rig.Settings, rig.Directory));
+    QCOMPARE(sent, TEepromImage::Encode(rig.Configuration));
     QCOMPARE(statusAtBlock, QStringList(128, QStringLiteral("SCRITTURA")));
 
     // 500 ms and 1000 ms before the first block, 400 ms after each, 1000 ms more before the
@@ -398,8 +399,8 @@ void TestDeviceLink::resetSequence() {
     rig.StartRead();
     rig.Port.Receive(SampleImage().first(1000));
     rig.View.SignalLevel = 54;
-    rig.Directory.StoreEntry(7, QStringLiteral("ZIO"), QStringLiteral("333"));
-    rig.Settings.SetVolumeTx(9);
+    rig.Configuration.Directory.StoreEntry(7, QStringLiteral("ZIO"), QStringLiteral("333"));
+    rig.Configuration.Settings.SetVolumeTx(9);
 
     QString linkTextDuringWait;
     int repaintsDuringWait = -1;
@@ -425,9 +426,9 @@ void TestDeviceLink::resetSequence() {
     QCOMPARE(rig.View.EditorClears, 1);
     QVERIFY(rig.Link.RxBuffer().isEmpty());
     QCOMPARE(rig.Link.RxTotal(), 0);
-    QCOMPARE(rig.Settings.VolumeTx(), 3);
-    QVERIFY(rig.Settings.OptionFlag(TDeviceSettings::DialTone));
-    QCOMPARE(rig.Directory.Entry(7), TDirectoryEntry());
+    QCOMPARE(rig.Configuration.Settings.VolumeTx(), 3);
+    QVERIFY(rig.Configuration.Settings.OptionFlag(TDeviceSettings::DialTone));
+    QCOMPARE(rig.Configuration.Directory.Entry(7), TDirectoryEntry());
 }
 
 void TestDeviceLink::resetDuringWriteStopsBlocks() {
@@ -454,7 +455,7 @@ void TestDeviceLink::resetDuringWriteStopsBlocks() {
 
 void TestDeviceLink::imageWithoutMarker() {
     TLinkRig rig;
-    rig.Settings.SetIdCode(5);
+    rig.Configuration.Settings.SetIdCode(5);
     QByteArray image = SampleImage();
     image[0] = '\n';
     rig.CompleteRead(image);
@@ -465,7 +466,7 @@ void TestDeviceLink::imageWithoutMarker() {
     QVERIFY(rig.Port.IsOpen());
     QCOMPARE(rig.Link.RxTotal(), 32768);
     QCOMPARE(rig.Port.Events().count(kDisconnect), 0);
-    QCOMPARE(rig.Settings.IdCode(), 5);
+    QCOMPARE(rig.Configuration.Settings.IdCode(), 5);
 
     rig.View.Status.clear();
     rig.Port.Receive("x");
@@ -480,8 +481,8 @@ void TestDeviceLink::imageWithoutMarker() {
 void TestDeviceLink::moreThanImageSize() {
     TLinkRig rig;
     rig.CompleteRead(SampleImage() + QByteArray(500, 'Z'));
-    QCOMPARE(rig.Settings.IdCode(), 4);
-    QCOMPARE(rig.Directory.Entry(999).NumberText().trimmed(), QStringLiteral("112"));
+    QCOMPARE(rig.Configuration.Settings.IdCode(), 4);
+    QCOMPARE(rig.Configuration.Directory.Entry(999).NumberText().trimmed(), QStringLiteral("112"));
     QVERIFY(rig.Link.RxBuffer().isEmpty());
     QCOMPARE(rig.Link.RxTotal(), 0);
     QCOMPARE(rig.View.LinkText, QStringLiteral("SCONNESSO"));
@@ -551,9 +552,9 @@ void TestDeviceLink::idleInputKeepsOnlyRecentPart() {
 
     // The next read starts from an empty buffer and completes as usual.
     rig.Port.ClearRecords();
-    rig.Settings.SetIdCode(1);
+    rig.Configuration.Settings.SetIdCode(1);
     rig.CompleteRead(SampleImage());
-    QCOMPARE(rig.Settings.IdCode(), 4);
+    QCOMPARE(rig.Configuration.Settings.IdCode(), 4);
 }
 
 void TestDeviceLink::hoursOfIdleReadingsAreNotAnImage_data() {
@@ -631,7 +632,7 @@ void TestDeviceLink::portErrors() {
     QFETCH(TScenario, action);
     QFETCH(QString, message);
     TLinkRig rig;
-    rig.Settings.SetIdCode(7);
+    rig.Configuration.Settings.SetIdCode(7);
     rig.View.Status = QStringLiteral("RIPROVA");
     rig.View.ButtonsEnabled = false;
     rig.Port.SetOpenFailure(message);
@@ -651,7 +652,7 @@ void TestDeviceLink::portErrors() {
     QVERIFY(!rig.View.ButtonsEnabled);
     QCOMPARE(rig.View.LinkText, QStringLiteral("SCONNESSO"));
     QTEST(rig.View.Status, "statusAfter");
-    QTEST(rig.Settings.IdCode(), "idCodeAfter");
+    QTEST(rig.Configuration.Settings.IdCode(), "idCodeAfter");
 }
 
 void TestDeviceLink::writeCommandFailure() {

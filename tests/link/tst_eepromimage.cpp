@@ -5,8 +5,7 @@
 
 #include "link/EepromImage.h"
 #include "model/AnsiCodePage.h"
-#include "model/DeviceSettings.h"
-#include "model/NumberDirectory.h"
+#include "model/Configuration.h"
 
 namespace {
 
@@ -31,34 +30,28 @@ QString Received(const QByteArray& image) {
     return AnsiCodePage::Decode(image);
 }
 
-struct TModel {
-    TDeviceSettings settings;
-    TNumberDirectory directory;
-
-    QByteArray Encoded() const { return TEepromImage::Encode(settings, directory); }
-    bool Decode(const QByteArray& image) {
-        return TEepromImage::Decode(Received(image), settings, directory);
-    }
-};
+bool DecodeInto(TConfiguration& configuration, const QByteArray& image) {
+    return TEepromImage::Decode(Received(image), configuration);
+}
 
 // A model with every field far from the defaults, every cell filled and every name set.
-void FillModel(TModel& model, quint32 seed) {
+void FillModel(TConfiguration& model, quint32 seed) {
     QRandomGenerator random(seed);
-    model.settings.SetIdCode(random.bounded(1, 9));
-    model.settings.SetVolumeRx(random.bounded(1, 10));
-    model.settings.SetVolumeTx(random.bounded(1, 10));
-    model.settings.SetCompDelay(random.bounded(0, 10));
+    model.Settings.SetIdCode(random.bounded(1, 9));
+    model.Settings.SetVolumeRx(random.bounded(1, 10));
+    model.Settings.SetVolumeTx(random.bounded(1, 10));
+    model.Settings.SetCompDelay(random.bounded(0, 10));
     for (int i = 0; i < TDeviceSettings::FlagCount; ++i) {
-        model.settings.SetOptionFlag(i, random.bounded(2));
+        model.Settings.SetOptionFlag(i, random.bounded(2));
     }
     static const char16_t cellChars[] = {u'0', u'5', u'9', u'*', u' '};
     for (int s = 0; s < kSlots; ++s) {
-        model.directory.SetName(s, QStringLiteral("N%1").arg(s));
+        model.Directory.SetName(s, QStringLiteral("N%1").arg(s));
         for (int d = 0; d < kCells; ++d) {
             const int pick = random.bounded(int(std::size(cellChars)) + 1);
             const TDigitCell cell =
                 pick < int(std::size(cellChars)) ? TDigitCell(cellChars[pick]) : TDigitCell();
-            model.directory.SetDigit(s, d, cell);
+            model.Directory.SetDigit(s, d, cell);
         }
     }
 }
@@ -91,10 +84,9 @@ private slots:
 };
 
 void TEepromImageTest::resetModelEncodesAsFixture() {
-    TModel model;
-    model.settings.ApplyResetDefaults();
-    model.directory.ClearAll();
-    const QByteArray image = model.Encoded();
+    TConfiguration model;
+    model.ApplyResetDefaults();
+    const QByteArray image = TEepromImage::Encode(model);
 
     QCOMPARE(image.left(27), QByteArray("A1331111330000010000500   0"));
     QCOMPARE(image.mid(27, 512 - 27), Blanks(512 - 27));
@@ -102,9 +94,9 @@ void TEepromImageTest::resetModelEncodesAsFixture() {
 }
 
 void TEepromImageTest::fixedBytesAndBlanks() {
-    TModel model;
+    TConfiguration model;
     FillModel(model, 7);
-    const QByteArray image = model.Encoded();
+    const QByteArray image = TEepromImage::Encode(model);
 
     QCOMPARE(image.size(), TEepromImage::Size);
     QCOMPARE(image.mid(4, 6), QByteArray("111133"));
@@ -132,17 +124,17 @@ void TEepromImageTest::flagPositions() {
     QFETCH(int, flag);
     QFETCH(int, offset);
 
-    TModel model;
-    model.settings.SetOptionFlag(flag, true);
-    QByteArray image = model.Encoded();
+    TConfiguration model;
+    model.Settings.SetOptionFlag(flag, true);
+    QByteArray image = TEepromImage::Encode(model);
     for (int i = 0; i < TDeviceSettings::FlagCount; ++i) {
         QCOMPARE(image.at(kFlagOffsets[i]), kFlagOffsets[i] == offset ? '1' : '0');
     }
 
-    TModel decoded;
-    QVERIFY(decoded.Decode(image));
+    TConfiguration decoded;
+    QVERIFY(DecodeInto(decoded, image));
     for (int i = 0; i < TDeviceSettings::FlagCount; ++i) {
-        QCOMPARE(decoded.settings.OptionFlag(i), i == flag);
+        QCOMPARE(decoded.Settings.OptionFlag(i), i == flag);
     }
 }
 
@@ -165,10 +157,10 @@ void TEepromImageTest::flagByteDecoding() {
     for (const int offset : kFlagOffsets) {
         image[offset] = byte;
     }
-    TModel model;
-    QVERIFY(model.Decode(image));
+    TConfiguration model;
+    QVERIFY(DecodeInto(model, image));
     for (int i = 0; i < TDeviceSettings::FlagCount; ++i) {
-        QCOMPARE(model.settings.OptionFlag(i), set);
+        QCOMPARE(model.Settings.OptionFlag(i), set);
     }
 }
 
@@ -201,14 +193,14 @@ void TEepromImageTest::settingsDecodingClamps() {
 
     QByteArray image = Fixture("reset.img");
     image[offset] = byte;
-    TModel model;
-    model.settings.SetIdCode(4);
-    model.settings.SetCompDelay(2);
-    QVERIFY(model.Decode(image));
-    QCOMPARE(model.settings.IdCode(), idCode);
-    QCOMPARE(model.settings.VolumeRx(), volumeRx);
-    QCOMPARE(model.settings.VolumeTx(), volumeTx);
-    QCOMPARE(model.settings.CompDelay(), compDelay);
+    TConfiguration model;
+    model.Settings.SetIdCode(4);
+    model.Settings.SetCompDelay(2);
+    QVERIFY(DecodeInto(model, image));
+    QCOMPARE(model.Settings.IdCode(), idCode);
+    QCOMPARE(model.Settings.VolumeRx(), volumeRx);
+    QCOMPARE(model.Settings.VolumeTx(), volumeTx);
+    QCOMPARE(model.Settings.CompDelay(), compDelay);
 }
 
 void TEepromImageTest::cellEncoding_data() {
@@ -229,10 +221,10 @@ void TEepromImageTest::cellEncoding() {
     QFETCH(TDigitCell, cell);
     QFETCH(char, byte);
 
-    TModel model;
-    model.directory.SetDigit(0, 0, cell);
-    model.directory.SetDigit(999, 23, cell);
-    const QByteArray image = model.Encoded();
+    TConfiguration model;
+    model.Directory.SetDigit(0, 0, cell);
+    model.Directory.SetDigit(999, 23, cell);
+    const QByteArray image = TEepromImage::Encode(model);
     QCOMPARE(image.at(768), byte);
     QCOMPARE(image.at(32767 - 8), byte);
 }
@@ -256,11 +248,11 @@ void TEepromImageTest::cellDecoding() {
     QByteArray image = Fixture("reset.img");
     image[768 + 5] = byte;
     image[768 + 32 * 999 + 23] = byte;
-    TModel model;
-    model.directory.ClearNumbers();
-    QVERIFY(model.Decode(image));
-    QCOMPARE(model.directory.Entry(0).Digits[5], cell);
-    QCOMPARE(model.directory.Entry(999).Digits[23], cell);
+    TConfiguration model;
+    model.Directory.ClearNumbers();
+    QVERIFY(DecodeInto(model, image));
+    QCOMPARE(model.Directory.Entry(0).Digits[5], cell);
+    QCOMPARE(model.Directory.Entry(999).Digits[23], cell);
 }
 
 void TEepromImageTest::everyCellByteComesBack_data() {
@@ -283,56 +275,56 @@ void TEepromImageTest::everyCellByteComesBack() {
     QByteArray image = Fixture("reset.img");
     image[768 + 7] = byte;
     image[768 + 32 * 999 + 23] = byte;
-    TModel model;
-    QVERIFY(model.Decode(image));
-    const QByteArray encoded = model.Encoded();
+    TConfiguration model;
+    QVERIFY(DecodeInto(model, image));
+    const QByteArray encoded = TEepromImage::Encode(model);
     QCOMPARE(encoded.at(768 + 7), written);
     QCOMPARE(encoded.at(768 + 32 * 999 + 23), written);
 }
 
 void TEepromImageTest::sampleFixtureDecodes() {
-    TModel model;
-    QVERIFY(model.Decode(Fixture("sample.img")));
+    TConfiguration model;
+    QVERIFY(DecodeInto(model, Fixture("sample.img")));
 
-    QCOMPARE(model.settings.IdCode(), 7);
-    QCOMPARE(model.settings.VolumeRx(), 2);
-    QCOMPARE(model.settings.VolumeTx(), 9);
-    QCOMPARE(model.settings.CompDelay(), 4);
+    QCOMPARE(model.Settings.IdCode(), 7);
+    QCOMPARE(model.Settings.VolumeRx(), 2);
+    QCOMPARE(model.Settings.VolumeTx(), 9);
+    QCOMPARE(model.Settings.CompDelay(), 4);
     const QList<bool> flags = {true, false, true, false, false, true,
                                true, false, true, false, true};
     for (int i = 0; i < TDeviceSettings::FlagCount; ++i) {
-        QCOMPARE(model.settings.OptionFlag(i), flags[i]);
+        QCOMPARE(model.Settings.OptionFlag(i), flags[i]);
     }
     const QString blanks(kCells, ' ');
-    QCOMPARE(model.directory.Entry(0).NumberText(),
+    QCOMPARE(model.Directory.Entry(0).NumberText(),
              QStringLiteral("0123456789*").leftJustified(24));
-    QCOMPARE(model.directory.Entry(1).NumberText(), blanks);
-    QCOMPARE(model.directory.Entry(500).NumberText(), QStringLiteral("3 3").leftJustified(24));
-    QCOMPARE(model.directory.Entry(999).NumberText(), QStringLiteral("123456789012345678901234"));
-    QCOMPARE(model.directory.Entry(2).NumberText(), blanks);
+    QCOMPARE(model.Directory.Entry(1).NumberText(), blanks);
+    QCOMPARE(model.Directory.Entry(500).NumberText(), QStringLiteral("3 3").leftJustified(24));
+    QCOMPARE(model.Directory.Entry(999).NumberText(), QStringLiteral("123456789012345678901234"));
+    QCOMPARE(model.Directory.Entry(2).NumberText(), blanks);
 }
 
 void TEepromImageTest::roundTripKeepsNames() {
-    TModel source;
+    TConfiguration source;
     FillModel(source, 11);
-    TModel target;
-    target.directory.StoreEntry(3, QStringLiteral("resta"), QStringLiteral("1"));
+    TConfiguration target;
+    target.Directory.StoreEntry(3, QStringLiteral("resta"), QStringLiteral("1"));
 
-    QVERIFY(target.Decode(source.Encoded()));
+    QVERIFY(DecodeInto(target, TEepromImage::Encode(source)));
 
-    QCOMPARE(target.settings.IdCode(), source.settings.IdCode());
-    QCOMPARE(target.settings.VolumeRx(), source.settings.VolumeRx());
-    QCOMPARE(target.settings.VolumeTx(), source.settings.VolumeTx());
-    QCOMPARE(target.settings.CompDelay(), source.settings.CompDelay());
+    QCOMPARE(target.Settings.IdCode(), source.Settings.IdCode());
+    QCOMPARE(target.Settings.VolumeRx(), source.Settings.VolumeRx());
+    QCOMPARE(target.Settings.VolumeTx(), source.Settings.VolumeTx());
+    QCOMPARE(target.Settings.CompDelay(), source.Settings.CompDelay());
     for (int i = 0; i < TDeviceSettings::FlagCount; ++i) {
-        QCOMPARE(target.settings.OptionFlag(i), source.settings.OptionFlag(i));
+        QCOMPARE(target.Settings.OptionFlag(i), source.Settings.OptionFlag(i));
     }
     for (int s = 0; s < kSlots; ++s) {
-        QCOMPARE(target.directory.Entry(s).Name,
+        QCOMPARE(target.Directory.Entry(s).Name,
                  s == 3 ? QStringLiteral("RESTA").leftJustified(16) : QString());
         for (int d = 0; d < kCells; ++d) {
-            const TDigitCell sent = source.directory.Entry(s).Digits[d];
-            QCOMPARE(target.directory.Entry(s).Digits[d], sent.IsEmpty() ? TDigitCell(u' ') : sent);
+            const TDigitCell sent = source.Directory.Entry(s).Digits[d];
+            QCOMPARE(target.Directory.Entry(s).Digits[d], sent.IsEmpty() ? TDigitCell(u' ') : sent);
         }
     }
 }
@@ -351,17 +343,17 @@ void TEepromImageTest::refusedText_data() {
 void TEepromImageTest::refusedText() {
     QFETCH(QByteArray, image);
 
-    TModel model;
-    model.settings.SetIdCode(6);
-    model.directory.StoreEntry(0, QStringLiteral("A"), QStringLiteral("12"));
-    const TDirectoryEntry before = model.directory.Entry(0);
-    QSignalSpy settingsChanged(&model.settings, &TDeviceSettings::Changed);
-    QSignalSpy slotsChanged(&model.directory, &TNumberDirectory::SlotsChanged);
+    TConfiguration model;
+    model.Settings.SetIdCode(6);
+    model.Directory.StoreEntry(0, QStringLiteral("A"), QStringLiteral("12"));
+    const TDirectoryEntry before = model.Directory.Entry(0);
+    QSignalSpy settingsChanged(&model.Settings, &TDeviceSettings::Changed);
+    QSignalSpy slotsChanged(&model.Directory, &TNumberDirectory::SlotsChanged);
 
-    QVERIFY(!model.Decode(image));
-    QCOMPARE(model.settings.IdCode(), 6);
-    QCOMPARE(model.directory.Entry(0), before);
-    QCOMPARE(model.directory.Entry(1).NumberText(), QString(kCells, ' '));
+    QVERIFY(!DecodeInto(model, image));
+    QCOMPARE(model.Settings.IdCode(), 6);
+    QCOMPARE(model.Directory.Entry(0), before);
+    QCOMPARE(model.Directory.Entry(1).NumberText(), QString(kCells, ' '));
     QCOMPARE(settingsChanged.count(), 0);
     QCOMPARE(slotsChanged.count(), 0);
 }
@@ -369,21 +361,21 @@ void TEepromImageTest::refusedText() {
 void TEepromImageTest::textEndingAtLastDigitDecodes() {
     const QByteArray image = Fixture("sample.img").left(TEepromImage::DecodedLength);
 
-    TModel model;
-    QVERIFY(model.Decode(image));
-    QCOMPARE(model.directory.Entry(999).NumberText(), QStringLiteral("123456789012345678901234"));
-    QCOMPARE(model.directory.Entry(0).NumberText(),
+    TConfiguration model;
+    QVERIFY(DecodeInto(model, image));
+    QCOMPARE(model.Directory.Entry(999).NumberText(), QStringLiteral("123456789012345678901234"));
+    QCOMPARE(model.Directory.Entry(0).NumberText(),
              QStringLiteral("0123456789*").leftJustified(24));
-    QCOMPARE(model.directory.Entry(1).NumberText(), QString(kCells, ' '));
+    QCOMPARE(model.Directory.Entry(1).NumberText(), QString(kCells, ' '));
 }
 
 void TEepromImageTest::decodeNotifiesOncePerObject() {
-    TModel model;
-    model.directory.ClearNumbers();
-    QSignalSpy settingsChanged(&model.settings, &TDeviceSettings::Changed);
-    QSignalSpy slotsChanged(&model.directory, &TNumberDirectory::SlotsChanged);
+    TConfiguration model;
+    model.Directory.ClearNumbers();
+    QSignalSpy settingsChanged(&model.Settings, &TDeviceSettings::Changed);
+    QSignalSpy slotsChanged(&model.Directory, &TNumberDirectory::SlotsChanged);
 
-    QVERIFY(model.Decode(Fixture("sample.img")));
+    QVERIFY(DecodeInto(model, Fixture("sample.img")));
     QCOMPARE(settingsChanged.count(), 1);
     QCOMPARE(slotsChanged.count(), 1);
     QCOMPARE(slotsChanged.at(0), QVariantList({0, kSlots - 1}));

@@ -8,9 +8,8 @@
 #include "link/DeviceLink.h"
 #include "link/EepromImage.h"
 #include "link/SystemClock.h"
-#include "model/DeviceSettings.h"
+#include "model/Configuration.h"
 #include "model/Error.h"
-#include "model/NumberDirectory.h"
 #include "sim/DeviceImages.h"
 #include "sim/SimulatedDevice.h"
 #include "tests/support/RecordingLinkView.h"
@@ -61,9 +60,8 @@ struct TLinkOverLine {
     TSystemClock Clock;
     TTimedPort Port;
     TRecordingLinkView View;
-    TDeviceSettings Settings;
-    TNumberDirectory Directory;
-    TDeviceLink Link{Port, Clock, View, Settings, Directory};
+    TConfiguration Configuration;
+    TDeviceLink Link{Port, Clock, View, Configuration};
     QStringList Errors;
 
     TLinkOverLine(TSimulatedDeviceOptions options, double scale)
@@ -73,8 +71,7 @@ struct TLinkOverLine {
         View.OnProcessMessages = [] { QCoreApplication::processEvents(); };
         Link.SetTimerErrorSink([this](const TError& error) { Errors << error.Message(); });
         Link.FormCreate();
-        Settings.ApplyStartupValues();
-        Directory.ApplyStartupValues();
+        Configuration.ApplyStartupValues();
     }
     ~TLinkOverLine() { qunsetenv("DORVANEX_COM1"); }
 };
@@ -91,9 +88,9 @@ private slots:
 
 void TestLinkWithDevice::readReplacesModelAndKeepsNames() {
     TLinkOverLine rig({}, 0.02);
-    rig.Directory.StoreEntry(0, QStringLiteral("ANNA"), QStringLiteral("999"));
-    rig.Directory.StoreEntry(500, QStringLiteral("BRUNO"), QStringLiteral("888"));
-    rig.Settings.SetOptionFlag(TDeviceSettings::SmsResend, true);
+    rig.Configuration.Directory.StoreEntry(0, QStringLiteral("ANNA"), QStringLiteral("999"));
+    rig.Configuration.Directory.StoreEntry(500, QStringLiteral("BRUNO"), QStringLiteral("888"));
+    rig.Configuration.Settings.SetOptionFlag(TDeviceSettings::SmsResend, true);
 
     rig.Link.BleggiClick();
     QTRY_VERIFY_WITH_TIMEOUT(rig.View.StatusHistory.contains(QStringLiteral("LETTURA")) &&
@@ -104,22 +101,23 @@ void TestLinkWithDevice::readReplacesModelAndKeepsNames() {
     QVERIFY(rig.Port.IsOpen());
     QCOMPARE(rig.View.Status, QString());
 
-    TDeviceSettings expectedSettings;
-    TNumberDirectory expectedDirectory;
-    QVERIFY(TEepromImage::Decode(QString::fromLatin1(DeviceImages::Configured()), expectedSettings,
-                                 expectedDirectory));
-    QCOMPARE(rig.Settings.IdCode(), expectedSettings.IdCode());
-    QCOMPARE(rig.Settings.VolumeRx(), expectedSettings.VolumeRx());
-    QCOMPARE(rig.Settings.VolumeTx(), expectedSettings.VolumeTx());
-    QCOMPARE(rig.Settings.CompDelay(), expectedSettings.CompDelay());
+    TConfiguration expected;
+    QVERIFY(TEepromImage::Decode(QString::fromLatin1(DeviceImages::Configured()), expected));
+    const TDeviceSettings& expectedSettings = expected.Settings;
+    const TNumberDirectory& expectedDirectory = expected.Directory;
+    QCOMPARE(rig.Configuration.Settings.IdCode(), expectedSettings.IdCode());
+    QCOMPARE(rig.Configuration.Settings.VolumeRx(), expectedSettings.VolumeRx());
+    QCOMPARE(rig.Configuration.Settings.VolumeTx(), expectedSettings.VolumeTx());
+    QCOMPARE(rig.Configuration.Settings.CompDelay(), expectedSettings.CompDelay());
     for (int flag = 0; flag < TDeviceSettings::FlagCount; ++flag) {
-        QCOMPARE(rig.Settings.OptionFlag(flag), expectedSettings.OptionFlag(flag));
+        QCOMPARE(rig.Configuration.Settings.OptionFlag(flag), expectedSettings.OptionFlag(flag));
     }
     for (int slot = 0; slot < TNumberDirectory::SlotCount; ++slot) {
-        QCOMPARE(rig.Directory.Entry(slot).Digits, expectedDirectory.Entry(slot).Digits);
+        QCOMPARE(rig.Configuration.Directory.Entry(slot).Digits,
+                 expectedDirectory.Entry(slot).Digits);
     }
-    QCOMPARE(rig.Directory.Entry(0).Name.trimmed(), QStringLiteral("ANNA"));
-    QCOMPARE(rig.Directory.Entry(500).Name.trimmed(), QStringLiteral("BRUNO"));
+    QCOMPARE(rig.Configuration.Directory.Entry(0).Name.trimmed(), QStringLiteral("ANNA"));
+    QCOMPARE(rig.Configuration.Directory.Entry(500).Name.trimmed(), QStringLiteral("BRUNO"));
 
     QTRY_COMPARE(rig.Device.DisconnectCount(), 1);
     QCOMPARE(rig.Device.ReceivedData(), kConnect + kReadCommands + kDisconnect);
@@ -128,11 +126,11 @@ void TestLinkWithDevice::readReplacesModelAndKeepsNames() {
 void TestLinkWithDevice::writeStoresImageWithPausesBetweenBlocks() {
     constexpr double scale = 0.1;
     TLinkOverLine rig({}, scale);
-    rig.Settings.SetIdCode(8);
-    rig.Settings.SetOptionFlag(TDeviceSettings::CreditAlarm, true);
-    rig.Directory.StoreEntry(0, QStringLiteral("CASA"), QStringLiteral("0491234567"));
-    rig.Directory.StoreEntry(999, QStringLiteral("UFFICIO"), QStringLiteral("*21"));
-    const QByteArray image = TEepromImage::Encode(rig.Settings, rig.Directory);
+    rig.Configuration.Settings.SetIdCode(8);
+    rig.Configuration.Settings.SetOptionFlag(TDeviceSettings::CreditAlarm, true);
+    rig.Configuration.Directory.StoreEntry(0, QStringLiteral("CASA"), QStringLiteral("0491234567"));
+    rig.Configuration.Directory.StoreEntry(999, QStringLiteral("UFFICIO"), QStringLiteral("*21"));
+    const QByteArray image = TEepromImage::Encode(rig.Configuration);
 
     rig.Link.BScriviClick();
     QTRY_VERIFY_WITH_TIMEOUT(!rig.Link.WritePending() &&

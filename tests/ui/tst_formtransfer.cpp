@@ -195,7 +195,7 @@ void TFormTransferTest::writeThroughScrivi() {
     form.ENome()->setText("casa");
     form.ENumero()->setText("0491234567");
     form.BInserisci()->click();
-    const QByteArray image = TEepromImage::Encode(form.DeviceSettings(), form.NumberDirectory());
+    const QByteArray image = TEepromImage::Encode(form.Configuration());
 
     QTest::mouseClick(form.BScrivi(), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(window.Distinct(form.Label13()).contains("SCRITTURA") &&

@@ -139,10 +139,9 @@ private:
 };
 
 QByteArray DeviceImage() {
-    TDeviceSettings settings;
-    TNumberDirectory directory;
-    directory.StoreEntry(0, QString(), QStringLiteral("0612345678"));
-    return TEepromImage::Encode(settings, directory);
+    TConfiguration configuration;
+    configuration.Directory.StoreEntry(0, QString(), QStringLiteral("0612345678"));
+    return TEepromImage::Encode(configuration);
 }
 
 }  // namespace

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QString>
-
 #include "model/DeviceSettings.h"
 #include "model/NumberDirectory.h"
 
-// The settings and the directory a command works on, as the window holds them.
+// Everything the tool edits and moves: the dialer's settings and flags, and the directory.
+// The window, the link, the command-line tool and the tests each hold one.
 struct TConfiguration {
     TDeviceSettings Settings;
     TNumberDirectory Directory;
@@ -14,4 +13,7 @@ struct TConfiguration {
     void ApplyStartupValues();
     // The values Reset gives: only DialTone on, every name and digit cell empty.
     void ApplyResetDefaults();
+    // Before a read from the dialer: flags off, both volumes 3, every digit cell empty;
+    // IdCode, CompDelay and the names keep their values.
+    void ClearForDeviceRead();
 };

@@ -1,4 +1,4 @@
-#include "cli/Configuration.h"
+#include "model/Configuration.h"
 
 void TConfiguration::ApplyStartupValues() {
     Settings.ApplyStartupValues();
@@ -8,4 +8,9 @@ void TConfiguration::ApplyStartupValues() {
 void TConfiguration::ApplyResetDefaults() {
     Settings.ApplyResetDefaults();
     Directory.ClearAll();
+}
+
+void TConfiguration::ClearForDeviceRead() {
+    Settings.ClearForDeviceRead();
+    Directory.ClearNumbers();
 }
