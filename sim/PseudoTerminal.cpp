@@ -19,8 +19,10 @@ namespace {
 
 }  // namespace
 
+// Neither end goes to a program this process starts: a child holding them would keep the line
+// up after the dialer has closed it.
 TPseudoTerminal::TPseudoTerminal() {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (master_ < 0) {
         Fail("posix_openpt");
     }
@@ -32,7 +34,7 @@ TPseudoTerminal::TPseudoTerminal() {
         Fail("unlockpt");
     }
     slavePath_ = QString::fromLocal8Bit(name);
-    slave_ = ::open(name, O_RDWR | O_NOCTTY);
+    slave_ = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
     termios settings{};
     if (slave_ < 0 || tcgetattr(slave_, &settings) != 0) {
         const int saved = errno;
