@@ -20,7 +20,6 @@ void TConsoleLinkView::SetStatusText(const QString& text) {
     if (!text.isEmpty()) {
         PrintLine(text);
     }
-    emit StatusTextChanged(text);
 }
 
 void TConsoleLinkView::SetLinkText(const QString& text) {
@@ -59,10 +58,6 @@ void TConsoleLinkView::LogStep() {
         PrintLine(ProgressText::TransferCounts(transferPosition_, maximum));
     }
     loggedTenths_ = tenths;
-}
-
-void TConsoleLinkView::SetLinkButtonsEnabled(bool enabled) {
-    emit LinkButtonsChanged(enabled);
 }
 
 void TConsoleLinkView::RepaintNow() {

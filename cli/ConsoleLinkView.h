@@ -25,14 +25,14 @@ public:
     void SetSignalText(const QString& text) override;
     void SetTransferProgress(int position) override;
     void SetSignalLevel(int position) override { signalLevel_ = position; }
-    void SetLinkButtonsEnabled(bool enabled) override;
+    void SetLinkButtonsEnabled(bool) override {}
     void ClearEditors() override {}
+    void OperationEnded(TLinkOutcome outcome) override { emit Ended(outcome); }
     void RepaintNow() override;
     void ProcessMessages() override;
 
 signals:
-    void StatusTextChanged(const QString& text);
-    void LinkButtonsChanged(bool enabled);
+    void Ended(TLinkOutcome outcome);
     void TransferProgressChanged(int position);
     void SignalRead(const QString& text);
 

@@ -19,45 +19,23 @@ constexpr double kStallMilliseconds = 30000;
 
 TDeviceSession::TDeviceSession(const QString& portName, double timeScale)
     : portName_(portName),
-      port_(comPort_, [this](const TError& error) { Stop(error); }),
+      port_(
+          comPort_, [this](const TError& error) { KeepError(error); },
+          [this] { stallTimer_.start(); }),
       clock_(timeScale) {
-    QObject::connect(&view_, &TConsoleLinkView::StatusTextChanged, &view_,
-                     [this](const QString& text) { FollowStatus(text); });
+    QObject::connect(&view_, &TConsoleLinkView::Ended, &view_,
+                     [this](TLinkOutcome outcome) { Finish(outcome); });
     stallTimer_.setSingleShot(true);
     stallTimer_.setInterval(std::max(1, int(std::ceil(kStallMilliseconds * timeScale))));
-    QObject::connect(&stallTimer_, &QTimer::timeout, &view_, [this] { Finish(TOutcome::Stalled); });
+    QObject::connect(&stallTimer_, &QTimer::timeout, &view_, [this] { Stall(); });
     QObject::connect(&view_, &TConsoleLinkView::TransferProgressChanged, &view_, [this] {
         if (stallTimer_.isActive()) {
             stallTimer_.start();
         }
     });
-    // A transfer, and the failed handshake too, switch the link buttons off and on again at
-    // the very end, after the closing wait.
-    QObject::connect(&view_, &TConsoleLinkView::LinkButtonsChanged, &view_, [this](bool enabled) {
-        if (!enabled) {
-            buttonsWentOff_ = true;
-        } else if (buttonsWentOff_) {
-            Finish(handshakeFailed_ ? TOutcome::NoAnswer : TOutcome::Done);
-        }
-    });
 }
 
 TDeviceSession::~TDeviceSession() = default;
-
-void TDeviceSession::FollowStatus(const QString& text) {
-    if (text == StatusTexts::Reading) {
-        stallTimer_.start();
-    } else {
-        stallTimer_.stop();
-    }
-    if (text == StatusTexts::ConnectionFailed) {
-        handshakeFailed_ = true;
-    } else if (text == StatusTexts::Uninitialised) {
-        Finish(TOutcome::Uninitialised);
-    } else if (text == StatusTexts::WriteFailed) {
-        Finish(TOutcome::WriteRefused);
-    }
-}
 
 QByteArray TDeviceSession::Read(TConfiguration& configuration) {
     const std::unique_ptr<TDeviceLink> link = MakeLink(configuration);
@@ -80,7 +58,7 @@ void TDeviceSession::WatchSignal(int count) {
     const QMetaObject::Connection counting =
         QObject::connect(&view_, &TConsoleLinkView::SignalRead, &view_, [&] {
             if (count > 0 && ++readings == count) {
-                Finish(TOutcome::Done);
+                Finish(TLinkOutcome::Done);
             }
         });
     try {
@@ -94,42 +72,42 @@ void TDeviceSession::WatchSignal(int count) {
 
 std::unique_ptr<TDeviceLink> TDeviceSession::MakeLink(TConfiguration& configuration) {
     auto link = std::make_unique<TDeviceLink>(port_, clock_, view_, configuration);
-    link->SetTimerErrorSink([this](const TError& error) { Stop(error); });
+    link->SetTimerErrorSink([this](const TError& error) { KeepError(error); });
     link->FormCreate();
     view_.SetPortCaption(portName_);
     return link;
 }
 
-void TDeviceSession::RunUntilEnd(TDeviceLink& link, const std::function<void()>& press) {
-    outcome_ = TOutcome::Running;
-    buttonsWentOff_ = false;
-    handshakeFailed_ = false;
+void TDeviceSession::RunUntilEnd(TDeviceLink& link, const std::function<void()>& start) {
+    outcome_.reset();
+    stalled_ = false;
     error_.reset();
     try {
-        press();
+        start();
     } catch (const TError& error) {
         Fail(error.Message() + (comPort_.IsOpen() ? QString() : kSeePorts));
     }
-    if (outcome_ == TOutcome::Running) {
+    if (!outcome_ && !stalled_) {
         QEventLoop loop;
         loop_ = &loop;
         loop.exec();
         loop_ = nullptr;
     }
-    switch (outcome_) {
-        case TOutcome::Running:
-        case TOutcome::Done:
+    if (stalled_) {
+        ResetAndFail(link, QStringLiteral("the device stopped sending its image"));
+    }
+    switch (outcome_.value_or(TLinkOutcome::Done)) {
+        case TLinkOutcome::Done:
             return;
-        case TOutcome::Failed:
-            Fail(error_->Message());
-        case TOutcome::NoAnswer:
+        case TLinkOutcome::PortError:
+            // The failure itself comes with the outcome, through the error sinks.
+            Fail(error_ ? error_->Message() : QStringLiteral("the port failed"));
+        case TLinkOutcome::NoAnswer:
             Fail(NoAnswerMessage());
-        case TOutcome::WriteRefused:
+        case TLinkOutcome::WriteRefused:
             Fail(StatusTexts::WriteFailed);
-        case TOutcome::Uninitialised:
+        case TLinkOutcome::Uninitialised:
             ResetAndFail(link, StatusTexts::Uninitialised);
-        case TOutcome::Stalled:
-            ResetAndFail(link, QStringLiteral("the device stopped sending its image"));
     }
 }
 
@@ -154,18 +132,25 @@ void TDeviceSession::ResetAndFail(TDeviceLink& link, const QString& message) con
     Fail(message);
 }
 
-void TDeviceSession::Finish(TOutcome outcome) {
+void TDeviceSession::Finish(TLinkOutcome outcome) {
+    stallTimer_.stop();
     outcome_ = outcome;
     if (loop_ != nullptr) {
         loop_->quit();
     }
 }
 
-void TDeviceSession::Stop(const TError& error) {
+void TDeviceSession::Stall() {
+    stalled_ = true;
+    if (loop_ != nullptr) {
+        loop_->quit();
+    }
+}
+
+void TDeviceSession::KeepError(const TError& error) {
     if (!error_) {
         error_ = error;
     }
-    Finish(TOutcome::Failed);
 }
 
 void TDeviceSession::Fail(const QString& message) const {

@@ -18,8 +18,9 @@ class TDeviceLink;
 class QEventLoop;
 
 // The device on one port, driven by the window's own link sequences and timings: each
-// operation presses the window's button and runs the event loop until the transfer has ended
-// and its closing wait is over. Failures raise TError with the port name in front.
+// operation starts what the window's button starts and runs the event loop until the link
+// reports how it ended, after its closing wait. Failures raise TError with the port name in
+// front.
 class TDeviceSession {
 public:
     TDeviceSession(const QString& portName, double timeScale);
@@ -35,18 +36,16 @@ public:
     void WatchSignal(int count);
 
 private:
-    enum class TOutcome { Running, Done, Failed, NoAnswer, Uninitialised, WriteRefused, Stalled };
-
     std::unique_ptr<TDeviceLink> MakeLink(TConfiguration& configuration);
-    // Presses the button, then runs the event loop until the operation has ended.
-    void RunUntilEnd(TDeviceLink& link, const std::function<void()>& press);
-    void Finish(TOutcome outcome);
-    void FollowStatus(const QString& text);
+    // Starts the operation, then runs the event loop until it has ended.
+    void RunUntilEnd(TDeviceLink& link, const std::function<void()>& start);
+    void Finish(TLinkOutcome outcome);
+    void Stall();
     // Names the port and what to check.
     QString NoAnswerMessage() const;
     // Ends a link the device still holds (Reset is the window's way), then fails with `message`.
     [[noreturn]] void ResetAndFail(TDeviceLink& link, const QString& message) const;
-    void Stop(const TError& error);
+    void KeepError(const TError& error);
     [[noreturn]] void Fail(const QString& message) const;
 
     QString portName_;
@@ -58,8 +57,8 @@ private:
     // image that stopped arriving.
     QTimer stallTimer_;
     QEventLoop* loop_ = nullptr;
-    TOutcome outcome_ = TOutcome::Running;
-    bool buttonsWentOff_ = false;
-    bool handshakeFailed_ = false;
+    // How the running operation ended; none while it runs.
+    std::optional<TLinkOutcome> outcome_;
+    bool stalled_ = false;
     std::optional<TError> error_;
 };

@@ -3,14 +3,16 @@
 #include "link/LinkProtocol.h"
 #include "model/Error.h"
 
-TWatchedPort::TWatchedPort(ISerialPort& port, std::function<void(const TError&)> onError)
-    : port_(port), onError_(std::move(onError)) {}
+TWatchedPort::TWatchedPort(ISerialPort& port, std::function<void(const TError&)> onError,
+                           std::function<void()> onReadCommand)
+    : port_(port), onError_(std::move(onError)), onReadCommand_(std::move(onReadCommand)) {}
 
 qint64 TWatchedPort::Write(QByteArrayView bytes) {
     const qint64 written = port_.Write(bytes);
     if (bytes == LinkProtocol::ReadCommand) {
         recording_ = true;
         received_.clear();
+        onReadCommand_();
     }
     return written;
 }

@@ -7,13 +7,15 @@
 
 class TError;
 
-// Passes everything to the real port, and adds two things a session needs: a failure raised
-// while received bytes are handled goes to `onError` (the event loop has nobody to raise it
-// to), and the bytes received since the last read command are kept, so a read can be
-// compared byte for byte with what was written.
+// Passes everything to the real port, and adds what a session needs: a failure raised while
+// received bytes are handled goes to `onError` (the event loop has nobody to raise it to);
+// `onReadCommand` runs once the read command has gone out, when the image is due; and the
+// bytes received since then are kept, so a read can be compared byte for byte with what was
+// written.
 class TWatchedPort : public ISerialPort {
 public:
-    TWatchedPort(ISerialPort& port, std::function<void(const TError&)> onError);
+    TWatchedPort(ISerialPort& port, std::function<void(const TError&)> onError,
+                 std::function<void()> onReadCommand);
 
     // Everything received since the read command was last sent.
     const QByteArray& ReceivedSinceReadCommand() const { return received_; }
@@ -30,6 +32,7 @@ public:
 private:
     ISerialPort& port_;
     std::function<void(const TError&)> onError_;
+    std::function<void()> onReadCommand_;
     bool recording_ = false;
     QByteArray received_;
 };

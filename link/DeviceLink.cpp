@@ -92,7 +92,7 @@ void TDeviceLink::BComClick() {
     view_.SetPortCaption(next);
 }
 
-void TDeviceLink::BleggiClick() {
+void TDeviceLink::BleggiClick() try {
     port_.Close();
     clock_.Sleep(kReopenPause);
     OpenSelectedPort();
@@ -116,9 +116,12 @@ void TDeviceLink::BleggiClick() {
 
     EnableTimerAttConn();
     SendCommand(LinkProtocol::ConnectCommand);
+} catch (const TError&) {
+    view_.OperationEnded(TLinkOutcome::PortError);
+    throw;
 }
 
-void TDeviceLink::BScriviClick() {
+void TDeviceLink::BScriviClick() try {
     port_.Close();
     clock_.Sleep(kReopenPause);
     OpenSelectedPort();
@@ -136,9 +139,12 @@ void TDeviceLink::BScriviClick() {
 
     EnableTimerAttConn();
     SendCommand(LinkProtocol::ConnectCommand);
+} catch (const TError&) {
+    view_.OperationEnded(TLinkOutcome::PortError);
+    throw;
 }
 
-void TDeviceLink::BleggiGSMClick() {
+void TDeviceLink::BleggiGSMClick() try {
     OpenSelectedPort();
     // Hours of readings kept after a read would pass for a complete image instead of being
     // shown; fewer are shown as they are.
@@ -146,9 +152,12 @@ void TDeviceLink::BleggiGSMClick() {
         ResetAccumulator();
     }
     rxActive_ = true;
+} catch (const TError&) {
+    view_.OperationEnded(TLinkOutcome::PortError);
+    throw;
 }
 
-void TDeviceLink::BResetClick() {
+void TDeviceLink::BResetClick() try {
     ResetAccumulator();
     port_.SetPortName(view_.PortCaption());
     port_.Close();
@@ -176,6 +185,9 @@ void TDeviceLink::BResetClick() {
 
     view_.SetLinkButtonsEnabled(true);
     port_.Close();
+} catch (const TError&) {
+    view_.OperationEnded(TLinkOutcome::PortError);
+    throw;
 }
 
 void TDeviceLink::RunTimerHandler() {
@@ -190,7 +202,7 @@ void TDeviceLink::RunTimerHandler() {
     }
 }
 
-void TDeviceLink::TimerAttConnTimer() {
+void TDeviceLink::TimerAttConnTimer() try {
     timerAttConn_->Stop();
     if (!linkUp_) {
         FailedHandshake();
@@ -202,6 +214,9 @@ void TDeviceLink::TimerAttConnTimer() {
     if (writePending_) {
         WriteStart();
     }
+} catch (const TError&) {
+    view_.OperationEnded(TLinkOutcome::PortError);
+    throw;
 }
 
 void TDeviceLink::FailedHandshake() {
@@ -220,6 +235,7 @@ void TDeviceLink::FailedHandshake() {
     clock_.Sleep(kFailedHandshakePause);
     view_.SetStatusText(StatusTexts::Retry);
     view_.SetLinkButtonsEnabled(true);
+    view_.OperationEnded(TLinkOutcome::NoAnswer);
 }
 
 void TDeviceLink::ReadStart() {
@@ -245,6 +261,7 @@ void TDeviceLink::WriteStart() {
         SendCommand(LinkProtocol::WriteCommand);
     } catch (const TError&) {
         view_.SetStatusText(StatusTexts::WriteFailed);
+        view_.OperationEnded(TLinkOutcome::WriteRefused);
         return;
     }
 
@@ -279,6 +296,7 @@ void TDeviceLink::WriteStart() {
     view_.SetLinkText(StatusTexts::LinkDown);
     view_.SetStatusText(QString());
     view_.SetLinkButtonsEnabled(true);
+    view_.OperationEnded(TLinkOutcome::Done);
 }
 
 // The dialer acknowledges nothing: it is paced by the pause after each block alone.
@@ -292,7 +310,7 @@ void TDeviceLink::SendImageBlocks(const QByteArray& image) {
     }
 }
 
-void TDeviceLink::ComPort1RxChar(int count) {
+void TDeviceLink::ComPort1RxChar(int count) try {
     const QByteArray bytes = port_.Read(count);
     Accumulate(AnsiCodePage::Decode(bytes));
     rxTotal_ = SaturatingAdd(rxTotal_, bytes.size());
@@ -320,11 +338,15 @@ void TDeviceLink::ComPort1RxChar(int count) {
         view_.SetStatusText(QString());
         ResetAccumulator();
     }
+} catch (const TError&) {
+    view_.OperationEnded(TLinkOutcome::PortError);
+    throw;
 }
 
 void TDeviceLink::CompleteImage() {
     if (!TEepromImage::Decode(rxBuffer_, configuration_)) {
         view_.SetStatusText(StatusTexts::Uninitialised);
+        view_.OperationEnded(TLinkOutcome::Uninitialised);
         return;
     }
     rxActive_ = false;
@@ -344,6 +366,7 @@ void TDeviceLink::CompleteImage() {
     view_.SetLinkText(StatusTexts::LinkDown);
     view_.SetLinkButtonsEnabled(true);
     view_.RepaintNow();
+    view_.OperationEnded(TLinkOutcome::Done);
 }
 
 // A level that is not made of digits has no meaning: the line is dropped like a shown one,

@@ -19,6 +19,8 @@ public:
     void SetSignalLevel(int position) override;
     void SetLinkButtonsEnabled(bool enabled) override;
     void ClearEditors() override;
+    // The window shows how an operation ended through the texts and buttons the link set.
+    void OperationEnded(TLinkOutcome) override {}
     void RepaintNow() override;
     void ProcessMessages() override;
 

@@ -14,6 +14,7 @@
 #include "file/ConfigFile.h"
 #include "link/ComPort.h"
 #include "link/EepromImage.h"
+#include "link/LinkProtocol.h"
 #include "model/Configuration.h"
 #include "sim/DeviceImages.h"
 #include "sim/SimulatedDevice.h"
@@ -172,6 +173,19 @@ private slots:
                              "written to the device (--no-backup writes without a backup)"});
         QCOMPARE(run.ExitCode, 1);
         QCOMPARE(device_->StoredImageCount(), 0);
+    }
+
+    void aDialerThatVanishesMidWrite() {
+        TSimulatedDeviceOptions options;
+        options.VanishAfterReceived = LinkProtocol::ConnectCommand.size() +
+                                      LinkProtocol::WriteCommand.size() +
+                                      10 * LinkProtocol::WriteBlockSize;
+        StartDevice(options);
+        const TCliRun run = Cli({"write", "--port", port_, kSample, "--no-backup"});
+        QCOMPARE(run.ErrLines(), QStringList{"dorvanex-cli write: " + port_ +
+                                             ": WriteFile function failed (Error: 5)"});
+        QCOMPARE(run.ExitCode, 1);
+        QVERIFY(device_->Vanished());
     }
 
     void signalPrintsEachReading() {

@@ -7,6 +7,7 @@
 
 using namespace std::chrono_literals;
 using TScenario = std::function<void(TLinkRig&)>;
+using TOutcomes = QList<TLinkOutcome>;
 Q_DECLARE_METATYPE(TScenario)
 
 namespace {
@@ -52,6 +53,8 @@ private slots:
     void portErrors();
     void writeCommandFailure();
     void readStartAfterResetFails();
+    void outcomes_data();
+    void outcomes();
 };
 
 void TestDeviceLink::flagsAndSituations_data() {
@@ -680,6 +683,73 @@ void TestDeviceLink::readStartAfterResetFails() {
     QVERIFY(rig.View.ButtonsEnabled);
     QCOMPARE(rig.View.Status, QString());
     QVERIFY(rig.Link.ReadPending());
+}
+
+void TestDeviceLink::outcomes_data() {
+    QTest::addColumn<TScenario>("scenario");
+    QTest::addColumn<TOutcomes>("outcomes");
+
+    QTest::newRow("read to its end")
+        << TScenario([](TLinkRig& r) { r.CompleteRead(SampleImage()); })
+        << TOutcomes{TLinkOutcome::Done};
+    QTest::newRow("write to its end") << TScenario([](TLinkRig& r) {
+        r.ConnectForWrite();
+        r.RunTimer();
+    }) << TOutcomes{TLinkOutcome::Done};
+    QTest::newRow("no reply") << TScenario([](TLinkRig& r) {
+        r.Link.BleggiClick();
+        r.RunTimer();
+    }) << TOutcomes{TLinkOutcome::NoAnswer};
+    QTest::newRow("image without marker, checked twice") << TScenario([](TLinkRig& r) {
+        r.CompleteRead(QByteArray(SampleImage()).replace(0, 1, "\n"));
+        r.Port.Receive("x");
+    }) << TOutcomes{TLinkOutcome::Uninitialised, TLinkOutcome::Uninitialised};
+    QTest::newRow("write command refused") << TScenario([](TLinkRig& r) {
+        r.ConnectForWrite();
+        r.Port.SetWriteFailure(QStringLiteral("WriteFile function failed (Error: 5)"));
+        r.RunTimer();
+    }) << TOutcomes{TLinkOutcome::WriteRefused};
+    QTest::newRow("port missing at Leggi") << TScenario([](TLinkRig& r) {
+        r.Port.SetOpenFailure(QStringLiteral("Unable to open com port (Error: 2)"));
+        r.Link.BleggiClick();
+    }) << TOutcomes{TLinkOutcome::PortError};
+    QTest::newRow("block refused during a write") << TScenario([](TLinkRig& r) {
+        r.ConnectForWrite();
+        r.Port.SetWriteFailure(QStringLiteral("WriteFile function failed (Error: 5)"), 3);
+        r.RunTimer();
+    }) << TOutcomes{TLinkOutcome::PortError};
+    QTest::newRow("read start after Reset") << TScenario([](TLinkRig& r) {
+        r.ConnectForRead();
+        r.Link.BResetClick();
+        r.RunTimer();
+    }) << TOutcomes{TLinkOutcome::PortError};
+    QTest::newRow("still reading") << TScenario([](TLinkRig& r) {
+        r.StartRead();
+        r.Port.Receive(SampleImage().first(1000));
+    }) << TOutcomes{};
+    QTest::newRow("Reset and a signal reading end nothing") << TScenario([](TLinkRig& r) {
+        r.Link.BResetClick();
+        r.Link.BleggiGSMClick();
+        r.Port.Receive("+CSQ: 18,99\r\n");
+    }) << TOutcomes{};
+}
+
+// Each end is reported once, after everything the operation does, its closing wait included.
+void TestDeviceLink::outcomes() {
+    QFETCH(TScenario, scenario);
+    TLinkRig rig;
+    int sleepsAfterTheEnd = 0;
+    rig.Clock.SetSleepObserver([&](std::chrono::milliseconds) {
+        if (!rig.View.Outcomes.isEmpty()) {
+            ++sleepsAfterTheEnd;
+        }
+    });
+    try {
+        scenario(rig);
+    } catch (const TError&) {
+    }
+    QTEST(rig.View.Outcomes, "outcomes");
+    QCOMPARE(sleepsAfterTheEnd, 0);
 }
 
 QTEST_GUILESS_MAIN(TestDeviceLink)

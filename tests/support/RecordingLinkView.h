@@ -25,6 +25,7 @@ public:
     void SetSignalLevel(int position) override { SignalLevel = position; }
     void SetLinkButtonsEnabled(bool enabled) override { ButtonsEnabled = enabled; }
     void ClearEditors() override { ++EditorClears; }
+    void OperationEnded(TLinkOutcome outcome) override { Outcomes.push_back(outcome); }
     void RepaintNow() override { ++Repaints; }
     void ProcessMessages() override {
         ++MessageRuns;
@@ -47,6 +48,7 @@ public:
 
     QStringList StatusHistory;
     std::vector<int> ProgressHistory;
+    QList<TLinkOutcome> Outcomes;
     // What the event loop does while the link lets the window process its messages.
     std::function<void()> OnProcessMessages;
 };
