@@ -40,14 +40,14 @@ TDeviceSession::~TDeviceSession() = default;
 QByteArray TDeviceSession::Read(TConfiguration& configuration) {
     const std::unique_ptr<TDeviceLink> link = MakeLink(configuration);
     view_.SetShowTransfer(true);
-    RunUntilEnd(*link, [&link] { link->BleggiClick(); });
+    RunUntilEnd(*link, [&link] { link->StartRead(); });
     return port_.ReceivedSinceReadCommand();
 }
 
 void TDeviceSession::Write(TConfiguration& configuration) {
     const std::unique_ptr<TDeviceLink> link = MakeLink(configuration);
     view_.SetShowTransfer(true);
-    RunUntilEnd(*link, [&link] { link->BScriviClick(); });
+    RunUntilEnd(*link, [&link] { link->StartWrite(); });
 }
 
 void TDeviceSession::WatchSignal(int count) {
@@ -62,7 +62,7 @@ void TDeviceSession::WatchSignal(int count) {
             }
         });
     try {
-        RunUntilEnd(*link, [&link] { link->BleggiGSMClick(); });
+        RunUntilEnd(*link, [&link] { link->WatchSignal(); });
     } catch (...) {
         QObject::disconnect(counting);
         throw;
@@ -73,7 +73,7 @@ void TDeviceSession::WatchSignal(int count) {
 std::unique_ptr<TDeviceLink> TDeviceSession::MakeLink(TConfiguration& configuration) {
     auto link = std::make_unique<TDeviceLink>(port_, clock_, view_, configuration);
     link->SetTimerErrorSink([this](const TError& error) { KeepError(error); });
-    link->FormCreate();
+    link->StartUp();
     view_.SetPortCaption(portName_);
     return link;
 }
@@ -125,7 +125,7 @@ QString TDeviceSession::NoAnswerMessage() const {
 
 void TDeviceSession::ResetAndFail(TDeviceLink& link, const QString& message) const {
     try {
-        link.BResetClick();
+        link.Reset();
     } catch (const TError& error) {
         Fail(message + QStringLiteral(" (ending the link failed: %1)").arg(error.Message()));
     }

@@ -18,9 +18,9 @@ class TDeviceLink;
 class QEventLoop;
 
 // The device on one port, driven by the window's own link sequences and timings: each
-// operation starts what the window's button starts and runs the event loop until the link
-// reports how it ended, after its closing wait. Failures raise TError with the port name in
-// front.
+// operation starts the link's read, write or signal watch and runs the event loop until the
+// link reports how it ended, after its closing wait. Failures raise TError with the port name
+// in front.
 class TDeviceSession {
 public:
     TDeviceSession(const QString& portName, double timeScale);
@@ -43,7 +43,7 @@ private:
     void Stall();
     // Names the port and what to check.
     QString NoAnswerMessage() const;
-    // Ends a link the device still holds (Reset is the window's way), then fails with `message`.
+    // Ends a link the device still holds, then fails with `message`.
     [[noreturn]] void ResetAndFail(TDeviceLink& link, const QString& message) const;
     void KeepError(const TError& error);
     [[noreturn]] void Fail(const QString& message) const;

@@ -13,8 +13,13 @@ class TError;
 struct TConfiguration;
 
 // The serial link to the dialer: handshake, link-wait timer, receive handling, the read
-// and write transfers and the signal readout. Its operations keep the names of the window
-// handlers that run them. Port failures raise TError and end the operation at that step.
+// and write transfers and the signal readout. Port failures raise TError and end the
+// operation at that step.
+//
+// The operations keep the names of the window's handlers that run them (BleggiClick for
+// "Leggi", BScriviClick for "Scrivi", TimerAttConnTimer for the link-wait timer,
+// ComPort1RxChar for received bytes, ...), so each one traces back to the window it was built
+// for. Other callers use the entry points named for what they do, which run the same handlers.
 class TDeviceLink {
 public:
     // Receives the failures of the link-wait timer's handler, which has no caller to raise to.
@@ -30,6 +35,14 @@ public:
 
     // Without a sink, a failure of the timer's handler propagates to whoever fired the timer.
     void SetTimerErrorSink(TErrorSink sink) { timerErrorSink_ = std::move(sink); }
+
+    // Entry points for callers other than the window.
+    void StartUp() { FormCreate(); }
+    void StartRead() { BleggiClick(); }
+    void StartWrite() { BScriviClick(); }
+    void WatchSignal() { BleggiGSMClick(); }
+    // Ends any link the dialer holds; the configuration takes the Reset defaults.
+    void Reset() { BResetClick(); }
 
     void FormCreate();  // link side of start-up
     void FormClose();   // closes the port
