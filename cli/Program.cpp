@@ -3,8 +3,8 @@
 #include <QCommandLineParser>
 
 #include "Version.h"
-#include "cli/Commands.h"
 #include "cli/Console.h"
+#include "cli/commands/Commands.h"
 #include "model/Error.h"
 
 namespace {

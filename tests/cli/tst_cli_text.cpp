@@ -1,8 +1,8 @@
 // The pieces of dorvanex-cli that turn text into rows and progress into text.
 #include <QTest>
 
-#include "cli/CsvReader.h"
-#include "cli/ProgressText.h"
+#include "cli/device/ProgressText.h"
+#include "cli/formats/CsvReader.h"
 
 using TRecords = QList<std::pair<int, QStringList>>;  // line, fields
 

@@ -1,7 +1,7 @@
 #include "cli/Arguments.h"
-#include "cli/Commands.h"
 #include "cli/Console.h"
-#include "cli/DatCheck.h"
+#include "cli/commands/Commands.h"
+#include "cli/formats/DatCheck.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "cli/CsvReader.h"
+#include "cli/formats/CsvReader.h"
 
 namespace {
 

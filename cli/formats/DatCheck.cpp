@@ -1,9 +1,9 @@
-#include "cli/DatCheck.h"
+#include "cli/formats/DatCheck.h"
 
 #include <QHash>
 #include <algorithm>
 
-#include "cli/SettingsText.h"
+#include "cli/formats/SettingsText.h"
 #include "file/ConfigFormat.h"
 #include "file/InputFile.h"
 #include "model/AnsiCodePage.h"

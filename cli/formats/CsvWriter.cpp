@@ -1,4 +1,4 @@
-#include "cli/CsvWriter.h"
+#include "cli/formats/CsvWriter.h"
 
 namespace {
 

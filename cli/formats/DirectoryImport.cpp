@@ -1,4 +1,4 @@
-#include "cli/DirectoryImport.h"
+#include "cli/formats/DirectoryImport.h"
 
 #include <QHash>
 #include <algorithm>
@@ -6,9 +6,9 @@
 #include <map>
 #include <optional>
 
-#include "cli/CsvReader.h"
-#include "cli/SlotText.h"
-#include "cli/SpreadsheetCells.h"
+#include "cli/formats/CsvReader.h"
+#include "cli/formats/SlotText.h"
+#include "cli/formats/SpreadsheetCells.h"
 #include "model/AnsiCodePage.h"
 #include "model/NumberDirectory.h"
 

@@ -2,9 +2,9 @@
 #include <QFileInfo>
 
 #include "cli/Arguments.h"
-#include "cli/Commands.h"
-#include "cli/ConfigurationSheet.h"
 #include "cli/Files.h"
+#include "cli/commands/Commands.h"
+#include "cli/formats/ConfigurationSheet.h"
 #include "model/Configuration.h"
 
 namespace {

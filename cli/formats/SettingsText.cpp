@@ -1,4 +1,4 @@
-#include "cli/SettingsText.h"
+#include "cli/formats/SettingsText.h"
 
 #include "model/DeviceSettings.h"
 

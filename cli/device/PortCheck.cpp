@@ -1,4 +1,4 @@
-#include "cli/PortCheck.h"
+#include "cli/device/PortCheck.h"
 
 #include <fcntl.h>
 #include <grp.h>

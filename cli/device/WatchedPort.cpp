@@ -1,4 +1,4 @@
-#include "cli/WatchedPort.h"
+#include "cli/device/WatchedPort.h"
 
 #include "link/LinkProtocol.h"
 #include "model/Error.h"

@@ -1,4 +1,4 @@
-#include "cli/DeviceSession.h"
+#include "cli/device/DeviceSession.h"
 
 #include <QEventLoop>
 #include <algorithm>

@@ -1,11 +1,11 @@
 #include <QStringDecoder>
 
 #include "cli/Arguments.h"
-#include "cli/Commands.h"
 #include "cli/Console.h"
-#include "cli/CsvReader.h"
-#include "cli/DirectoryImport.h"
 #include "cli/Files.h"
+#include "cli/commands/Commands.h"
+#include "cli/formats/CsvReader.h"
+#include "cli/formats/DirectoryImport.h"
 #include "model/Configuration.h"
 #include "model/Error.h"
 

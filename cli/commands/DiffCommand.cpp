@@ -1,9 +1,9 @@
 #include "cli/Arguments.h"
-#include "cli/Commands.h"
 #include "cli/Console.h"
 #include "cli/Files.h"
-#include "cli/SettingsText.h"
-#include "cli/SlotText.h"
+#include "cli/commands/Commands.h"
+#include "cli/formats/SettingsText.h"
+#include "cli/formats/SlotText.h"
 #include "model/Configuration.h"
 
 namespace {

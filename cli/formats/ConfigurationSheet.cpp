@@ -1,4 +1,4 @@
-#include "cli/ConfigurationSheet.h"
+#include "cli/formats/ConfigurationSheet.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -10,8 +10,8 @@
 #include <QTextDocument>
 #include <QTextTable>
 
-#include "cli/SettingsText.h"
-#include "cli/SlotText.h"
+#include "cli/formats/SettingsText.h"
+#include "cli/formats/SlotText.h"
 #include "model/Configuration.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "cli/Arguments.h"
-#include "cli/Commands.h"
-#include "cli/DeviceOptions.h"
-#include "cli/DeviceSession.h"
 #include "cli/Files.h"
+#include "cli/commands/Commands.h"
+#include "cli/commands/DeviceOptions.h"
+#include "cli/device/DeviceSession.h"
 #include "model/Configuration.h"
 
 namespace {

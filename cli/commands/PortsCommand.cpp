@@ -1,9 +1,9 @@
 #include <QSerialPortInfo>
 
 #include "cli/Arguments.h"
-#include "cli/Commands.h"
 #include "cli/Console.h"
-#include "cli/PortCheck.h"
+#include "cli/commands/Commands.h"
+#include "cli/device/PortCheck.h"
 #include "link/PortNames.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "cli/SpreadsheetCells.h"
+#include "cli/formats/SpreadsheetCells.h"
 
 namespace SpreadsheetCells {
 

@@ -1,10 +1,10 @@
-#include "cli/ConsoleLinkView.h"
+#include "cli/device/ConsoleLinkView.h"
 
 #include <QCoreApplication>
 #include <algorithm>
 
 #include "cli/Console.h"
-#include "cli/ProgressText.h"
+#include "cli/device/ProgressText.h"
 #include "link/DeviceLink.h"
 
 namespace {

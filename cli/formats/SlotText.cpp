@@ -1,4 +1,4 @@
-#include "cli/SlotText.h"
+#include "cli/formats/SlotText.h"
 
 #include "model/DirectoryEntry.h"
 

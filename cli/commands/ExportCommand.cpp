@@ -1,10 +1,10 @@
 #include "cli/Arguments.h"
-#include "cli/Commands.h"
 #include "cli/Console.h"
-#include "cli/CsvWriter.h"
 #include "cli/Files.h"
-#include "cli/SlotText.h"
-#include "cli/SpreadsheetCells.h"
+#include "cli/commands/Commands.h"
+#include "cli/formats/CsvWriter.h"
+#include "cli/formats/SlotText.h"
+#include "cli/formats/SpreadsheetCells.h"
 #include "model/Configuration.h"
 
 namespace {

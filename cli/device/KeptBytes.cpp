@@ -1,9 +1,9 @@
-#include "cli/KeptBytes.h"
+#include "cli/device/KeptBytes.h"
 
 #include <algorithm>
 
-#include "cli/SettingsText.h"
-#include "cli/SlotText.h"
+#include "cli/formats/SettingsText.h"
+#include "cli/formats/SlotText.h"
 #include "link/EepromLayout.h"
 #include "model/AnsiCodePage.h"
 #include "model/DeviceSettings.h"

@@ -1,6 +1,6 @@
 #include "cli/Arguments.h"
-#include "cli/Commands.h"
 #include "cli/Files.h"
+#include "cli/commands/Commands.h"
 #include "link/EepromImage.h"
 #include "link/StatusTexts.h"
 #include "model/AnsiCodePage.h"

@@ -7,8 +7,8 @@
 #include <memory>
 #include <optional>
 
-#include "cli/ConsoleLinkView.h"
-#include "cli/WatchedPort.h"
+#include "cli/device/ConsoleLinkView.h"
+#include "cli/device/WatchedPort.h"
 #include "link/ComPort.h"
 #include "link/SystemClock.h"
 #include "model/Error.h"

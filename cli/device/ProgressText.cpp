@@ -1,4 +1,4 @@
-#include "cli/ProgressText.h"
+#include "cli/device/ProgressText.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "cli/DeviceOptions.h"
+#include "cli/commands/DeviceOptions.h"
 
 #include "cli/Arguments.h"
 #include "cli/Command.h"

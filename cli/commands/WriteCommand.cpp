@@ -3,13 +3,13 @@
 #include <QFileInfo>
 
 #include "cli/Arguments.h"
-#include "cli/Commands.h"
 #include "cli/Console.h"
-#include "cli/DatCheck.h"
-#include "cli/DeviceOptions.h"
-#include "cli/DeviceSession.h"
 #include "cli/Files.h"
-#include "cli/KeptBytes.h"
+#include "cli/commands/Commands.h"
+#include "cli/commands/DeviceOptions.h"
+#include "cli/device/DeviceSession.h"
+#include "cli/device/KeptBytes.h"
+#include "cli/formats/DatCheck.h"
 #include "link/EepromImage.h"
 #include "model/Configuration.h"
 #include "model/Error.h"
