@@ -1,6 +1,7 @@
 #include "cli/Arguments.h"
 #include "cli/Files.h"
 #include "cli/commands/Commands.h"
+#include "cli/commands/SharedOptions.h"
 #include "link/EepromImage.h"
 #include "link/StatusTexts.h"
 #include "model/AnsiCodePage.h"
@@ -11,7 +12,7 @@ namespace {
 
 int Run(const QCommandLineParser& parser) {
     const QString path = Arguments::Positionals(parser, {QStringLiteral("FILE.img")}).first();
-    const QString output = Arguments::Required(parser, QStringLiteral("output"));
+    const QString output = SharedOptions::RequiredOutput(parser);
     const QByteArray image = Files::ReadAll(path);
     if (image.size() != TEepromImage::Size) {
         throw TError(QStringLiteral("%1: a device image is %2 bytes, this file is %3")
@@ -21,8 +22,8 @@ int Run(const QCommandLineParser& parser) {
     }
     TConfiguration configuration;
     configuration.ApplyStartupValues();
-    if (parser.isSet(QStringLiteral("names"))) {
-        Files::LoadNames(parser.value(QStringLiteral("names")), configuration.Directory);
+    if (const std::optional<QString> names = SharedOptions::Names(parser)) {
+        Files::LoadNames(*names, configuration.Directory);
     }
     // The bytes become characters as the serial line delivers them.
     if (!TEepromImage::Decode(AnsiCodePage::Decode(image), configuration)) {
@@ -43,12 +44,10 @@ TCommand DecodeCommand() {
                 "Make a configuration file from a 32768-byte device image, stored as a read from\n"
                 "the device stores it into the window's start-up values. The image holds no\n"
                 "names: they are empty, or taken slot by slot from --names."));
-            parser.addOption({{QStringLiteral("o"), QStringLiteral("output")},
-                              QStringLiteral("The configuration file to write (required)."),
-                              QStringLiteral("OUT.dat")});
-            parser.addOption({QStringLiteral("names"),
-                              QStringLiteral("Take the names from this configuration file."),
-                              QStringLiteral("FROM.dat")});
+            SharedOptions::AddOutput(parser,
+                                     QStringLiteral("The configuration file to write (required)."),
+                                     QStringLiteral("OUT.dat"));
+            SharedOptions::AddNames(parser);
             parser.addPositionalArgument(QStringLiteral("FILE.img"),
                                          QStringLiteral("The device image."));
         },

@@ -1,6 +1,7 @@
 #include "cli/Arguments.h"
 #include "cli/Files.h"
 #include "cli/commands/Commands.h"
+#include "cli/commands/SharedOptions.h"
 #include "link/EepromImage.h"
 #include "model/Configuration.h"
 
@@ -8,7 +9,7 @@ namespace {
 
 int Run(const QCommandLineParser& parser) {
     const QString path = Arguments::Positionals(parser, {QStringLiteral("FILE.dat")}).first();
-    const QString output = Arguments::Required(parser, QStringLiteral("output"));
+    const QString output = SharedOptions::RequiredOutput(parser);
     TConfiguration configuration;
     Files::LoadConfiguration(path, configuration);
     Files::WriteAtomically(output, TEepromImage::Encode(configuration));
@@ -25,9 +26,8 @@ TCommand EncodeCommand() {
             parser.setApplicationDescription(QStringLiteral(
                 "Write the 32768-byte device image of a configuration file: exactly the bytes a\n"
                 "write sends to the device. Names are not part of it."));
-            parser.addOption({{QStringLiteral("o"), QStringLiteral("output")},
-                              QStringLiteral("The image file to write (required)."),
-                              QStringLiteral("FILE.img")});
+            SharedOptions::AddOutput(parser, QStringLiteral("The image file to write (required)."),
+                                     QStringLiteral("FILE.img"));
             parser.addPositionalArgument(QStringLiteral("FILE.dat"),
                                          QStringLiteral("The configuration file."));
         },

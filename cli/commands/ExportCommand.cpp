@@ -2,6 +2,7 @@
 #include "cli/Console.h"
 #include "cli/Files.h"
 #include "cli/commands/Commands.h"
+#include "cli/commands/SharedOptions.h"
 #include "cli/formats/CsvWriter.h"
 #include "cli/formats/SlotText.h"
 #include "cli/formats/SpreadsheetCells.h"
@@ -37,8 +38,8 @@ int Run(const QCommandLineParser& parser) {
     const QByteArray csv =
         excel ? kByteOrderMark + WriteCsv(Rows(configuration.Directory, true), QLatin1Char(';'))
               : WriteCsv(Rows(configuration.Directory, false));
-    if (parser.isSet(QStringLiteral("output"))) {
-        Files::WriteAtomically(parser.value(QStringLiteral("output")), csv);
+    if (const std::optional<QString> output = SharedOptions::Output(parser)) {
+        Files::WriteAtomically(*output, csv);
     } else {
         QTextStream& out = Console::Out();
         out << QString::fromUtf8(csv);
@@ -64,10 +65,10 @@ TCommand ExportCommand() {
                                         "each number as =\"0612...\" so that its leading "
                                         "zeros and all its digits stay; import reads this "
                                         "form back.")});
-            parser.addOption({{QStringLiteral("o"), QStringLiteral("output")},
-                              QStringLiteral("Write the list to <FILE.csv> instead of the "
-                                             "standard output."),
-                              QStringLiteral("FILE.csv")});
+            SharedOptions::AddOutput(parser,
+                                     QStringLiteral("Write the list to <FILE.csv> instead of the "
+                                                    "standard output."),
+                                     QStringLiteral("FILE.csv"));
             parser.addPositionalArgument(QStringLiteral("FILE.dat"),
                                          QStringLiteral("The configuration file."));
         },

@@ -4,6 +4,7 @@
 #include "cli/Console.h"
 #include "cli/Files.h"
 #include "cli/commands/Commands.h"
+#include "cli/commands/SharedOptions.h"
 #include "cli/formats/CsvReader.h"
 #include "cli/formats/DirectoryImport.h"
 #include "model/Configuration.h"
@@ -45,7 +46,7 @@ void PrintProblems(const QString& path, const QList<TImportProblem>& problems) {
 
 int Run(const QCommandLineParser& parser) {
     const QString path = Arguments::Positionals(parser, {QStringLiteral("FILE.csv")}).first();
-    const QString output = Arguments::Required(parser, QStringLiteral("output"));
+    const QString output = SharedOptions::RequiredOutput(parser);
     TConfiguration configuration;
     if (parser.isSet(QStringLiteral("base"))) {
         Files::LoadConfiguration(parser.value(QStringLiteral("base")), configuration);
@@ -83,9 +84,9 @@ TCommand ImportCommand() {
                 "stored upper-cased, as the window's \"Inserisci\" stores them; a number in more\n"
                 "than one slot is a warning. Settings and flags come from --base, or are the\n"
                 "Reset defaults."));
-            parser.addOption({{QStringLiteral("o"), QStringLiteral("output")},
-                              QStringLiteral("The configuration file to write (required)."),
-                              QStringLiteral("OUT.dat")});
+            SharedOptions::AddOutput(parser,
+                                     QStringLiteral("The configuration file to write (required)."),
+                                     QStringLiteral("OUT.dat"));
             parser.addOption({QStringLiteral("base"),
                               QStringLiteral("Start from this configuration file: its settings, "
                                              "flags and slots stay unless a row replaces them."),

@@ -1,7 +1,7 @@
 #include "cli/Arguments.h"
 #include "cli/Files.h"
 #include "cli/commands/Commands.h"
-#include "cli/commands/DeviceOptions.h"
+#include "cli/commands/SharedOptions.h"
 #include "cli/device/DeviceSession.h"
 #include "model/Configuration.h"
 
@@ -9,13 +9,13 @@ namespace {
 
 int Run(const QCommandLineParser& parser) {
     Arguments::Positionals(parser, {});
-    const QString port = DeviceOptions::Port(parser);
-    const double timeScale = DeviceOptions::TimeScale(parser);
-    const QString output = Arguments::Required(parser, QStringLiteral("output"));
+    const QString port = SharedOptions::Port(parser);
+    const double timeScale = SharedOptions::TimeScale(parser);
+    const QString output = SharedOptions::RequiredOutput(parser);
     TConfiguration configuration;
     configuration.ApplyStartupValues();
-    if (parser.isSet(QStringLiteral("names"))) {
-        Files::LoadNames(parser.value(QStringLiteral("names")), configuration.Directory);
+    if (const std::optional<QString> names = SharedOptions::Names(parser)) {
+        Files::LoadNames(*names, configuration.Directory);
     }
     TDeviceSession session(port, timeScale);
     session.Read(configuration);
@@ -35,13 +35,11 @@ TCommand ReadCommand() {
                 "handshake, link wait, the 32768-byte image, disconnect and the closing wait\n"
                 "(about a minute in all). The device holds no names: they are empty, or taken\n"
                 "slot by slot from --names."));
-            DeviceOptions::Add(parser);
-            parser.addOption({{QStringLiteral("o"), QStringLiteral("output")},
-                              QStringLiteral("The configuration file to write (required)."),
-                              QStringLiteral("OUT.dat")});
-            parser.addOption({QStringLiteral("names"),
-                              QStringLiteral("Take the names from this configuration file."),
-                              QStringLiteral("FROM.dat")});
+            SharedOptions::AddDevice(parser);
+            SharedOptions::AddOutput(parser,
+                                     QStringLiteral("The configuration file to write (required)."),
+                                     QStringLiteral("OUT.dat"));
+            SharedOptions::AddNames(parser);
         },
         Run,
     };

@@ -4,6 +4,7 @@
 #include "cli/Arguments.h"
 #include "cli/Files.h"
 #include "cli/commands/Commands.h"
+#include "cli/commands/SharedOptions.h"
 #include "cli/formats/ConfigurationSheet.h"
 #include "model/Configuration.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 int Run(const QCommandLineParser& parser) {
     const QString path = Arguments::Positionals(parser, {QStringLiteral("FILE.dat")}).first();
-    const QString output = Arguments::Required(parser, QStringLiteral("output"));
+    const QString output = SharedOptions::RequiredOutput(parser);
     TConfiguration configuration;
     Files::LoadConfiguration(path, configuration);
     Files::WriteAtomically(output, ConfigurationSheetPdf(configuration, QFileInfo(path).fileName(),
@@ -31,9 +32,8 @@ TCommand ReportCommand() {
                 "with the settings, the eleven options and every slot in use (slot, name,\n"
                 "number), each page headed by the file's name and today's date. Needs no\n"
                 "display."));
-            parser.addOption({{QStringLiteral("o"), QStringLiteral("output")},
-                              QStringLiteral("The PDF file to write (required)."),
-                              QStringLiteral("OUT.pdf")});
+            SharedOptions::AddOutput(parser, QStringLiteral("The PDF file to write (required)."),
+                                     QStringLiteral("OUT.pdf"));
             parser.addPositionalArgument(QStringLiteral("FILE.dat"),
                                          QStringLiteral("The configuration file."));
         },

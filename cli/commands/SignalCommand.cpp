@@ -1,14 +1,14 @@
 #include "cli/Arguments.h"
 #include "cli/commands/Commands.h"
-#include "cli/commands/DeviceOptions.h"
+#include "cli/commands/SharedOptions.h"
 #include "cli/device/DeviceSession.h"
 
 namespace {
 
 int Run(const QCommandLineParser& parser) {
     Arguments::Positionals(parser, {});
-    const QString port = DeviceOptions::Port(parser);
-    const double timeScale = DeviceOptions::TimeScale(parser);
+    const QString port = SharedOptions::Port(parser);
+    const double timeScale = SharedOptions::TimeScale(parser);
     const int count = Arguments::PositiveInteger(parser, QStringLiteral("count"), 1, 0);
     TDeviceSession session(port, timeScale);
     session.WatchSignal(count);
@@ -26,7 +26,7 @@ TCommand SignalCommand() {
                 "Open the port and print each GSM signal reading the device reports, as the\n"
                 "window's \"Livello GSM:\" label and signal bar show it. Nothing is sent to the\n"
                 "device. Runs until interrupted, or until --count readings have arrived."));
-            DeviceOptions::Add(parser);
+            SharedOptions::AddDevice(parser);
             parser.addOption({QStringLiteral("count"), QStringLiteral("Stop after N readings."),
                               QStringLiteral("N")});
         },

@@ -6,7 +6,7 @@
 #include "cli/Console.h"
 #include "cli/Files.h"
 #include "cli/commands/Commands.h"
-#include "cli/commands/DeviceOptions.h"
+#include "cli/commands/SharedOptions.h"
 #include "cli/device/DeviceSession.h"
 #include "cli/device/KeptBytes.h"
 #include "cli/formats/DatCheck.h"
@@ -86,8 +86,8 @@ void CheckFirst(const QString& path, bool force) {
 
 int Run(const QCommandLineParser& parser) {
     const QString path = Arguments::Positionals(parser, {QStringLiteral("FILE.dat")}).first();
-    const QString port = DeviceOptions::Port(parser);
-    const double timeScale = DeviceOptions::TimeScale(parser);
+    const QString port = SharedOptions::Port(parser);
+    const double timeScale = SharedOptions::TimeScale(parser);
     CheckFirst(path, parser.isSet(QStringLiteral("force")));
     TConfiguration configuration;
     Files::LoadConfiguration(path, configuration);
@@ -119,7 +119,7 @@ TCommand WriteCommand() {
                 "this adds about a minute. Nothing is written to the device when the backup\n"
                 "fails. Before anything else the file is checked as the check command does;\n"
                 "a file with problems is not written unless --force is given."));
-            DeviceOptions::Add(parser);
+            SharedOptions::AddDevice(parser);
             parser.addOption({QStringLiteral("verify"),
                               QStringLiteral("Read the device back afterwards and compare every "
                                              "byte it keeps; exit status 1 when any differs.")});

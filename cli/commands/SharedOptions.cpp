@@ -1,18 +1,48 @@
-#include "cli/commands/DeviceOptions.h"
+#include "cli/commands/SharedOptions.h"
 
 #include "cli/Arguments.h"
 #include "cli/Command.h"
 
-namespace DeviceOptions {
+namespace SharedOptions {
 
 namespace {
 
+const QString kOutput = QStringLiteral("output");
+const QString kNames = QStringLiteral("names");
 const QString kPort = QStringLiteral("port");
 const QString kTimeScale = QStringLiteral("time-scale");
 
+std::optional<QString> ValueIfSet(const QCommandLineParser& parser, const QString& option) {
+    if (!parser.isSet(option)) {
+        return std::nullopt;
+    }
+    return parser.value(option);
+}
+
 }  // namespace
 
-void Add(QCommandLineParser& parser) {
+void AddOutput(QCommandLineParser& parser, const QString& description, const QString& valueName) {
+    parser.addOption({{QStringLiteral("o"), kOutput}, description, valueName});
+}
+
+QString RequiredOutput(const QCommandLineParser& parser) {
+    return Arguments::Required(parser, kOutput);
+}
+
+std::optional<QString> Output(const QCommandLineParser& parser) {
+    return ValueIfSet(parser, kOutput);
+}
+
+void AddNames(QCommandLineParser& parser) {
+    parser.addOption({kNames, QStringLiteral("Take the names from this configuration file."),
+                      QStringLiteral("FROM.dat")});
+}
+
+std::optional<QString> Names(const QCommandLineParser& parser) {
+    return ValueIfSet(parser, kNames);
+}
+
+void AddDevice(QCommandLineParser& parser) {
     parser.addOption({kPort,
                       QStringLiteral("The serial port: COM1 to COM8 (see the ports command) or a "
                                      "device path such as /dev/ttyUSB0 (required)."),
@@ -40,4 +70,4 @@ double TimeScale(const QCommandLineParser& parser) {
     return scale;
 }
 
-}  // namespace DeviceOptions
+}  // namespace SharedOptions
