@@ -6,6 +6,7 @@
 #include "file/ConfigFile.h"
 #include "model/Configuration.h"
 #include "model/Error.h"
+#include "model/WindowTexts.h"
 
 namespace Files {
 
@@ -26,7 +27,7 @@ void LoadConfiguration(const QString& path, TConfiguration& into) {
         Fail(path, error.Message());
     }
     if (!marked) {
-        Fail(path, QStringLiteral("File non corretto"));
+        Fail(path, WindowTexts::FileRejected);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "link/LinkClock.h"
 #include "link/LinkProtocol.h"
 #include "link/LinkView.h"
+#include "link/PortNames.h"
 #include "link/SerialPort.h"
 #include "link/StatusTexts.h"
 #include "model/AnsiCodePage.h"
@@ -36,8 +37,6 @@ constexpr int kSignalLineMinimum = 11;
 constexpr int kSignalFirstDigit = 6;
 constexpr int kSignalSecondDigit = 7;
 constexpr int kSignalScale = 3;
-
-const QString kSignalCaption = QStringLiteral("Livello GSM: ");
 
 int SaturatingAdd(int a, qsizetype b) {
     return b > qsizetype(INT_MAX - a) ? INT_MAX : a + int(b);
@@ -82,14 +81,10 @@ void TDeviceLink::FormClose() {
 }
 
 void TDeviceLink::BComClick() {
-    const QString caption = view_.PortCaption();
-    QString next = QStringLiteral("COM1");
-    for (int n = 1; n < 8; ++n) {
-        if (caption == QStringLiteral("COM%1").arg(n)) {
-            next = QStringLiteral("COM%1").arg(n + 1);
-        }
-    }
-    view_.SetPortCaption(next);
+    // The names in turn, compared exactly; after the last, or from any other caption, the first.
+    const QStringList names = PortNames::ComPortNames();
+    const qsizetype current = names.indexOf(view_.PortCaption());
+    view_.SetPortCaption(names.value(current + 1, names.first()));
 }
 
 void TDeviceLink::BleggiClick() try {
@@ -391,7 +386,7 @@ void TDeviceLink::ReadSignalLevel() {
     }
     const int value = oneDigit ? first.digitValue() : 10 * first.digitValue() + second.digitValue();
     view_.SetSignalLevel(kSignalScale * value);
-    view_.SetSignalText(kSignalCaption + first + second);
+    view_.SetSignalText(StatusTexts::SignalCaption + first + second);
     ResetAccumulator();
     clock_.Sleep(kSignalPause);
     view_.SetStatusText(QString());

@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// The texts the link shows in the status line and the link-state label. Other front ends
-// (the command-line tool) follow a transfer by them, so they are written in one place.
+// The texts the link shows in the status line, the signal label and the link-state label.
+// The command-line tool prints several of them, so they are written in one place.
 namespace StatusTexts {
 
 inline const QString Connecting = QStringLiteral("CONNESSIONE");
@@ -14,6 +14,9 @@ inline const QString Reading = QStringLiteral("LETTURA");
 inline const QString Uninitialised = QStringLiteral("EEPROM NON INIZIALIZZATA!");
 inline const QString Writing = QStringLiteral("SCRITTURA");
 inline const QString WriteFailed = QStringLiteral("SCRITTURA NON RIUSCITA");
+
+// The signal label, followed by the level's two characters.
+inline const QString SignalCaption = QStringLiteral("Livello GSM: ");
 
 // The link-state label.
 inline const QString LinkUp = QStringLiteral("CONNESSO");

@@ -1,6 +1,7 @@
 #include "model/DirectoryEditing.h"
 
 #include "model/DirectoryEntry.h"
+#include "model/WindowTexts.h"
 
 TInsertCheck CheckInsert(const QString& name, const QString& number) {
     if (number.size() > TDirectoryEntry::DigitCellCount) {
@@ -15,16 +16,20 @@ TInsertCheck CheckInsert(const QString& name, const QString& number) {
     return TInsertCheck::Passed;
 }
 
+bool IsNumberCharacter(QChar c) {
+    return (c >= u'0' && c <= u'9') || c == u'*';
+}
+
 QString InsertCheckMessage(TInsertCheck check) {
     switch (check) {
         case TInsertCheck::Passed:
             return QString();
         case TInsertCheck::NumberTooLong:
-            return QStringLiteral("Numero massimo 24 cifre!");
+            return WindowTexts::NumberTooLong;
         case TInsertCheck::NumberMissing:
-            return QStringLiteral("Inserire Numero!");
+            return WindowTexts::NumberMissing;
         case TInsertCheck::NameTooLong:
-            return QStringLiteral("Nome massimo 16 caratteri!");
+            return WindowTexts::NameTooLong;
     }
     return QString();
 }

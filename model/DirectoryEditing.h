@@ -14,3 +14,6 @@ TInsertCheck CheckInsert(const QString& name, const QString& number);
 
 // The status line text for a failed check; empty for Passed.
 QString InsertCheckMessage(TInsertCheck check);
+
+// True for the characters a number may hold: the digits and '*'.
+bool IsNumberCharacter(QChar c);

@@ -5,26 +5,35 @@
 
 namespace DeviceImages {
 
-QByteArray Configured() {
+QByteArray Programmed(const TContents& contents) {
     TConfiguration configuration;
     TDeviceSettings& settings = configuration.Settings;
-    settings.SetIdCode(3);
-    settings.SetVolumeRx(7);
-    settings.SetVolumeTx(6);
-    settings.SetCompDelay(2);
-    settings.SetOptionFlag(TDeviceSettings::ClipBlockGsm, true);
-    settings.SetOptionFlag(TDeviceSettings::DialTone, true);
-    settings.SetOptionFlag(TDeviceSettings::RingTone, true);
-    settings.SetOptionFlag(TDeviceSettings::ActuatorEnable, true);
-    settings.SetOptionFlag(TDeviceSettings::AutoOff24h, true);
-
-    TNumberDirectory& directory = configuration.Directory;
-    directory.ApplyStartupValues();
-    directory.StoreEntry(0, QString(), QStringLiteral("0612345678"));
-    directory.StoreEntry(1, QString(), QStringLiteral("3331234567"));
-    directory.StoreEntry(2, QString(), QStringLiteral("00390212345678901234567"));
-    directory.StoreEntry(999, QString(), QStringLiteral("112"));
+    settings.SetIdCode(contents.IdCode);
+    settings.SetVolumeRx(contents.VolumeRx);
+    settings.SetVolumeTx(contents.VolumeTx);
+    settings.SetCompDelay(contents.CompDelay);
+    for (const TDeviceSettings::TFlag flag : contents.FlagsOn) {
+        settings.SetOptionFlag(flag, true);
+    }
+    configuration.Directory.ApplyStartupValues();
+    for (const auto& [slot, number] : contents.Numbers) {
+        configuration.Directory.StoreEntry(slot, QString(), number);
+    }
     return TEepromImage::Encode(configuration);
+}
+
+QByteArray Configured() {
+    return Programmed(
+        {3,
+         7,
+         6,
+         2,
+         {TDeviceSettings::ClipBlockGsm, TDeviceSettings::DialTone, TDeviceSettings::RingTone,
+          TDeviceSettings::ActuatorEnable, TDeviceSettings::AutoOff24h},
+         {{0, QStringLiteral("0612345678")},
+          {1, QStringLiteral("3331234567")},
+          {2, QStringLiteral("00390212345678901234567")},
+          {999, QStringLiteral("112")}}});
 }
 
 QByteArray Erased() {

@@ -1,9 +1,28 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QString>
+#include <utility>
+
+#include "model/DeviceSettings.h"
 
 // Images the simulated dialer can hold.
 namespace DeviceImages {
+
+// What a programmed dialer holds: the four settings, the flags that are on, and numbers by
+// slot; every other slot has no number.
+struct TContents {
+    int IdCode;
+    int VolumeRx;
+    int VolumeTx;
+    int CompDelay;
+    QList<TDeviceSettings::TFlag> FlagsOn;
+    QList<std::pair<int, QString>> Numbers;
+};
+
+// The image of a dialer that holds `contents`.
+QByteArray Programmed(const TContents& contents);
 
 // A configured dialer: settings other than the defaults, a few flags and numbers in the
 // first slots and in the last.

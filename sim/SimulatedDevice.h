@@ -9,11 +9,15 @@
 #include <optional>
 #include <vector>
 
+#include "link/LinkProtocol.h"
+
 struct TSimulatedDeviceOptions {
     // Delay of the answer to the connect command; none: the dialer never answers.
     std::optional<std::chrono::milliseconds> ReplyDelay = std::chrono::milliseconds(200);
     // The answer to the connect command.
-    QByteArray Reply = QByteArrayLiteral("AT+Connesso\r\n");
+    QByteArray Reply =
+        QByteArray(LinkProtocol::HandshakeReply.latin1(), LinkProtocol::HandshakeReply.size()) +
+        "\r\n";
     // The memory the dialer starts with, sent after the read command until a write stores
     // another image; the configured image when empty.
     QByteArray Image;

@@ -2,13 +2,14 @@
 
 #include <QMouseEvent>
 
+#include "model/WindowTexts.h"
 #include "ui/DirectoryTableModel.h"
 #include "ui/GridCellPainting.h"
 
 TDirectoryGrid::TDirectoryGrid(const TNumberDirectory& directory, QWidget* parent)
     : QTableView(parent),
       model_(new TDirectoryTableModel(directory, this)),
-      corner_(new TFixedCorner(QStringLiteral("N:"), this)) {
+      corner_(new TFixedCorner(WindowTexts::SlotHeader, this)) {
     setHorizontalHeader(new TFixedCellHeader(Qt::Horizontal, this));
     setVerticalHeader(new TFixedCellHeader(Qt::Vertical, this));
     setItemDelegate(new TGridCellDelegate(this));

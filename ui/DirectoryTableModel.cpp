@@ -1,15 +1,7 @@
 #include "ui/DirectoryTableModel.h"
 
-#include <array>
-
 #include "model/NumberDirectory.h"
-
-namespace {
-
-// Row 0 of the grid from column 1 on: the name column, then "NUMERO:" one letter per column.
-constexpr std::array<const char*, 8> kHeader = {"NOME", "N", "U", "M", "E", "R", "O", ":"};
-
-}  // namespace
+#include "model/WindowTexts.h"
 
 TDirectoryTableModel::TDirectoryTableModel(const TNumberDirectory& directory, QObject* parent)
     : QAbstractTableModel(parent), directory_(directory) {
@@ -46,8 +38,13 @@ QVariant TDirectoryTableModel::headerData(int section, Qt::Orientation orientati
     if (orientation == Qt::Vertical) {
         return QString::number(section);
     }
-    return section < static_cast<int>(kHeader.size()) ? QString::fromLatin1(kHeader.at(section))
-                                                      : QString();
+    // The name column, then the number's caption one letter per digit column.
+    if (section == 0) {
+        return WindowTexts::NameHeader;
+    }
+    return section <= WindowTexts::NumberHeader.size()
+               ? QString(WindowTexts::NumberHeader.at(section - 1))
+               : QString();
 }
 
 Qt::ItemFlags TDirectoryTableModel::flags(const QModelIndex& index) const {

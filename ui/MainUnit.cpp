@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "model/DirectoryEditing.h"
+#include "model/WindowTexts.h"
 #include "ui/AutoSizeLabel.h"
 #include "ui/DirectoryGrid.h"
 #include "ui/ErrorGuard.h"
@@ -49,7 +50,7 @@ TForm1::TForm1(ISerialPort& port, ILinkClock& clock, IUserPrompts& prompts, QWid
       configFile_(configuration_.Settings, configuration_.Directory) {
     FormFonts::InstallSubstitutes();
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Programmazione Dorvanex"));
+    setWindowTitle(WindowTexts::Title);
     setWindowIcon(QIcon(QStringLiteral(":/dorvanex.png")));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
@@ -254,8 +255,8 @@ void TForm1::StringGrid1DblClick() {
 }
 
 void TForm1::ENumeroKeyPress(QChar& key) {
-    const bool passes = key == QChar(8) || key == QLatin1Char('*') ||
-                        (key >= QLatin1Char('0') && key <= QLatin1Char('9'));
+    // Backspace edits the number; any other character must be one a number may hold.
+    const bool passes = key == QChar(8) || IsNumberCharacter(key);
     if (!passes) {
         key = QChar();
         prompts_.Beep();
@@ -270,7 +271,7 @@ void TForm1::ApriFileClick() {
         return;
     }
     if (!configFile_.LoadConfig(path)) {
-        label13_->setText(QStringLiteral("File non corretto"));
+        label13_->setText(WindowTexts::FileRejected);
     }
 }
 

@@ -6,7 +6,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "link/StatusTexts.h"
 #include "model/DeviceSettings.h"
+#include "model/WindowTexts.h"
 #include "ui/AutoSizeLabel.h"
 #include "ui/DirectoryGrid.h"
 #include "ui/FormFonts.h"
@@ -26,12 +28,12 @@ TWidget* Place(TWidget* widget, const char* name, QRect geometry) {
     return widget;
 }
 
-TAutoSizeLabel* MakeLabel(QWidget* parent, const char* name, QRect geometry, const char* text,
+TAutoSizeLabel* MakeLabel(QWidget* parent, const char* name, QRect geometry, const QString& text,
                           const QFont& font,
                           TAutoSizeLabel::TAnchor anchor = TAutoSizeLabel::TAnchor::Left) {
     auto* label = Place(new TAutoSizeLabel(anchor, parent), name, geometry);
     label->setFont(font);
-    label->SetCaption(QString::fromLatin1(text));
+    label->SetCaption(text);
     return label;
 }
 
@@ -74,7 +76,8 @@ void TForm1::CreateControls() {
 
     bevel2_ = Place(new QFrame(c), "Bevel2", {15, 46, 435, 41});
     bevel2_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    label11_ = MakeLabel(c, "Label11", {287, 134, 132, 24}, "Configurazione:", FormFonts::F1());
+    label11_ = MakeLabel(c, "Label11", {287, 134, 132, 24}, WindowTexts::ConfigurationCaption,
+                         FormFonts::F1());
     label13_ = Place(new QLabel(c), "Label13", {15, 93, 435, 19});
     label13_->setFont(FormFonts::F1());
     label13_->setTextFormat(Qt::PlainText);
@@ -82,19 +85,21 @@ void TForm1::CreateControls() {
     // On the button face a label would paint with the button-text role; the status line
     // paints in the window-text colour, which the insert messages turn red.
     label13_->setForegroundRole(QPalette::WindowText);
-    label16_ =
-        MakeLabel(c, "Label16", {123, 146, 93, 20}, "Volume TX:", FormFonts::F2(), TAnchor::Right);
+    label16_ = MakeLabel(c, "Label16", {123, 146, 93, 20}, WindowTexts::VolumeTxCaption,
+                         FormFonts::F2(), TAnchor::Right);
     label22_ =
-        MakeLabel(c, "Label22", {142, 362, 167, 20}, "Codice identificativo:", FormFonts::F2());
-    label5_ = MakeLabel(c, "Label5", {20, 246, 116, 20}, "Ritardo Comp.", FormFonts::F2());
-    label14_ =
-        MakeLabel(c, "Label14", {21, 146, 96, 20}, "Volume RX:", FormFonts::F2(), TAnchor::Right);
+        MakeLabel(c, "Label22", {142, 362, 167, 20}, WindowTexts::IdCodeCaption, FormFonts::F2());
+    label5_ =
+        MakeLabel(c, "Label5", {20, 246, 116, 20}, WindowTexts::CompDelayCaption, FormFonts::F2());
+    label14_ = MakeLabel(c, "Label14", {21, 146, 96, 20}, WindowTexts::VolumeRxCaption,
+                         FormFonts::F2(), TAnchor::Right);
     labelCom_ = MakeLabel(c, "LabelCom", {71, 55, 47, 20}, "Com1", FormFonts::F2(), TAnchor::Right);
     label2_ = MakeLabel(c, "Label2", {473, 8, 40, 16}, "NOME:", FormFonts::F3());
     label6_ = MakeLabel(c, "Label6", {695, 8, 57, 16}, "NUMERO:", FormFonts::F3());
-    label17_ = MakeLabel(c, "Label17", {124, 55, 111, 20}, "SCONNESSO", FormFonts::F2());
+    label17_ = MakeLabel(c, "Label17", {124, 55, 111, 20}, StatusTexts::LinkDown, FormFonts::F2());
     label18_ = MakeLabel(c, "Label18", {74, 625, 76, 16}, "Livello GSM:", FormFonts::F3());
-    label1_ = MakeLabel(c, "Label1", {715, 46, 143, 24}, "Numeri attuatore:", FormFonts::F1());
+    label1_ =
+        MakeLabel(c, "Label1", {715, 46, 143, 24}, WindowTexts::DirectoryCaption, FormFonts::F1());
 
     bReset_ = MakeButton(c, "BReset", {259, 53, 50, 25}, "Reset", "Valori di default");
     bleggi_ = MakeButton(c, "Bleggi", {329, 53, 45, 25}, "Leggi",

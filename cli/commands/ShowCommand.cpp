@@ -5,6 +5,7 @@
 #include "cli/formats/SettingsText.h"
 #include "cli/formats/SlotText.h"
 #include "model/Configuration.h"
+#include "model/WindowTexts.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ QString SlotRow(const QString& slot, const QString& name, const QString& number)
 }
 
 void PrintDirectory(const TNumberDirectory& directory, QTextStream& out) {
-    out << "Numeri attuatore:\n";
+    out << WindowTexts::DirectoryCaption << '\n';
     bool any = false;
     for (int slot = 0; slot < TNumberDirectory::SlotCount; ++slot) {
         const TDirectoryEntry& entry = directory.Entry(slot);
@@ -45,7 +46,8 @@ void PrintDirectory(const TNumberDirectory& directory, QTextStream& out) {
             continue;
         }
         if (!any) {
-            out << SlotRow(QStringLiteral("N:"), QStringLiteral("NOME"), QStringLiteral("NUMERO:"))
+            out << SlotRow(WindowTexts::SlotHeader, WindowTexts::NameHeader,
+                           WindowTexts::NumberHeader)
                 << '\n';
             any = true;
         }

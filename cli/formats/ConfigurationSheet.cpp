@@ -13,15 +13,10 @@
 #include "cli/formats/SettingsText.h"
 #include "cli/formats/SlotText.h"
 #include "model/Configuration.h"
+#include "model/WindowTexts.h"
 
 namespace {
 
-const QString kTitle = QStringLiteral("Programmazione Dorvanex");
-// The window's own captions: the settings' heading, the directory's and its grid's.
-const QString kSettingsHeading = QStringLiteral("Configurazione:");
-const QString kDirectoryHeading = QStringLiteral("Numeri attuatore:");
-const QStringList kDirectoryColumns = {QStringLiteral("N:"), QStringLiteral("NOME"),
-                                       QStringLiteral("NUMERO:")};
 const QString kChecked = QStringLiteral("[X]");
 const QString kUnchecked = QStringLiteral("[  ]");
 
@@ -99,7 +94,7 @@ void Fill(QTextDocument& document, const TConfiguration& configuration) {
         return format;
     }());
 
-    Heading(cursor, kSettingsHeading);
+    Heading(cursor, WindowTexts::ConfigurationCaption);
     QList<QStringList> settings;
     for (const SettingsText::TSetting& setting : SettingsText::Settings(configuration.Settings)) {
         settings.append({setting.Caption, QString::number(setting.Value)});
@@ -114,8 +109,9 @@ void Fill(QTextDocument& document, const TConfiguration& configuration) {
     cursor.insertBlock();
     AddTable(cursor, flags, 45, {12, 88}, 0);
 
-    Heading(cursor, kDirectoryHeading);
-    QList<QStringList> directory{kDirectoryColumns};
+    Heading(cursor, WindowTexts::DirectoryCaption);
+    QList<QStringList> directory{
+        {WindowTexts::SlotHeader, WindowTexts::NameHeader, WindowTexts::NumberHeader}};
     for (int slot = 0; slot < TNumberDirectory::SlotCount; ++slot) {
         const TDirectoryEntry& entry = configuration.Directory.Entry(slot);
         if (SlotText::InUse(entry)) {
@@ -131,7 +127,7 @@ void PaintHeader(QPainter& painter, const QRectF& area, const QString& fileName,
                  const QString& date, const QString& page) {
     painter.setFont(SheetFont(kHeaderPoints));
     painter.drawText(area, Qt::AlignLeft | Qt::AlignTop, fileName);
-    painter.drawText(area, Qt::AlignHCenter | Qt::AlignTop, kTitle);
+    painter.drawText(area, Qt::AlignHCenter | Qt::AlignTop, WindowTexts::Title);
     painter.drawText(area, Qt::AlignRight | Qt::AlignTop, date + QStringLiteral("   ") + page);
     painter.drawLine(area.bottomLeft(), area.bottomRight());
 }
@@ -148,7 +144,7 @@ QByteArray ConfigurationSheetPdf(const TConfiguration& configuration, const QStr
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                          QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
                                          QPageLayout::Millimeter));
-        writer.setTitle(kTitle + QStringLiteral(" - ") + fileName);
+        writer.setTitle(WindowTexts::Title + QStringLiteral(" - ") + fileName);
         writer.setCreator(QStringLiteral("dorvanex-cli"));
 
         QTextDocument document;

@@ -8,6 +8,7 @@
 #include "file/InputFile.h"
 #include "model/AnsiCodePage.h"
 #include "model/DeviceSettings.h"
+#include "model/DirectoryEditing.h"
 #include "model/Error.h"
 #include "model/NumberDirectory.h"
 
@@ -137,7 +138,7 @@ private:
         const QByteArrayView number =
             text.sliced(std::min(text.size(), qsizetype(ConfigFormat::NameFieldWidth)));
         for (const char c : number) {
-            if (!(c >= '0' && c <= '9') && c != '*' && c != ConfigFormat::FieldFill) {
+            if (!IsNumberCharacter(QLatin1Char(c)) && c != ConfigFormat::FieldFill) {
                 QByteArrayView shown = number;
                 while (shown.endsWith(ConfigFormat::FieldFill)) {
                     shown.chop(1);

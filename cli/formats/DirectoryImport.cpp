@@ -10,7 +10,9 @@
 #include "cli/formats/SlotText.h"
 #include "cli/formats/SpreadsheetCells.h"
 #include "model/AnsiCodePage.h"
+#include "model/DirectoryEditing.h"
 #include "model/NumberDirectory.h"
+#include "model/WindowTexts.h"
 
 namespace {
 
@@ -32,9 +34,9 @@ QString Shown(QChar c) {
 
 // The headings each column is known by: the list's own and the window's grid headings.
 const std::array<QStringList, ColumnCount> kHeadings = {
-    QStringList{QStringLiteral("slot"), QStringLiteral("n:")},
-    QStringList{QStringLiteral("name"), QStringLiteral("nome")},
-    QStringList{QStringLiteral("number"), QStringLiteral("numero:")},
+    QStringList{QStringLiteral("slot"), WindowTexts::SlotHeader.toLower()},
+    QStringList{QStringLiteral("name"), WindowTexts::NameHeader.toLower()},
+    QStringList{QStringLiteral("number"), WindowTexts::NumberHeader.toLower()},
 };
 
 struct THeader {
@@ -70,13 +72,8 @@ std::optional<THeader> HeaderOf(const TCsvRecord& record) {
     return header;
 }
 
-// What a number may hold: the digits and '*'.
-bool IsDialChar(QChar c) {
-    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('*');
-}
-
-bool AllDialChars(const QString& text) {
-    return std::all_of(text.begin(), text.end(), IsDialChar);
+bool AllNumberCharacters(const QString& text) {
+    return std::all_of(text.begin(), text.end(), IsNumberCharacter);
 }
 
 class TRowChecker {
@@ -145,7 +142,7 @@ public:
                           .arg(TNumberDirectory::DigitCellCount));
         }
         for (QChar c : number) {
-            if (!IsDialChar(c)) {
+            if (!IsNumberCharacter(c)) {
                 Add(line,
                     QStringLiteral("number \"%1\" has a character other than 0 to 9 and *: %2")
                         .arg(number, Shown(c)));
@@ -171,7 +168,7 @@ private:
         if (plus) {
             written.replace(0, 1, QStringLiteral("00"));
         }
-        if (!(plus || spaces) || !AllDialChars(written)) {
+        if (!(plus || spaces) || !AllNumberCharacters(written)) {
             return false;
         }
         Add(line, QStringLiteral("number \"%1\": write it as \"%2\" (%3)")

@@ -1,12 +1,13 @@
 #include "cli/formats/SettingsText.h"
 
 #include "model/DeviceSettings.h"
+#include "model/WindowTexts.h"
 
 namespace SettingsText {
 
 QStringList Captions() {
-    return {QStringLiteral("Codice identificativo:"), QStringLiteral("Volume RX:"),
-            QStringLiteral("Volume TX:"), QStringLiteral("Ritardo Comp.")};
+    return {WindowTexts::IdCodeCaption, WindowTexts::VolumeRxCaption, WindowTexts::VolumeTxCaption,
+            WindowTexts::CompDelayCaption};
 }
 
 QList<TSetting> Settings(const TDeviceSettings& settings) {

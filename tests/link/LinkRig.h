@@ -8,6 +8,7 @@
 #include "link/EepromImage.h"
 #include "model/Configuration.h"
 #include "model/Error.h"
+#include "sim/DeviceImages.h"
 #include "tests/support/FakeSerialPort.h"
 #include "tests/support/RecordingLinkView.h"
 #include "tests/support/VirtualClock.h"
@@ -53,15 +54,11 @@ struct TLinkRig {
 // A configured dialer's image: settings off their defaults, some flags, numbers in slots 0
 // and 999.
 inline QByteArray SampleImage() {
-    TConfiguration configuration;
-    configuration.Settings.SetIdCode(4);
-    configuration.Settings.SetVolumeRx(8);
-    configuration.Settings.SetVolumeTx(2);
-    configuration.Settings.SetCompDelay(7);
-    configuration.Settings.SetOptionFlag(TDeviceSettings::BatteryNiMh, true);
-    configuration.Settings.SetOptionFlag(TDeviceSettings::RingTone, true);
-    configuration.Directory.ApplyStartupValues();
-    configuration.Directory.StoreEntry(0, QString(), QStringLiteral("0612345678"));
-    configuration.Directory.StoreEntry(999, QString(), QStringLiteral("112"));
-    return TEepromImage::Encode(configuration);
+    return DeviceImages::Programmed(
+        {4,
+         8,
+         2,
+         7,
+         {TDeviceSettings::BatteryNiMh, TDeviceSettings::RingTone},
+         {{0, QStringLiteral("0612345678")}, {999, QStringLiteral("112")}}});
 }
