@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "Version.h"
+#include "app/DisplayCheck.h"
 #include "link/ComPort.h"
-#include "ui/DisplayCheck.h"
 #include "ui/MainUnit.h"
 #include "ui/WidgetPrompts.h"
 #include "ui/WindowClock.h"

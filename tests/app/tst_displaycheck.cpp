@@ -1,7 +1,7 @@
 // Starting without a display: a clear message naming xvfb-run instead of Qt's abort.
 #include <QTest>
 
-#include "ui/DisplayCheck.h"
+#include "app/DisplayCheck.h"
 
 class TDisplayCheckTest : public QObject {
     Q_OBJECT
