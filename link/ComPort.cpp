@@ -2,19 +2,12 @@
 
 #include <QDeadlineTimer>
 #include <QScopedValueRollback>
-#include <QSocketNotifier>
-#include <QThread>
-#include <cerrno>
 #include <chrono>
 #include <climits>
 
 #include "link/PortNames.h"
+#include "link/SerialLine.h"
 #include "model/Error.h"
-
-#include <poll.h>
-#include <sys/ioctl.h>
-#include <termios.h>
-#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -114,66 +107,21 @@ void TComPort::Close() {
     }
 }
 
-// Written straight to the descriptor: the port's own buffered write would read (and announce
-// received bytes) while it waits, and would not tell which system call failed.
+// Written straight to the line: the port's own buffered write would read (and announce
+// received bytes) while it waits, and would not tell which system call failed. The write
+// returns once the line has sent the bytes, so a pause after a write is a pause on the line.
 qint64 TComPort::Write(QByteArrayView bytes) {
     if (!IsOpen()) {
         throw TError(QStringLiteral("Port Not Open"));
     }
     const QDeadlineTimer deadline(kWriteTimeoutPerByte * bytes.size() + kWriteTimeoutConstant);
-    const int descriptor = port_.handle();
-    qsizetype handedOver = 0;
-    while (handedOver < bytes.size()) {
-        const ssize_t written =
-            ::write(descriptor, bytes.data() + handedOver, size_t(bytes.size() - handedOver));
-        if (written >= 0) {
-            handedOver += written;
-        } else if (errno == EINTR) {
-            continue;
-        } else if (errno != EAGAIN) {
-            throw TError(WithCode("WriteFile function failed", errno));
-        } else if (!WaitUntilWritable(deadline)) {
-            break;
-        }
+    const SerialLine::TWriteResult result = SerialLine::Write(port_, bytes, deadline);
+    if (result.ErrorCode != 0) {
+        throw TError(WithCode("WriteFile function failed", result.ErrorCode));
     }
-    WaitForLineIdle(deadline);
-    const qint64 stillQueued = LineOutputQueued();
-    if (stillQueued > 0) {
-        // A write that ran out of time ends here: what it did not send never goes out later.
-        ::tcflush(descriptor, TCOFLUSH);
-    }
-    return qMax<qint64>(0, handedOver - stillQueued);
-}
-
-bool TComPort::WaitUntilWritable(const QDeadlineTimer& deadline) const {
-    pollfd descriptor{port_.handle(), POLLOUT, 0};
-    while (!deadline.hasExpired()) {
-        const int ready = ::poll(&descriptor, 1, int(qMax<qint64>(1, deadline.remainingTime())));
-        if (ready > 0) {
-            return true;
-        }
-        if (ready < 0 && errno != EINTR) {
-            return true;  // the next write reports the failure
-        }
-    }
-    return false;
-}
-
-// The kernel has taken the bytes; wait until the line has sent them too, so that a pause
-// after a write is a pause on the line. The queue count leaves out the few bytes already in
-// the chip's transmit buffer: once it is empty, the drain waits for those as well.
-void TComPort::WaitForLineIdle(const QDeadlineTimer& deadline) const {
-    while (LineOutputQueued() > 0 && !deadline.hasExpired()) {
-        QThread::msleep(1);
-    }
-    if (LineOutputQueued() == 0) {
-        ::tcdrain(port_.handle());
-    }
-}
-
-qint64 TComPort::LineOutputQueued() const {
-    int queued = 0;
-    return ::ioctl(port_.handle(), TIOCOUTQ, &queued) == 0 ? queued : 0;
+    // A write that ran out of time ends here: what it did not send never goes out later.
+    const qint64 dropped = SerialLine::Drain(port_, deadline);
+    return qMax<qint64>(0, result.HandedOver - dropped);
 }
 
 QByteArray TComPort::Read(int count) {
@@ -224,24 +172,16 @@ void TComPort::NoteError(QSerialPort::SerialPortError error) {
     if (error == QSerialPort::NoError) {
         return;
     }
-    lastSystemError_ = errno;
+    lastSystemError_ = SerialLine::LastErrorCode();
+    // A line that hung up (an unplugged adapter, a closed pseudo-terminal) stays readable with
+    // nothing to read: left watched, it would wake the event loop without pause until the port
+    // is closed.
     if (IsOpen() && (error == QSerialPort::ReadError || error == QSerialPort::ResourceError)) {
         receiveStopped_ = true;
-        StopWatchingLine();
-    }
-}
-
-// A line that hung up (an unplugged adapter, a closed pseudo-terminal) stays readable with
-// nothing to read: left watched, it would wake the event loop without pause until the port
-// is closed. Closing and opening the port watches it again.
-void TComPort::StopWatchingLine() {
-    for (QSocketNotifier* notifier : port_.findChildren<QSocketNotifier*>()) {
-        if (notifier->type() == QSocketNotifier::Read) {
-            notifier->setEnabled(false);
-        }
+        SerialLine::StopWatchingInput(port_);
     }
 }
 
 int TComPort::SystemErrorCode() const {
-    return lastSystemError_ != 0 ? lastSystemError_ : EIO;
+    return lastSystemError_ != 0 ? lastSystemError_ : SerialLine::IoErrorCode();
 }

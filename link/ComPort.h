@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDeadlineTimer>
 #include <QObject>
 #include <QSerialPort>
 
@@ -9,7 +8,7 @@
 // The serial port component: 9600 baud, 8N1, no flow control, DTR and RTS held off.
 // Received bytes are announced from the event loop only, through one queued call that covers
 // everything queued by then, so a handler never runs inside a blocking write.
-// Port names are those of PortNames; the device side is POSIX.
+// Port names are those of PortNames; what the system does beyond QSerialPort is in SerialLine.
 class TComPort : public QObject, public ISerialPort {
     Q_OBJECT
 public:
@@ -34,11 +33,7 @@ private:
     void ApplyLineSettings();
     void ScheduleReceiveEvent();
     void DeliverReceiveEvent();
-    bool WaitUntilWritable(const QDeadlineTimer& deadline) const;
-    void WaitForLineIdle(const QDeadlineTimer& deadline) const;
-    qint64 LineOutputQueued() const;
     void NoteError(QSerialPort::SerialPortError error);
-    void StopWatchingLine();
     int SystemErrorCode() const;
 
     QSerialPort port_;
