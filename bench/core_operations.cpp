@@ -38,7 +38,7 @@ BENCHMARK(Decode);
 void SaveConfig(benchmark::State& state) {
     TConfiguration model;
     FullModel::Fill(model);
-    TConfigFile file(model.Settings, model.Directory);
+    TConfigFile file(model);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.dat"));
     for (auto _ : state) {
@@ -52,9 +52,9 @@ void LoadConfig(benchmark::State& state) {
     FullModel::Fill(source);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.dat"));
-    TConfigFile(source.Settings, source.Directory).SaveConfig(path);
+    TConfigFile(source).SaveConfig(path);
     TConfiguration target;
-    TConfigFile file(target.Settings, target.Directory);
+    TConfigFile file(target);
     for (auto _ : state) {
         benchmark::DoNotOptimize(file.LoadConfig(path));
     }

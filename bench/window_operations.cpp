@@ -80,7 +80,7 @@ void OpenFullDat(benchmark::State& state) {
     {
         TConfiguration configuration;
         FullModel::Fill(configuration);
-        TConfigFile(configuration.Settings, configuration.Directory).SaveConfig(path);
+        TConfigFile(configuration).SaveConfig(path);
     }
     TWindow window;
     window.prompts.SetFileName(path);

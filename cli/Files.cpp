@@ -19,7 +19,7 @@ namespace {
 }  // namespace
 
 void LoadConfiguration(const QString& path, TConfiguration& into) {
-    TConfigFile file(into.Settings, into.Directory);
+    TConfigFile file(into);
     bool marked = false;
     try {
         marked = file.LoadConfig(path);
@@ -32,7 +32,7 @@ void LoadConfiguration(const QString& path, TConfiguration& into) {
 }
 
 void SaveConfiguration(const QString& path, TConfiguration& from) {
-    TConfigFile file(from.Settings, from.Directory);
+    TConfigFile file(from);
     try {
         file.SaveConfig(path);
     } catch (const TError& error) {

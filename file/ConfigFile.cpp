@@ -4,9 +4,8 @@
 #include "file/ConfigReader.h"
 #include "file/ConfigWriter.h"
 #include "file/InputFile.h"
-#include "model/DeviceSettings.h"
+#include "model/Configuration.h"
 #include "model/Error.h"
-#include "model/NumberDirectory.h"
 
 namespace {
 
@@ -16,17 +15,16 @@ constexpr qint64 kReadLimit = 1024 * 1024;
 
 }  // namespace
 
-TConfigFile::TConfigFile(TDeviceSettings& settings, TNumberDirectory& directory)
-    : settings_(settings), directory_(directory) {}
+TConfigFile::TConfigFile(TConfiguration& configuration) : configuration_(configuration) {}
 
 void TConfigFile::SaveConfig(const QString& path) {
-    WriteFileAtomically(path, ConfigFileBytes(settings_, directory_));
+    WriteFileAtomically(path, ConfigFileBytes(configuration_));
 }
 
 bool TConfigFile::LoadConfig(const QString& path) {
-    TDeviceSettings::TUpdateScope settingsScope(settings_);
-    TNumberDirectory::TUpdateScope directoryScope(directory_);
-    directory_.ClearAll();
+    TDeviceSettings::TUpdateScope settingsScope(configuration_.Settings);
+    TNumberDirectory::TUpdateScope directoryScope(configuration_.Directory);
+    configuration_.Directory.ClearAll();
 
     InputFile::OpenRegular(channel_, path);
     currentFileName_ = path;
@@ -39,14 +37,13 @@ bool TConfigFile::LoadConfig(const QString& path) {
     if (!start.Whole) {
         // Tried aside first: a file whose configuration runs past the limit is refused before
         // any of it is loaded.
-        TDeviceSettings scratchSettings;
-        TNumberDirectory scratchDirectory;
-        const TConfigReadResult trial = ReadConfig(start.Bytes, scratchSettings, scratchDirectory);
+        TConfiguration scratch;
+        const TConfigReadResult trial = ReadConfig(start.Bytes, scratch);
         if (trial.Marked && trial.RanOut) {
             throw TError(QStringLiteral("file too large for a configuration"));
         }
     }
-    return ReadConfig(start.Bytes, settings_, directory_).Marked;
+    return ReadConfig(start.Bytes, configuration_).Marked;
 }
 
 void TConfigFile::CloseIfOpen() {

@@ -3,22 +3,21 @@
 #include <QFile>
 #include <QString>
 
-class TDeviceSettings;
-class TNumberDirectory;
+struct TConfiguration;
 
 // Reader and writer of the ".dat" configuration files.
 // Input and output failures raise TError with the platform's message.
 class TConfigFile {
 public:
-    TConfigFile(TDeviceSettings& settings, TNumberDirectory& directory);
+    explicit TConfigFile(TConfiguration& configuration);
 
-    // Writes the whole model. The file is replaced atomically: a failure part-way leaves the
-    // file that was there before untouched (see WriteFileAtomically).
+    // Writes the whole configuration. The file is replaced atomically: a failure part-way leaves
+    // the file that was there before untouched (see WriteFileAtomically).
     void SaveConfig(const QString& path);
 
     // Clears the directory, then loads the file. Returns false when the file lacks its
-    // marker (settings and flags unchanged, directory left cleared). The model is notified
-    // once per object. Only regular files are read, and only their first megabyte: a file
+    // marker (settings and flags unchanged, directory left cleared). Settings and directory are
+    // notified once each. Only regular files are read, and only their first megabyte: a file
     // whose configuration would run past it is refused.
     bool LoadConfig(const QString& path);
 
@@ -29,8 +28,7 @@ public:
     void CloseIfOpen();
 
 private:
-    TDeviceSettings& settings_;
-    TNumberDirectory& directory_;
+    TConfiguration& configuration_;
     QFile channel_;  // open only inside LoadConfig
     QString currentFileName_;
 };

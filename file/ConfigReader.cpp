@@ -5,8 +5,7 @@
 
 #include "file/ConfigFormat.h"
 #include "model/AnsiCodePage.h"
-#include "model/DeviceSettings.h"
-#include "model/NumberDirectory.h"
+#include "model/Configuration.h"
 
 using namespace ConfigFormat;
 
@@ -97,8 +96,7 @@ TDirectoryEntry ReadRecord(TByteCursor& cursor) {
 
 }  // namespace
 
-TConfigReadResult ReadConfig(QByteArrayView bytes, TDeviceSettings& settings,
-                             TNumberDirectory& directory) {
+TConfigReadResult ReadConfig(QByteArrayView bytes, TConfiguration& configuration) {
     TByteCursor cursor(bytes);
     const QChar marker = cursor.ReadChar();
     cursor.SkipLine();
@@ -109,9 +107,9 @@ TConfigReadResult ReadConfig(QByteArrayView bytes, TDeviceSettings& settings,
         const QChar ch = cursor.ReadChar();
         cursor.SkipLine();
         if (line.Kind == TLineKind::Setting) {
-            StoreSetting(settings, line.Setting, ch);
+            StoreSetting(configuration.Settings, line.Setting, ch);
         } else if (line.Kind == TLineKind::Flag) {
-            settings.SetOptionFlag(line.Flag, ch == QLatin1Char(FlagSet));
+            configuration.Settings.SetOptionFlag(line.Flag, ch == QLatin1Char(FlagSet));
         }
     }
     for (int i = 0; i < FillerLineCount; ++i) {
@@ -119,7 +117,7 @@ TConfigReadResult ReadConfig(QByteArrayView bytes, TDeviceSettings& settings,
     }
     // Records past the last slot have nowhere to go and are not read.
     for (int slot = 0; slot < TNumberDirectory::SlotCount && !cursor.AtEnd(); ++slot) {
-        directory.SetEntry(slot, ReadRecord(cursor));
+        configuration.Directory.SetEntry(slot, ReadRecord(cursor));
     }
     return {true, cursor.RanOut()};
 }

@@ -2,8 +2,7 @@
 
 #include <QByteArrayView>
 
-class TDeviceSettings;
-class TNumberDirectory;
+struct TConfiguration;
 
 // How far the reading rules got through the bytes they were given.
 struct TConfigReadResult {
@@ -13,8 +12,8 @@ struct TConfigReadResult {
     bool RanOut = false;
 };
 
-// Reads the bytes of a ".dat" file into the model by the format's reading rules: settings and
-// flags from the first character of lines 2..27, then one fixed-width record per slot until the
-// file ends, a 0x1A is met or the last slot is filled. The directory is not cleared first.
-TConfigReadResult ReadConfig(QByteArrayView bytes, TDeviceSettings& settings,
-                             TNumberDirectory& directory);
+// Reads the bytes of a ".dat" file into the configuration by the format's reading rules:
+// settings and flags from the first character of lines 2..27, then one fixed-width record per
+// slot until the file ends, a 0x1A is met or the last slot is filled. The directory is not
+// cleared first.
+TConfigReadResult ReadConfig(QByteArrayView bytes, TConfiguration& configuration);

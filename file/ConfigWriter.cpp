@@ -2,8 +2,7 @@
 
 #include "file/ConfigFormat.h"
 #include "model/AnsiCodePage.h"
-#include "model/DeviceSettings.h"
-#include "model/NumberDirectory.h"
+#include "model/Configuration.h"
 
 using namespace ConfigFormat;
 
@@ -45,20 +44,20 @@ QByteArray Field(QStringView text, int width) {
 
 }  // namespace
 
-QByteArray ConfigFileBytes(const TDeviceSettings& settings, const TNumberDirectory& directory) {
+QByteArray ConfigFileBytes(const TConfiguration& configuration) {
     QByteArray bytes;
     bytes.reserve(kHeaderLineCount * 3 + TNumberDirectory::SlotCount * kRecordLength);
     auto appendLine = [&bytes](const QByteArray& text) { bytes.append(text).append(LineEnd); };
 
     appendLine(QByteArray(1, Marker));
     for (const TValueLine& line : ValueLines) {
-        appendLine(ValueLineText(settings, line));
+        appendLine(ValueLineText(configuration.Settings, line));
     }
     for (int i = 0; i < FillerLineCount; ++i) {
         appendLine(QByteArray(1, FillerMark));
     }
     for (int s = 0; s < TNumberDirectory::SlotCount; ++s) {
-        const TDirectoryEntry& entry = directory.Entry(s);
+        const TDirectoryEntry& entry = configuration.Directory.Entry(s);
         appendLine(Field(entry.Name, NameFieldWidth) + Field(entry.NumberText(), NumberFieldWidth));
     }
     return bytes;

@@ -2,8 +2,8 @@
 
 #include <QByteArray>
 
-class TDeviceSettings;
-class TNumberDirectory;
+struct TConfiguration;
 
-// The complete bytes of a ".dat" file for the model: 43 header lines and one record per slot.
-QByteArray ConfigFileBytes(const TDeviceSettings& settings, const TNumberDirectory& directory);
+// The complete bytes of a ".dat" file for the configuration: 43 header lines and one record
+// per slot.
+QByteArray ConfigFileBytes(const TConfiguration& configuration);

@@ -47,7 +47,7 @@ TForm1::TForm1(ISerialPort& port, ILinkClock& clock, IUserPrompts& prompts, QWid
       port_(port, gate_),
       linkView_(*this),
       link_(port_, clock_, linkView_, configuration_),
-      configFile_(configuration_.Settings, configuration_.Directory) {
+      configFile_(configuration_) {
     FormFonts::InstallSubstitutes();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(WindowTexts::Title);

@@ -26,14 +26,6 @@ const QString kSample = QStringLiteral(DORVANEX_TEST_DATA "/sample.dat");
 constexpr double kTimeScale = 0.05;
 const QString kTimeScaleText = QString::number(kTimeScale);
 
-bool Load(TConfiguration& configuration, const QString& path) {
-    return TConfigFile(configuration.Settings, configuration.Directory).LoadConfig(path);
-}
-
-void Save(TConfiguration& configuration, const QString& path) {
-    TConfigFile(configuration.Settings, configuration.Directory).SaveConfig(path);
-}
-
 }  // namespace
 
 class TCliDeviceTest : public QObject {
@@ -57,7 +49,7 @@ private slots:
         QCOMPARE(ProgressTenths(run.Out), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
         QVERIFY2(run.Out.contains("\n32768/32768 bytes  100%\n"), qPrintable(run.Out));
         TConfiguration read;
-        QVERIFY(Load(read, out));
+        QVERIFY(TConfigFile(read).LoadConfig(out));
         QCOMPARE(TEepromImage::Encode(read), DeviceImages::Configured());
         QCOMPARE(read.Directory.Entry(2).Name, QString::fromUtf8("PERCHÈ          "));
         QCOMPARE(device_->DisconnectCount(), 1);
@@ -111,10 +103,10 @@ private slots:
         // the dialer started with (which is what the backup holds).
         StartDevice({});
         TConfiguration toWrite;
-        QVERIFY(Load(toWrite, kSample));
+        QVERIFY(TConfigFile(toWrite).LoadConfig(kSample));
         toWrite.Directory.SetName(0, "BACKUP TEST");
         const QString file = dir_->filePath("plan.dat");
-        Save(toWrite, file);
+        TConfigFile(toWrite).SaveConfig(file);
 
         const TCliRun run = Cli({"write", "--port", port_, file, "--verify"});
         QCOMPARE(run.Err, QString());
@@ -130,7 +122,7 @@ private slots:
         QCOMPARE(backups.size(), 1);
         QVERIFY(run.Out.contains("Backup: " + dir_->filePath(backups.first()) + '\n'));
         TConfiguration backup;
-        QVERIFY(Load(backup, dir_->filePath(backups.first())));
+        QVERIFY(TConfigFile(backup).LoadConfig(dir_->filePath(backups.first())));
         QCOMPARE(TEepromImage::Encode(backup), DeviceImages::Configured());
         // The device holds no names, so the backup has none.
         QCOMPARE(backup.Directory.Entry(0).Name, QString(16, ' '));
@@ -139,7 +131,7 @@ private slots:
     void verifyReportsWhatTheDeviceHoldsOtherwise() {
         // The dialer reads back sample.dat with one setting, one flag and one slot changed.
         TConfiguration held;
-        QVERIFY(Load(held, kSample));
+        QVERIFY(TConfigFile(held).LoadConfig(kSample));
         held.Settings.SetVolumeTx(4);
         held.Settings.SetOptionFlag(TDeviceSettings::DialTone, true);
         held.Directory.StoreEntry(1, "ANNA", "999");
@@ -157,7 +149,7 @@ private slots:
                          "dorvanex-cli write: 3 difference(s) between the device and " + kSample}));
         QCOMPARE(run.ExitCode, 1);
         TConfiguration sample;
-        QVERIFY(Load(sample, kSample));
+        QVERIFY(TConfigFile(sample).LoadConfig(kSample));
         QCOMPARE(device_->StoredImage(), TEepromImage::Encode(sample));
         QVERIFY(QDir(QFileInfo(kSample).path()).entryList({"sample-backup-*"}).isEmpty());
     }

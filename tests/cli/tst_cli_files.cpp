@@ -15,12 +15,11 @@ namespace {
 const QString kSample = QStringLiteral(DORVANEX_TEST_DATA "/sample.dat");
 
 // sample.dat with `change` applied, saved at `path`.
-void SaveChangedSample(const QString& path,
-                       const std::function<void(TDeviceSettings&, TNumberDirectory&)>& change) {
+void SaveChangedSample(const QString& path, const std::function<void(TConfiguration&)>& change) {
     TConfiguration sample;
-    TConfigFile file(sample.Settings, sample.Directory);
+    TConfigFile file(sample);
     QVERIFY(file.LoadConfig(kSample));
-    change(sample.Settings, sample.Directory);
+    change(sample);
     file.SaveConfig(path);
 }
 
@@ -185,7 +184,7 @@ private slots:
         const TCliRun run = RunCli({"encode", kSample, "-o", image});
         QCOMPARE(run.ExitCode, 0);
         TConfiguration sample;
-        TConfigFile file(sample.Settings, sample.Directory);
+        TConfigFile file(sample);
         QVERIFY(file.LoadConfig(kSample));
         QCOMPARE(ReadBytes(image), TEepromImage::Encode(sample));
     }
@@ -201,7 +200,7 @@ private slots:
         const QString nameless = dir_->filePath("nameless.dat");
         QCOMPARE(RunCli({"decode", image, "-o", nameless}).ExitCode, 0);
         TConfiguration decoded;
-        TConfigFile file(decoded.Settings, decoded.Directory);
+        TConfigFile file(decoded);
         QVERIFY(file.LoadConfig(nameless));
         QCOMPARE(decoded.Directory.Entry(0).Name, QString(16, ' '));
         QCOMPARE(decoded.Directory.Entry(0).NumberText(), QString("0123456789").leftJustified(24));
@@ -241,9 +240,9 @@ private slots:
 
     void exportQuotesWhatNeedsIt() {
         const QString dat = dir_->filePath("quoted.dat");
-        SaveChangedSample(dat, [](TDeviceSettings&, TNumberDirectory& directory) {
-            directory.ClearAll();
-            directory.StoreEntry(4, "ROSSI, \"M\"", "12");
+        SaveChangedSample(dat, [](TConfiguration& sample) {
+            sample.Directory.ClearAll();
+            sample.Directory.StoreEntry(4, "ROSSI, \"M\"", "12");
         });
         const TCliRun run = RunCli({"export", dat});
         QCOMPARE(run.Out, QString("slot,name,number\r\n4,\"ROSSI, \"\"M\"\"\",12\r\n"));
@@ -269,12 +268,12 @@ private slots:
         const QString a = dir_->filePath("A.dat");
         const QString b = dir_->filePath("B.dat");
         QVERIFY(QFile::copy(kSample, a));
-        SaveChangedSample(b, [changed](TDeviceSettings& settings, TNumberDirectory& directory) {
+        SaveChangedSample(b, [changed](TConfiguration& sample) {
             if (changed) {
-                settings.SetVolumeRx(5);
-                settings.SetOptionFlag(TDeviceSettings::DialTone, true);
-                directory.StoreEntry(1, "ANNA", "*13");
-                directory.StoreEntry(5, "new", "77");
+                sample.Settings.SetVolumeRx(5);
+                sample.Settings.SetOptionFlag(TDeviceSettings::DialTone, true);
+                sample.Directory.StoreEntry(1, "ANNA", "*13");
+                sample.Directory.StoreEntry(5, "new", "77");
             }
         });
         QVERIFY(QDir::setCurrent(dir_->path()));

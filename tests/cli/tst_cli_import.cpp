@@ -16,7 +16,7 @@ using TSlots = QList<std::tuple<int, QString, QString>>;  // slot, name as store
 
 std::unique_ptr<TConfiguration> Load(const QString& path) {
     auto loaded = std::make_unique<TConfiguration>();
-    TConfigFile file(loaded->Settings, loaded->Directory);
+    TConfigFile file(*loaded);
     if (!file.LoadConfig(path)) {
         return nullptr;
     }
@@ -262,7 +262,7 @@ private slots:
         const QString base = dir_->filePath("base.dat");
         {
             TConfiguration sample;
-            TConfigFile file(sample.Settings, sample.Directory);
+            TConfigFile file(sample);
             QVERIFY(file.LoadConfig(kSample));
             if (formulaNames) {
                 const QStringList names = {"=SUM(A1)", "+39 CASA", "-MENO", "@CASA",

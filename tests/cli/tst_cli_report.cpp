@@ -9,8 +9,7 @@
 #include <memory>
 
 #include "file/ConfigFile.h"
-#include "model/DeviceSettings.h"
-#include "model/NumberDirectory.h"
+#include "model/Configuration.h"
 #include "tests/cli/CliProcess.h"
 
 namespace {
@@ -90,13 +89,13 @@ private slots:
     void theDirectoryRepeatsItsHeadingOnEveryPage() {
         const QString dat = dir_->filePath("full.dat");
         {
-            TDeviceSettings settings;
-            TNumberDirectory directory;
+            TConfiguration full;
             for (int slot = 0; slot < TNumberDirectory::SlotCount; ++slot) {
-                directory.StoreEntry(slot, QStringLiteral("CLIENTE %1").arg(slot),
-                                     QStringLiteral("0039%1").arg(slot, 6, 10, QLatin1Char('0')));
+                full.Directory.StoreEntry(
+                    slot, QStringLiteral("CLIENTE %1").arg(slot),
+                    QStringLiteral("0039%1").arg(slot, 6, 10, QLatin1Char('0')));
             }
-            TConfigFile(settings, directory).SaveConfig(dat);
+            TConfigFile(full).SaveConfig(dat);
         }
         const TCliRun run = RunCli({"report", dat, "-o", pdf_}, WithoutDisplay());
         QCOMPARE(run.ExitCode, 0);

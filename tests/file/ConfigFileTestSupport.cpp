@@ -42,8 +42,8 @@ QString SlotText(const TNumberDirectory& directory, int slot) {
     return directory.Entry(slot).Name + u'|' + directory.Entry(slot).NumberText();
 }
 
-void SetSampleModel(TModel& model) {
-    TDeviceSettings& s = model.settings;
+void SetSampleModel(TConfiguration& model) {
+    TDeviceSettings& s = model.Settings;
     s.SetIdCode(7);
     s.SetVolumeRx(2);
     s.SetVolumeTx(9);
@@ -51,7 +51,7 @@ void SetSampleModel(TModel& model) {
     for (const int flag : {0, 2, 5, 6, 8, 10}) {
         s.SetOptionFlag(flag, true);
     }
-    TNumberDirectory& d = model.directory;
+    TNumberDirectory& d = model.Directory;
     d.StoreEntry(0, QStringLiteral("mario"), QStringLiteral("0123456789"));
     d.StoreEntry(1, QStringLiteral("anna"), QStringLiteral("*12"));
     d.StoreEntry(2, QStringLiteral("PERCH\u00C8"), QStringLiteral("5551234"));

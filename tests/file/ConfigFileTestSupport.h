@@ -5,14 +5,7 @@
 #include <QString>
 
 #include "file/ConfigFile.h"
-#include "model/DeviceSettings.h"
-#include "model/NumberDirectory.h"
-
-struct TModel {
-    TDeviceSettings settings;
-    TNumberDirectory directory;
-    TConfigFile file{settings, directory};
-};
+#include "model/Configuration.h"
 
 QByteArray Fixture(const QString& name);
 QByteArray ReadBytes(const QString& path);
@@ -26,4 +19,4 @@ QString FlagsText(const TDeviceSettings& settings);
 QString SlotText(const TNumberDirectory& directory, int slot);
 
 // The model that sample.dat describes.
-void SetSampleModel(TModel& model);
+void SetSampleModel(TConfiguration& model);

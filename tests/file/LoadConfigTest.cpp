@@ -58,36 +58,37 @@ QString Subs(int count) {
     return QString(count, kSub);
 }
 
-void SetEarlierModel(TModel& model) {
-    model.settings.SetIdCode(6);
-    model.settings.SetVolumeRx(6);
-    model.settings.SetVolumeTx(6);
-    model.settings.SetCompDelay(6);
+void SetEarlierModel(TConfiguration& model) {
+    model.Settings.SetIdCode(6);
+    model.Settings.SetVolumeRx(6);
+    model.Settings.SetVolumeTx(6);
+    model.Settings.SetCompDelay(6);
     for (int i = 0; i < TDeviceSettings::FlagCount; ++i) {
-        model.settings.SetOptionFlag(i, true);
+        model.Settings.SetOptionFlag(i, true);
     }
-    model.directory.StoreEntry(5, QStringLiteral("VECCHIO"), QStringLiteral("1"));
+    model.Directory.StoreEntry(5, QStringLiteral("VECCHIO"), QStringLiteral("1"));
 }
 
 }  // namespace
 
 void TConfigFileTest::loadsFixture() {
-    TModel model;
-    QVERIFY(model.file.LoadConfig(QStringLiteral(DORVANEX_TEST_DATA "/sample.dat")));
+    TConfiguration model;
+    TConfigFile file(model);
+    QVERIFY(file.LoadConfig(QStringLiteral(DORVANEX_TEST_DATA "/sample.dat")));
 
-    QCOMPARE(SettingsText(model.settings), kSampleSettings);
-    QCOMPARE(FlagsText(model.settings), kSampleFlags);
-    QCOMPARE(SlotText(model.directory, 0), kMarioSlot);
-    QCOMPARE(SlotText(model.directory, 1),
+    QCOMPARE(SettingsText(model.Settings), kSampleSettings);
+    QCOMPARE(FlagsText(model.Settings), kSampleFlags);
+    QCOMPARE(SlotText(model.Directory, 0), kMarioSlot);
+    QCOMPARE(SlotText(model.Directory, 1),
              QStringLiteral("ANNA            |*12                     "));
-    QCOMPARE(SlotText(model.directory, 2),
+    QCOMPARE(SlotText(model.Directory, 2),
              QStringLiteral("PERCH\u00C8          |5551234                 "));
-    QCOMPARE(SlotText(model.directory, 999),
+    QCOMPARE(SlotText(model.Directory, 999),
              QStringLiteral("ULTIMO          |123456789012345678901234"));
     for (int s = 3; s < 999; ++s) {
-        QCOMPARE(SlotText(model.directory, s), kBlankSlot);
+        QCOMPARE(SlotText(model.Directory, s), kBlankSlot);
     }
-    QVERIFY(model.file.CurrentFileName().isEmpty());
+    QVERIFY(file.CurrentFileName().isEmpty());
 }
 
 void TConfigFileTest::readerEdgeCases_data() {
@@ -176,19 +177,20 @@ void TConfigFileTest::readerEdgeCases() {
     QTemporaryDir dir;
     const QString path = dir.filePath("edge.dat");
     WriteBytes(path, bytes);
-    TModel model;
+    TConfiguration model;
+    TConfigFile file(model);
     SetEarlierModel(model);
 
-    QCOMPARE(model.file.LoadConfig(path), accepted);
-    QCOMPARE(SettingsText(model.settings), settings);
-    QCOMPARE(FlagsText(model.settings), flags);
+    QCOMPARE(file.LoadConfig(path), accepted);
+    QCOMPARE(SettingsText(model.Settings), settings);
+    QCOMPARE(FlagsText(model.Settings), flags);
     for (int s = 0; s < leading.size(); ++s) {
-        QCOMPARE(SlotText(model.directory, s), leading[s]);
+        QCOMPARE(SlotText(model.Directory, s), leading[s]);
     }
     for (int s = int(leading.size()); s < TNumberDirectory::SlotCount; ++s) {
-        QCOMPARE(model.directory.Entry(s), TDirectoryEntry());
+        QCOMPARE(model.Directory.Entry(s), TDirectoryEntry());
     }
-    QVERIFY(model.file.CurrentFileName().isEmpty());
+    QVERIFY(file.CurrentFileName().isEmpty());
 }
 
 void TConfigFileTest::recordsAfterTheLastSlotIgnored() {
@@ -201,10 +203,11 @@ void TConfigFileTest::recordsAfterTheLastSlotIgnored() {
     const QString path = dir.filePath("long.dat");
     WriteBytes(path, bytes);
 
-    TModel model;
-    QVERIFY(model.file.LoadConfig(path));
-    QCOMPARE(SlotText(model.directory, 0), "N0              |0" + QString(23, ' '));
-    QCOMPARE(SlotText(model.directory, 999), "N999            |999" + QString(21, ' '));
+    TConfiguration model;
+    TConfigFile file(model);
+    QVERIFY(file.LoadConfig(path));
+    QCOMPARE(SlotText(model.Directory, 0), "N0              |0" + QString(23, ' '));
+    QCOMPARE(SlotText(model.Directory, 999), "N999            |999" + QString(21, ' '));
 }
 
 void TConfigFileTest::openFailure_data() {
@@ -230,17 +233,18 @@ void TConfigFileTest::openFailure() {
     QTemporaryDir dir;
     QCOMPARE(mkfifo(QFile::encodeName(dir.filePath("fifo.dat")).constData(), 0600), 0);
     QVERIFY(QFile::link(dir.filePath("loop.dat"), dir.filePath("loop.dat")));
-    TModel model;
+    TConfiguration model;
+    TConfigFile file(model);
     SetEarlierModel(model);
     try {
-        model.file.LoadConfig(target.contains("%1") ? target.arg(dir.path()) : target);
+        file.LoadConfig(target.contains("%1") ? target.arg(dir.path()) : target);
         QFAIL("no error raised");
     } catch (const TError& error) {
         QCOMPARE(error.Message(), message);
     }
-    QCOMPARE(SettingsText(model.settings), kEarlierSettings);
-    QCOMPARE(model.directory.Entry(5), TDirectoryEntry());
-    QVERIFY(model.file.CurrentFileName().isEmpty());
+    QCOMPARE(SettingsText(model.Settings), kEarlierSettings);
+    QCOMPARE(model.Directory.Entry(5), TDirectoryEntry());
+    QVERIFY(file.CurrentFileName().isEmpty());
 }
 
 void TConfigFileTest::largeFiles_data() {
@@ -266,39 +270,41 @@ void TConfigFileTest::largeFiles() {
     const QString path = dir.filePath("large.dat");
     WriteBytes(path, start);
     QVERIFY(QFile::resize(path, size));
-    TModel model;
+    TConfiguration model;
+    TConfigFile file(model);
     SetEarlierModel(model);
 
     bool loaded = false;
     QString error;
     try {
-        loaded = model.file.LoadConfig(path);
+        loaded = file.LoadConfig(path);
     } catch (const TError& raised) {
         error = raised.Message();
     }
     if (outcome == "loaded") {
         QVERIFY(loaded);
-        TModel sample;
+        TConfiguration sample;
         SetSampleModel(sample);
-        QCOMPARE(SettingsText(model.settings), SettingsText(sample.settings));
-        QCOMPARE(SlotText(model.directory, 0), SlotText(sample.directory, 0));
-        QCOMPARE(SlotText(model.directory, 999), SlotText(sample.directory, 999));
+        QCOMPARE(SettingsText(model.Settings), SettingsText(sample.Settings));
+        QCOMPARE(SlotText(model.Directory, 0), SlotText(sample.Directory, 0));
+        QCOMPARE(SlotText(model.Directory, 999), SlotText(sample.Directory, 999));
         return;
     }
     QCOMPARE(error, outcome == "refused" ? QString() : outcome);
     QVERIFY(!loaded);
-    QCOMPARE(SettingsText(model.settings), kEarlierSettings);
-    QCOMPARE(FlagsText(model.settings), kEarlierFlags);
-    QCOMPARE(model.directory.Entry(5), TDirectoryEntry());
-    QVERIFY(model.file.CurrentFileName().isEmpty());
+    QCOMPARE(SettingsText(model.Settings), kEarlierSettings);
+    QCOMPARE(FlagsText(model.Settings), kEarlierFlags);
+    QCOMPARE(model.Directory.Entry(5), TDirectoryEntry());
+    QVERIFY(file.CurrentFileName().isEmpty());
 }
 
 void TConfigFileTest::loadNotifiesOncePerObject() {
-    TModel model;
-    QSignalSpy settingsChanged(&model.settings, &TDeviceSettings::Changed);
-    QSignalSpy slotsChanged(&model.directory, &TNumberDirectory::SlotsChanged);
+    TConfiguration model;
+    TConfigFile file(model);
+    QSignalSpy settingsChanged(&model.Settings, &TDeviceSettings::Changed);
+    QSignalSpy slotsChanged(&model.Directory, &TNumberDirectory::SlotsChanged);
 
-    QVERIFY(model.file.LoadConfig(QStringLiteral(DORVANEX_TEST_DATA "/sample.dat")));
+    QVERIFY(file.LoadConfig(QStringLiteral(DORVANEX_TEST_DATA "/sample.dat")));
     QCOMPARE(settingsChanged.count(), 1);
     QCOMPARE(slotsChanged.count(), 1);
     QCOMPARE(slotsChanged.at(0), QVariantList({0, TNumberDirectory::SlotCount - 1}));

@@ -31,9 +31,9 @@ void SetCells(TNumberDirectory& directory, int slot, const QString& cells) {
     }
 }
 
-QString SaveFailure(TModel& model, const QString& path) {
+QString SaveFailure(TConfiguration& model, const QString& path) {
     try {
-        model.file.SaveConfig(path);
+        TConfigFile(model).SaveConfig(path);
     } catch (const TError& error) {
         return error.Message();
     }
@@ -43,12 +43,13 @@ QString SaveFailure(TModel& model, const QString& path) {
 }  // namespace
 
 void TConfigFileTest::savesFixture() {
-    TModel model;
+    TConfiguration model;
+    TConfigFile file(model);
     SetSampleModel(model);
     QTemporaryDir dir;
     const QString path = dir.filePath("saved.dat");
 
-    model.file.SaveConfig(path);
+    file.SaveConfig(path);
     QCOMPARE(ReadBytes(path), Fixture("sample.dat"));
 }
 
@@ -66,17 +67,16 @@ void TConfigFileTest::emptyDirectoryLayout() {
     QFETCH(bool, reset);
     QFETCH(QByteArray, lines);
 
-    TModel model;
+    TConfiguration model;
+    TConfigFile file(model);
     if (reset) {
-        model.settings.ApplyResetDefaults();
-        model.directory.ClearAll();
+        model.ApplyResetDefaults();
     } else {
-        model.settings.ApplyStartupValues();
-        model.directory.ApplyStartupValues();
+        model.ApplyStartupValues();
     }
     QTemporaryDir dir;
     const QString path = dir.filePath("empty.dat");
-    model.file.SaveConfig(path);
+    file.SaveConfig(path);
     const QByteArray bytes = ReadBytes(path);
 
     QCOMPARE(bytes.size(), 42129);
@@ -93,10 +93,11 @@ void TConfigFileTest::emptyDirectoryLayout() {
     }
 
     // Loading it back gives blank names and blank cells, never empty ones.
-    TModel loaded;
-    QVERIFY(loaded.file.LoadConfig(path));
+    TConfiguration loaded;
+    TConfigFile loadedFile(loaded);
+    QVERIFY(loadedFile.LoadConfig(path));
     for (int s = 0; s < TNumberDirectory::SlotCount; ++s) {
-        QCOMPARE(SlotText(loaded.directory, s), QString(16, ' ') + u'|' + QString(24, ' '));
+        QCOMPARE(SlotText(loaded.Directory, s), QString(16, ' ') + u'|' + QString(24, ' '));
     }
 }
 
@@ -134,28 +135,31 @@ void TConfigFileTest::savedFields() {
     QFETCH(QString, cells);
     QFETCH(QByteArray, record);
 
-    TModel model;
-    model.directory.SetName(0, name);
-    SetCells(model.directory, 0, cells);
-    model.directory.StoreEntry(1, QStringLiteral("DOPO"), QStringLiteral("42"));
+    TConfiguration model;
+    TConfigFile file(model);
+    model.Directory.SetName(0, name);
+    SetCells(model.Directory, 0, cells);
+    model.Directory.StoreEntry(1, QStringLiteral("DOPO"), QStringLiteral("42"));
     QTemporaryDir dir;
     const QString path = dir.filePath("fields.dat");
-    model.file.SaveConfig(path);
+    file.SaveConfig(path);
 
     QCOMPARE(RecordOf(ReadBytes(path), 0), record + "\r\n");
     // Nothing written may end the file early for the reader.
-    TModel loaded;
-    QVERIFY(loaded.file.LoadConfig(path));
-    QCOMPARE(SlotText(loaded.directory, 1), "DOPO            |42" + QString(22, ' '));
+    TConfiguration loaded;
+    TConfigFile loadedFile(loaded);
+    QVERIFY(loadedFile.LoadConfig(path));
+    QCOMPARE(SlotText(loaded.Directory, 1), "DOPO            |42" + QString(22, ' '));
 }
 
 void TConfigFileTest::saveAndLoadRestoresModel() {
     QRandomGenerator random(5);
-    TModel model;
-    model.settings.SetIdCode(8);
-    model.settings.SetVolumeRx(1);
-    model.settings.SetVolumeTx(9);
-    model.settings.SetCompDelay(0);
+    TConfiguration model;
+    TConfigFile file(model);
+    model.Settings.SetIdCode(8);
+    model.Settings.SetVolumeRx(1);
+    model.Settings.SetVolumeTx(9);
+    model.Settings.SetCompDelay(0);
     static const char16_t nameChars[] = {u'A', u'z', u' ', u'9', u'\u00E0', u'\u00FF', u'#'};
     static const char16_t cellChars[] = {u'0', u'7', u'*', u' ', u'_'};
     for (int s = 0; s < TNumberDirectory::SlotCount; ++s) {
@@ -167,26 +171,27 @@ void TConfigFileTest::saveAndLoadRestoresModel() {
         for (int d = 0; d < TNumberDirectory::DigitCellCount; ++d) {
             cells.append(QChar(cellChars[random.bounded(int(std::size(cellChars)))]));
         }
-        model.directory.SetName(s, name);
-        SetCells(model.directory, s, cells);
+        model.Directory.SetName(s, name);
+        SetCells(model.Directory, s, cells);
     }
     for (int i = 0; i < TDeviceSettings::FlagCount; ++i) {
-        model.settings.SetOptionFlag(i, i % 3 != 1);
+        model.Settings.SetOptionFlag(i, i % 3 != 1);
     }
     QTemporaryDir dir;
     const QString path = dir.filePath("round.dat");
-    model.file.SaveConfig(path);
+    file.SaveConfig(path);
 
-    TModel loaded;
-    QVERIFY(loaded.file.LoadConfig(path));
-    QCOMPARE(SettingsText(loaded.settings), SettingsText(model.settings));
-    QCOMPARE(FlagsText(loaded.settings), FlagsText(model.settings));
+    TConfiguration loaded;
+    TConfigFile loadedFile(loaded);
+    QVERIFY(loadedFile.LoadConfig(path));
+    QCOMPARE(SettingsText(loaded.Settings), SettingsText(model.Settings));
+    QCOMPARE(FlagsText(loaded.Settings), FlagsText(model.Settings));
     for (int s = 0; s < TNumberDirectory::SlotCount; ++s) {
-        QCOMPARE(loaded.directory.Entry(s).Name, model.directory.Entry(s).Name.leftJustified(16));
-        QCOMPARE(loaded.directory.Entry(s).NumberText(),
-                 model.directory.Entry(s).NumberText().leftJustified(24));
+        QCOMPARE(loaded.Directory.Entry(s).Name, model.Directory.Entry(s).Name.leftJustified(16));
+        QCOMPARE(loaded.Directory.Entry(s).NumberText(),
+                 model.Directory.Entry(s).NumberText().leftJustified(24));
     }
-    QVERIFY(loaded.file.CurrentFileName().isEmpty());
+    QVERIFY(loadedFile.CurrentFileName().isEmpty());
 }
 
 void TConfigFileTest::saveFailureLeavesTarget_data() {
@@ -212,7 +217,7 @@ void TConfigFileTest::saveFailureLeavesTarget() {
     const QFileInfo before(path);
     const QByteArray contentBefore = before.isFile() ? ReadBytes(path) : QByteArray();
 
-    TModel model;
+    TConfiguration model;
     QCOMPARE(SaveFailure(model, path), message);
 
     const QFileInfo after(path);
@@ -240,7 +245,7 @@ void TConfigFileTest::saveFailurePartWayKeepsOldFile() {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{4096, 4096};
         setrlimit(RLIMIT_FSIZE, &limit);
-        TModel model;
+        TConfiguration model;
         const QByteArray message = SaveFailure(model, path).toUtf8();
         const bool written =
             write(pipeFds[1], message.constData(), message.size()) == message.size();
@@ -283,8 +288,8 @@ void TConfigFileTest::saveOnFullDiskKeepsOldFile() {
     WriteBytes(path, old);
     QVERIFY(disk.LeaveFree(free));
 
-    TModel model;
-    model.directory.StoreEntry(0, "NUOVO", "1");
+    TConfiguration model;
+    model.Directory.StoreEntry(0, "NUOVO", "1");
     QCOMPARE(SaveFailure(model, path), "No space left on device");
     QCOMPARE(ReadBytes(path), old);
     QCOMPARE(disk.Entries(), QStringList{"config.dat"});
@@ -310,7 +315,7 @@ void TConfigFileTest::saveInPlaceWhereFolderTakesNoNewFiles() {
                                                  : QFileDevice::ReadOwner));
     const QFileDevice::Permissions openFolder = QFile::permissions(dir.path());
     QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    TModel model;
+    TConfiguration model;
     SetSampleModel(model);
     QString error;
     {
@@ -345,7 +350,7 @@ void TConfigFileTest::saveRefusesWhatIsNotAFile() {
     QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     QVERIFY(QFile::link(fifo, dir.filePath("link.dat")));
 
-    TModel model;
+    TConfiguration model;
     QCOMPARE(SaveFailure(model, dir.filePath(name)), "file to save is not a regular file");
     const QFileInfo after(fifo);
     QVERIFY(after.exists() && !after.isFile());

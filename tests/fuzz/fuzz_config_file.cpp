@@ -6,16 +6,9 @@
 #include <cstdlib>
 
 #include "file/ConfigFile.h"
-#include "model/DeviceSettings.h"
-#include "model/NumberDirectory.h"
+#include "model/Configuration.h"
 
 namespace {
-
-struct TModel {
-    TDeviceSettings settings;
-    TNumberDirectory directory;
-    TConfigFile file{settings, directory};
-};
 
 void WriteFile(const QString& path, const uint8_t* data, size_t size) {
     QFile f(path);
@@ -31,9 +24,9 @@ QChar Saved(QChar ch) {
     return ch == QChar(0x1A) ? QChar('?') : ch;
 }
 
-void ExpectSameAfterSave(const TModel& loaded, const TModel& reloaded) {
-    const TDeviceSettings& a = loaded.settings;
-    const TDeviceSettings& b = reloaded.settings;
+void ExpectSameAfterSave(const TConfiguration& loaded, const TConfiguration& reloaded) {
+    const TDeviceSettings& a = loaded.Settings;
+    const TDeviceSettings& b = reloaded.Settings;
     if (a.IdCode() != b.IdCode() || a.VolumeRx() != b.VolumeRx() || a.VolumeTx() != b.VolumeTx() ||
         a.CompDelay() != b.CompDelay()) {
         abort();
@@ -43,8 +36,8 @@ void ExpectSameAfterSave(const TModel& loaded, const TModel& reloaded) {
             abort();
     }
     for (int s = 0; s < TNumberDirectory::SlotCount; ++s) {
-        const TDirectoryEntry& x = loaded.directory.Entry(s);
-        const TDirectoryEntry& y = reloaded.directory.Entry(s);
+        const TDirectoryEntry& x = loaded.Directory.Entry(s);
+        const TDirectoryEntry& y = reloaded.Directory.Entry(s);
         QString name = x.Name;
         for (QChar& ch : name)
             ch = Saved(ch);
@@ -69,13 +62,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString saved = dir.filePath("saved.dat");
     WriteFile(input, data, size);
 
-    TModel loaded;
-    if (!loaded.file.LoadConfig(input))
+    TConfiguration loaded;
+    TConfigFile loadedFile(loaded);
+    if (!loadedFile.LoadConfig(input))
         return 0;
-    loaded.file.SaveConfig(saved);
+    loadedFile.SaveConfig(saved);
 
-    TModel reloaded;
-    if (!reloaded.file.LoadConfig(saved))
+    TConfiguration reloaded;
+    if (!TConfigFile(reloaded).LoadConfig(saved))
         abort();
     ExpectSameAfterSave(loaded, reloaded);
     return 0;
