@@ -54,8 +54,8 @@ TDeviceLink::TDeviceLink(ISerialPort& port, ILinkClock& clock, ILinkView& view,
       clock_(clock),
       view_(view),
       configuration_(configuration),
-      timerAttConn_(clock.MakeTimer([this] { RunTimerHandler(); })) {
-    port_.SetReceiveHandler([this](int count) { ComPort1RxChar(count); });
+      timerAttConn_(clock.MakeTimer([this] { RunTimerEvent(); })) {
+    port_.SetReceiveHandler([this](int count) { RunReceiveEvent(count); });
 }
 
 TDeviceLink::~TDeviceLink() {
@@ -185,15 +185,19 @@ void TDeviceLink::BResetClick() try {
     throw;
 }
 
-void TDeviceLink::RunTimerHandler() {
-    if (!timerErrorSink_) {
-        TimerAttConnTimer();
-        return;
+void TDeviceLink::RunTimerEvent() {
+    if (const std::optional<TError> error = ErrorLeaving([this] { TimerAttConnTimer(); })) {
+        view_.HandlerFailed(TLinkEvent::TimerExpiry, *error);
     }
-    try {
-        TimerAttConnTimer();
-    } catch (const TError& error) {
-        timerErrorSink_(error);
+}
+
+// The error goes on to the port too: that is what stops its receive events until it is
+// opened again.
+void TDeviceLink::RunReceiveEvent(int count) {
+    if (const std::optional<TError> error =
+            ErrorLeaving([this, count] { ComPort1RxChar(count); })) {
+        view_.HandlerFailed(TLinkEvent::ReceivedBytes, *error);
+        throw *error;
     }
 }
 

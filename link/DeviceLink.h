@@ -2,14 +2,12 @@
 
 #include <QByteArrayView>
 #include <QString>
-#include <functional>
 #include <memory>
 
 class ILinkClock;
 class ILinkView;
 class IOneShotTimer;
 class ISerialPort;
-class TError;
 struct TConfiguration;
 
 // The serial link to the dialer: handshake, link-wait timer, receive handling, the read
@@ -20,11 +18,12 @@ struct TConfiguration;
 // "Leggi", BScriviClick for "Scrivi", TimerAttConnTimer for the link-wait timer,
 // ComPort1RxChar for received bytes, ...), so each one traces back to the window it was built
 // for. Other callers use the entry points named for what they do, which run the same handlers.
+//
+// The handlers the event loop runs (the link-wait timer's expiry, a receive event) raise to
+// nobody: an error that leaves one goes to the view (ILinkView::HandlerFailed), the one route
+// that the window and the command-line tool each plug into.
 class TDeviceLink {
 public:
-    // Receives the failures of the link-wait timer's handler, which has no caller to raise to.
-    using TErrorSink = std::function<void(const TError&)>;
-
     // While receive processing is off, only this much of the most recent input is kept.
     static constexpr int IdleBufferLimit = 64 * 1024;
     static constexpr int TransferProgressMaximum = 32768;
@@ -32,9 +31,6 @@ public:
     TDeviceLink(ISerialPort& port, ILinkClock& clock, ILinkView& view,
                 TConfiguration& configuration);
     ~TDeviceLink();
-
-    // Without a sink, a failure of the timer's handler propagates to whoever fired the timer.
-    void SetTimerErrorSink(TErrorSink sink) { timerErrorSink_ = std::move(sink); }
 
     // Entry points for callers other than the window.
     void StartUp() { FormCreate(); }
@@ -72,7 +68,8 @@ private:
     void ResetAccumulator();
     void Accumulate(const QString& text);
     void EnableTimerAttConn();
-    void RunTimerHandler();
+    void RunTimerEvent();
+    void RunReceiveEvent(int count);
     void FailedHandshake();
     void ReadStart();
     void WriteStart();
@@ -87,7 +84,6 @@ private:
     ILinkView& view_;
     TConfiguration& configuration_;
     std::unique_ptr<IOneShotTimer> timerAttConn_;
-    TErrorSink timerErrorSink_;
 
     QString rxBuffer_;
     int rxTotal_ = 0;

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class TError;
+
 // How a link operation ended. Whatever needs the result of a read or a write (the
 // command-line tool, a benchmark) acts on this, never on the texts the link shows.
 enum class TLinkOutcome {
@@ -9,7 +11,15 @@ enum class TLinkOutcome {
     NoAnswer,       // no handshake reply: the failure path ran to its end
     Uninitialised,  // the image arrived without its marker ("EEPROM NON INIZIALIZZATA!")
     WriteRefused,   // the port refused the write command ("SCRITTURA NON RIUSCITA")
-    PortError,      // a port failure ended the operation; the error itself is raised on
+    PortError,      // a port failure ended the operation; the error itself goes to the caller,
+                    // or to HandlerFailed when the event loop ran the handler
+};
+
+// The link's handlers that the event loop runs. Nobody called them, so an error that leaves
+// one has no caller to go to.
+enum class TLinkEvent {
+    TimerExpiry,    // TimerAttConnTimer
+    ReceivedBytes,  // ComPort1RxChar
 };
 
 // What the link may do with the window: the few controls it writes and the two services
@@ -39,6 +49,11 @@ public:
     // port failure leaves a click's handler, the timer's or a receive event. An image without
     // its marker reports again with every receive event that checks it.
     virtual void OperationEnded(TLinkOutcome outcome) = 0;
+    // The one way out for an error that leaves a handler the event loop runs, reported after
+    // the outcome. The window shows a timer's in the error box and a receive event's nowhere;
+    // the command-line tool ends with either. After a receive event's the port delivers no
+    // further receive events until it is opened again.
+    virtual void HandlerFailed(TLinkEvent event, const TError& error) = 0;
 
     // Paints every pending change before returning.
     virtual void RepaintNow() = 0;

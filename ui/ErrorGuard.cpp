@@ -1,7 +1,5 @@
 #include "ui/ErrorGuard.h"
 
-#include <exception>
-
 #include "model/Error.h"
 #include "ui/UserPrompts.h"
 
@@ -12,18 +10,14 @@ QString ErrorBoxText(const QString& message) {
     return message;
 }
 
+void ShowErrorBox(IUserPrompts& prompts, const TError& error) {
+    prompts.ShowError(ErrorBoxText(error.Message()));
+}
+
 bool RunGuarded(IUserPrompts& prompts, const std::function<void()>& handler) {
-    QString message;
-    try {
-        handler();
-        return true;
-    } catch (const TError& error) {
-        message = error.Message();
-    } catch (const std::exception& error) {
-        message = QString::fromLocal8Bit(error.what());
+    const std::optional<TError> error = ErrorLeaving(handler);
+    if (error) {
+        ShowErrorBox(prompts, *error);
     }
-    // Shown outside the catch block: the box runs a modal loop, and handlers that run inside
-    // it may raise errors of their own.
-    prompts.ShowError(ErrorBoxText(message));
-    return false;
+    return !error;
 }

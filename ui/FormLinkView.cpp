@@ -7,6 +7,7 @@
 #include <QScopedValueRollback>
 
 #include "ui/AutoSizeLabel.h"
+#include "ui/ErrorGuard.h"
 #include "ui/MainUnit.h"
 
 namespace {
@@ -31,7 +32,8 @@ void SetClampedValue(QProgressBar* bar, int position) {
 
 }  // namespace
 
-TFormLinkView::TFormLinkView(TForm1& form) : form_(form) {}
+TFormLinkView::TFormLinkView(TForm1& form, IUserPrompts& prompts)
+    : form_(form), prompts_(prompts) {}
 
 QString TFormLinkView::PortCaption() const {
     return form_.LabelCom()->text();
@@ -71,6 +73,12 @@ void TFormLinkView::SetLinkButtonsEnabled(bool enabled) {
 void TFormLinkView::ClearEditors() {
     form_.ENome()->clear();
     form_.ENumero()->clear();
+}
+
+void TFormLinkView::HandlerFailed(TLinkEvent event, const TError& error) {
+    if (event == TLinkEvent::TimerExpiry) {
+        ShowErrorBox(prompts_, error);
+    }
 }
 
 // Only what changed since the window last painted: the waits of the link paint as they go, so

@@ -2,13 +2,14 @@
 
 #include "link/LinkView.h"
 
+class IUserPrompts;
 class TForm1;
 
-// The controls of the main window that the link writes, and the window's repaint and
-// message processing, as the link sees them.
+// The controls of the main window that the link writes, the window's repaint and message
+// processing, and its error box, as the link sees them.
 class TFormLinkView : public ILinkView {
 public:
-    explicit TFormLinkView(TForm1& form);
+    TFormLinkView(TForm1& form, IUserPrompts& prompts);
 
     QString PortCaption() const override;
     void SetPortCaption(const QString& text) override;
@@ -21,6 +22,9 @@ public:
     void ClearEditors() override;
     // The window shows how an operation ended through the texts and buttons the link set.
     void OperationEnded(TLinkOutcome) override {}
+    // A timer's error is shown like that of any other handler; a receive event's is not, as
+    // the port component shows none.
+    void HandlerFailed(TLinkEvent event, const TError& error) override;
     void RepaintNow() override;
     void ProcessMessages() override;
 
@@ -29,5 +33,6 @@ public:
 
 private:
     TForm1& form_;
+    IUserPrompts& prompts_;
     bool betweenWriteBlocks_ = false;
 };

@@ -3,7 +3,6 @@
 #include <QCursor>
 #include <QGuiApplication>
 
-#include "ui/ErrorGuard.h"
 #include "ui/WaitGate.h"
 
 namespace {
@@ -32,8 +31,7 @@ private:
 
 }  // namespace
 
-TGuardedClock::TGuardedClock(ILinkClock& clock, IUserPrompts& prompts, TWaitGate& gate)
-    : clock_(clock), prompts_(prompts), gate_(gate) {}
+TGuardedClock::TGuardedClock(ILinkClock& clock, TWaitGate& gate) : clock_(clock), gate_(gate) {}
 
 void TGuardedClock::Sleep(std::chrono::milliseconds duration) {
     const TWaitGate::TWait wait(gate_);
@@ -42,7 +40,5 @@ void TGuardedClock::Sleep(std::chrono::milliseconds duration) {
 }
 
 std::unique_ptr<IOneShotTimer> TGuardedClock::MakeTimer(std::function<void()> onExpiry) {
-    return clock_.MakeTimer([this, onExpiry = std::move(onExpiry)] {
-        gate_.Run([this, onExpiry] { RunGuarded(prompts_, onExpiry); });
-    });
+    return clock_.MakeTimer([this, onExpiry = std::move(onExpiry)] { gate_.Run(onExpiry); });
 }

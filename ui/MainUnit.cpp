@@ -43,9 +43,9 @@ int NumbersWithoutName(const TNumberDirectory& directory) {
 TForm1::TForm1(ISerialPort& port, ILinkClock& clock, IUserPrompts& prompts, QWidget* parent)
     : QMainWindow(parent),
       prompts_(prompts),
-      clock_(clock, prompts, gate_),
+      clock_(clock, gate_),
       port_(port, gate_),
-      linkView_(*this),
+      linkView_(*this, prompts),
       link_(port_, clock_, linkView_, configuration_),
       configFile_(configuration_) {
     FormFonts::InstallSubstitutes();

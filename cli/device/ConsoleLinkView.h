@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "link/LinkView.h"
+#include "model/Error.h"
 
 // The window's controls on a terminal: status and link texts become lines, the transfer
 // progress a bar redrawn in place when standard output is a terminal and otherwise a line at
@@ -28,11 +29,14 @@ public:
     void SetLinkButtonsEnabled(bool) override {}
     void ClearEditors() override {}
     void OperationEnded(TLinkOutcome outcome) override { emit Ended(outcome); }
+    void HandlerFailed(TLinkEvent, const TError& error) override { emit Failed(error); }
     void RepaintNow() override;
     void ProcessMessages() override;
 
 signals:
     void Ended(TLinkOutcome outcome);
+    // An error left a handler the event loop ran.
+    void Failed(const TError& error);
     void TransferProgressChanged(int position);
     void SignalRead(const QString& text);
 

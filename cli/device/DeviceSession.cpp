@@ -18,13 +18,11 @@ constexpr double kStallMilliseconds = 30000;
 }  // namespace
 
 TDeviceSession::TDeviceSession(const QString& portName, double timeScale)
-    : portName_(portName),
-      port_(
-          comPort_, [this](const TError& error) { KeepError(error); },
-          [this] { stallTimer_.start(); }),
-      clock_(timeScale) {
+    : portName_(portName), port_(comPort_, [this] { stallTimer_.start(); }), clock_(timeScale) {
     QObject::connect(&view_, &TConsoleLinkView::Ended, &view_,
                      [this](TLinkOutcome outcome) { Finish(outcome); });
+    QObject::connect(&view_, &TConsoleLinkView::Failed, &view_,
+                     [this](const TError& error) { KeepError(error); });
     stallTimer_.setSingleShot(true);
     stallTimer_.setInterval(std::max(1, int(std::ceil(kStallMilliseconds * timeScale))));
     QObject::connect(&stallTimer_, &QTimer::timeout, &view_, [this] { Stall(); });
@@ -72,7 +70,6 @@ void TDeviceSession::WatchSignal(int count) {
 
 std::unique_ptr<TDeviceLink> TDeviceSession::MakeLink(TConfiguration& configuration) {
     auto link = std::make_unique<TDeviceLink>(port_, clock_, view_, configuration);
-    link->SetTimerErrorSink([this](const TError& error) { KeepError(error); });
     link->StartUp();
     view_.SetPortCaption(portName_);
     return link;
@@ -100,7 +97,7 @@ void TDeviceSession::RunUntilEnd(TDeviceLink& link, const std::function<void()>&
         case TLinkOutcome::Done:
             return;
         case TLinkOutcome::PortError:
-            // The failure itself comes with the outcome, through the error sinks.
+            // The failure itself comes after the outcome, from the view.
             Fail(error_ ? error_->Message() : QStringLiteral("the port failed"));
         case TLinkOutcome::NoAnswer:
             Fail(NoAnswerMessage());

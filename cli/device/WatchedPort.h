@@ -5,17 +5,12 @@
 
 #include "link/SerialPort.h"
 
-class TError;
-
-// Passes everything to the real port, and adds what a session needs: a failure raised while
-// received bytes are handled goes to `onError` (the event loop has nobody to raise it to);
-// `onReadCommand` runs once the read command has gone out, when the image is due; and the
-// bytes received since then are kept, so a read can be compared byte for byte with what was
-// written.
+// Passes everything to the real port, and adds what a session needs: `onReadCommand` runs once
+// the read command has gone out, when the image is due; and the bytes received since then are
+// kept, so a read can be compared byte for byte with what was written.
 class TWatchedPort : public ISerialPort {
 public:
-    TWatchedPort(ISerialPort& port, std::function<void(const TError&)> onError,
-                 std::function<void()> onReadCommand);
+    TWatchedPort(ISerialPort& port, std::function<void()> onReadCommand);
 
     // Everything received since the read command was last sent.
     const QByteArray& ReceivedSinceReadCommand() const { return received_; }
@@ -27,11 +22,12 @@ public:
     void Close() override { port_.Close(); }
     qint64 Write(QByteArrayView bytes) override;
     QByteArray Read(int count) override;
-    void SetReceiveHandler(TReceiveHandler handler) override;
+    void SetReceiveHandler(TReceiveHandler handler) override {
+        port_.SetReceiveHandler(std::move(handler));
+    }
 
 private:
     ISerialPort& port_;
-    std::function<void(const TError&)> onError_;
     std::function<void()> onReadCommand_;
     bool recording_ = false;
     QByteArray received_;

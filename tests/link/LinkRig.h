@@ -20,13 +20,10 @@ struct TLinkRig {
     TRecordingLinkView View;
     TConfiguration Configuration;
     TDeviceLink Link{Port, Clock, View, Configuration};
-    // Failures of the timer's handler, as the window's error box would get them.
-    QStringList TimerErrors;
 
     TLinkRig() {
         Link.FormCreate();
         Configuration.ApplyStartupValues();
-        Link.SetTimerErrorSink([this](const TError& error) { TimerErrors << error.Message(); });
     }
 
     void Reply() { Port.Receive("\r\nAT+Connesso\r\n"); }

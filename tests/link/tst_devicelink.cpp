@@ -53,6 +53,7 @@ private slots:
     void portErrors();
     void writeCommandFailure();
     void readStartAfterResetFails();
+    void receiveEventFailureGoesToViewAndPort();
     void outcomes_data();
     void outcomes();
 };
@@ -121,7 +122,7 @@ void TestDeviceLink::flagsAndSituations() {
     QTEST(rig.Link.TimerRunning(), "timerRunning");
     QTEST(rig.View.ButtonsEnabled, "buttonsEnabled");
     QTEST(rig.Port.IsOpen(), "portOpen");
-    QCOMPARE(rig.TimerErrors, QStringList());
+    QCOMPARE(rig.View.TimerErrors, QStringList());
 }
 
 void TestDeviceLink::portAndCommands_data() {
@@ -276,7 +277,7 @@ void TestDeviceLink::writeOnTheWire() {
         }
     });
     rig.RunTimer();
-    QCOMPARE(rig.TimerErrors, QStringList());
+    QCOMPARE(rig.View.TimerErrors, QStringList());
 
     const auto& writes = rig.Port.Writes();
     QCOMPARE(writes.size(), size_t(1 + 128 + 1));
@@ -445,7 +446,7 @@ void TestDeviceLink::resetDuringWriteStopsBlocks() {
     };
     rig.RunTimer();
 
-    QCOMPARE(rig.TimerErrors, QStringList{QStringLiteral("Port Not Open")});
+    QCOMPARE(rig.View.TimerErrors, QStringList{QStringLiteral("Port Not Open")});
     const QStringList& events = rig.Port.Events();
     QCOMPARE(events.first(), kWrite);
     QCOMPARE(events.count(kDisconnect), 1);
@@ -664,7 +665,7 @@ void TestDeviceLink::writeCommandFailure() {
     rig.Port.SetWriteFailure(QStringLiteral("WriteFile function failed (Error: 5)"));
     rig.RunTimer();
 
-    QCOMPARE(rig.TimerErrors, QStringList());
+    QCOMPARE(rig.View.TimerErrors, QStringList());
     QCOMPARE(rig.View.Status, QStringLiteral("SCRITTURA NON RIUSCITA"));
     QCOMPARE(rig.Port.Writes().size(), size_t(1));
     QVERIFY(rig.View.ButtonsEnabled);
@@ -679,10 +680,30 @@ void TestDeviceLink::readStartAfterResetFails() {
     rig.Link.BResetClick();
     rig.RunTimer();
 
-    QCOMPARE(rig.TimerErrors, QStringList{QStringLiteral("Port Not Open")});
+    QCOMPARE(rig.View.TimerErrors, QStringList{QStringLiteral("Port Not Open")});
     QVERIFY(rig.View.ButtonsEnabled);
     QCOMPARE(rig.View.Status, QString());
     QVERIFY(rig.Link.ReadPending());
+}
+
+// The image completes and the disconnect command that follows fails: the error reaches the
+// view once and goes on to the port, which then stops its receive events.
+void TestDeviceLink::receiveEventFailureGoesToViewAndPort() {
+    TLinkRig rig;
+    rig.StartRead();
+    const QString message = QStringLiteral("WriteFile function failed (Error: 5)");
+    rig.Port.SetWriteFailure(message);
+
+    QString raisedToPort;
+    try {
+        rig.Port.Receive(SampleImage());
+    } catch (const TError& error) {
+        raisedToPort = error.Message();
+    }
+    QCOMPARE(raisedToPort, message);
+    QCOMPARE(rig.View.ReceiveErrors, QStringList{message});
+    QCOMPARE(rig.View.TimerErrors, QStringList());
+    QCOMPARE(rig.View.Outcomes, QList<TLinkOutcome>{TLinkOutcome::PortError});
 }
 
 void TestDeviceLink::outcomes_data() {

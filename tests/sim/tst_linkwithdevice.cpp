@@ -62,14 +62,12 @@ struct TLinkOverLine {
     TRecordingLinkView View;
     TConfiguration Configuration;
     TDeviceLink Link{Port, Clock, View, Configuration};
-    QStringList Errors;
 
     TLinkOverLine(TSimulatedDeviceOptions options, double scale)
         : Device((options.TimeScale = scale, options)), Clock(scale) {
         Device.Start();
         qputenv("DORVANEX_COM1", Device.PortPath().toLocal8Bit());
         View.OnProcessMessages = [] { QCoreApplication::processEvents(); };
-        Link.SetTimerErrorSink([this](const TError& error) { Errors << error.Message(); });
         Link.FormCreate();
         Configuration.ApplyStartupValues();
     }
@@ -97,7 +95,7 @@ void TestLinkWithDevice::readReplacesModelAndKeepsNames() {
                                  rig.View.LinkText == QStringLiteral("SCONNESSO") &&
                                  rig.View.ButtonsEnabled,
                              kFinishWithin);
-    QCOMPARE(rig.Errors, QStringList());
+    QCOMPARE(rig.View.TimerErrors, QStringList());
     QVERIFY(rig.Port.IsOpen());
     QCOMPARE(rig.View.Status, QString());
 
@@ -137,7 +135,7 @@ void TestLinkWithDevice::writeStoresImageWithPausesBetweenBlocks() {
                                  rig.View.LinkText == QStringLiteral("SCONNESSO") &&
                                  rig.View.ButtonsEnabled,
                              kFinishWithin);
-    QCOMPARE(rig.Errors, QStringList());
+    QCOMPARE(rig.View.TimerErrors, QStringList());
     QVERIFY(!rig.Port.IsOpen());
     QTRY_COMPARE(rig.Device.DisconnectCount(), 1);
     QCOMPARE(rig.Device.StoredImageCount(), 1);

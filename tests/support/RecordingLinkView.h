@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "link/LinkView.h"
+#include "model/Error.h"
 
 // The window's side of the link as plain fields, with the history of what the link showed.
 class TRecordingLinkView : public ILinkView {
@@ -26,6 +27,9 @@ public:
     void SetLinkButtonsEnabled(bool enabled) override { ButtonsEnabled = enabled; }
     void ClearEditors() override { ++EditorClears; }
     void OperationEnded(TLinkOutcome outcome) override { Outcomes.push_back(outcome); }
+    void HandlerFailed(TLinkEvent event, const TError& error) override {
+        (event == TLinkEvent::TimerExpiry ? TimerErrors : ReceiveErrors) << error.Message();
+    }
     void RepaintNow() override { ++Repaints; }
     void ProcessMessages() override {
         ++MessageRuns;
@@ -49,6 +53,10 @@ public:
     QStringList StatusHistory;
     std::vector<int> ProgressHistory;
     QList<TLinkOutcome> Outcomes;
+    // The errors that left the timer's handler (as the window's error box would get them) and
+    // a receive event's.
+    QStringList TimerErrors;
+    QStringList ReceiveErrors;
     // What the event loop does while the link lets the window process its messages.
     std::function<void()> OnProcessMessages;
 };
