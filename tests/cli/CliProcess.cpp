@@ -1,6 +1,5 @@
 #include "tests/cli/CliProcess.h"
 
-#include <QFile>
 #include <QProcess>
 #include <QTest>
 
@@ -24,15 +23,4 @@ TCliRun RunCli(const QStringList& arguments, const QProcessEnvironment& environm
     run.Out = QString::fromUtf8(process.readAllStandardOutput());
     run.Err = QString::fromUtf8(process.readAllStandardError());
     return run;
-}
-
-QByteArray ReadBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size(),
-             qPrintable(path));
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "tests/support/TestFiles.h"
+
 // One run of the built dorvanex-cli.
 struct TCliRun {
     int ExitCode = -1;
@@ -16,7 +18,3 @@ struct TCliRun {
 
 TCliRun RunCli(const QStringList& arguments,
                const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
-
-// Small helpers for fixtures written by the tests themselves.
-QByteArray ReadBytes(const QString& path);
-void WriteBytes(const QString& path, const QByteArray& bytes);

@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString kSample = QStringLiteral(DORVANEX_TEST_DATA "/sample.dat");
+const QString kSample = TestDataPath(QStringLiteral("sample.dat"));
 
 // sample.dat's lines without their line ends.
 QList<QByteArray> SampleLines() {
@@ -106,7 +106,7 @@ private slots:
     void findings() {
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, findings);
-        WriteBytes(file_, bytes);
+        QVERIFY(WriteBytes(file_, bytes));
         const TCliRun run = RunCli({"check", file_});
         QStringList expected;
         for (const QString& finding : findings) {
@@ -147,7 +147,7 @@ private slots:
     }
     void writeChecksFirst() {
         QFETCH(bool, force);
-        WriteBytes(file_, Joined(SampleLines(), "\n"));
+        QVERIFY(WriteBytes(file_, Joined(SampleLines(), "\n")));
         QStringList arguments{"write", "--port", "/dev/dorvanex-none", "--no-backup", file_};
         if (force) {
             arguments << "--force";

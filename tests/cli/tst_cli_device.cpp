@@ -22,7 +22,7 @@
 
 namespace {
 
-const QString kSample = QStringLiteral(DORVANEX_TEST_DATA "/sample.dat");
+const QString kSample = TestDataPath(QStringLiteral("sample.dat"));
 constexpr double kTimeScale = 0.05;
 const QString kTimeScaleText = QString::number(kTimeScale);
 

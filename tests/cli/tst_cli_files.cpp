@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString kSample = QStringLiteral(DORVANEX_TEST_DATA "/sample.dat");
+const QString kSample = TestDataPath(QStringLiteral("sample.dat"));
 
 // sample.dat with `change` applied, saved at `path`.
 void SaveChangedSample(const QString& path, const std::function<void(TConfiguration&)>& change) {
@@ -170,7 +170,7 @@ private slots:
         QFETCH(QByteArray, input);
         QFETCH(QString, message);
         if (!input.isEmpty()) {
-            WriteBytes(dir_->filePath("in.bin"), input);
+            QVERIFY(WriteBytes(dir_->filePath("in.bin"), input));
         }
         arguments.replaceInStrings("%1", dir_->path());
         const TCliRun run = RunCli(arguments);

@@ -10,7 +10,7 @@
 
 namespace {
 
-const QString kSample = QStringLiteral(DORVANEX_TEST_DATA "/sample.dat");
+const QString kSample = TestDataPath(QStringLiteral("sample.dat"));
 
 using TSlots = QList<std::tuple<int, QString, QString>>;  // slot, name as stored, number
 
@@ -101,7 +101,7 @@ private slots:
         QFETCH(QByteArray, csv);
         QFETCH(TSlots, expected);
         QFETCH(QStringList, warnings);
-        WriteBytes(csv_, csv);
+        QVERIFY(WriteBytes(csv_, csv));
         const TCliRun run = RunCli({"import", csv_, "-o", out_});
         QCOMPARE(run.ErrLines(), warnings);
         QCOMPARE(run.ExitCode, 0);
@@ -184,7 +184,7 @@ private slots:
     void badLists() {
         QFETCH(QByteArray, csv);
         QFETCH(QStringList, problems);
-        WriteBytes(csv_, csv);
+        QVERIFY(WriteBytes(csv_, csv));
         QStringList expected;
         for (const QString& problem : problems) {
             expected << csv_ + ':' + problem;
@@ -199,7 +199,7 @@ private slots:
     }
 
     void notUtf8IsRefusedWithItsLine() {
-        WriteBytes(csv_, "slot,name,number\n1,PERCH\xC8,1\n");
+        QVERIFY(WriteBytes(csv_, "slot,name,number\n1,PERCH\xC8,1\n"));
         const TCliRun run = RunCli({"import", csv_, "-o", out_});
         QCOMPARE(run.ErrLines(),
                  QStringList{"dorvanex-cli import: " + csv_ +
@@ -214,7 +214,7 @@ private slots:
             csv += QByteArray::number(slot) + ",N," + QByteArray::number(slot) + '\n';
         }
         csv += ",LATE,1\n";
-        WriteBytes(csv_, csv);
+        QVERIFY(WriteBytes(csv_, csv));
         const TCliRun run = RunCli({"import", csv_, "-o", out_});
         QCOMPARE(run.ErrLines().value(0), csv_ + ":1002: no free slot is left for this row");
         QCOMPARE(run.ExitCode, 1);
@@ -222,13 +222,13 @@ private slots:
 
     void aFailedImportLeavesAnExistingFileAlone() {
         QVERIFY(QFile::copy(kSample, out_));
-        WriteBytes(csv_, "slot,name,number\n1,A,x\n");
+        QVERIFY(WriteBytes(csv_, "slot,name,number\n1,A,x\n"));
         QCOMPARE(RunCli({"import", csv_, "-o", out_}).ExitCode, 1);
         QCOMPARE(ReadBytes(out_), ReadBytes(kSample));
     }
 
     void baseGivesSettingsFlagsAndTheOtherSlots() {
-        WriteBytes(csv_, "slot,name,number\n1,BRUNO,777\n,NUOVO,888\n");
+        QVERIFY(WriteBytes(csv_, "slot,name,number\n1,BRUNO,777\n,NUOVO,888\n"));
         const TCliRun run = RunCli({"import", csv_, "--base", kSample, "-o", out_});
         QCOMPARE(run.ExitCode, 0);
         const auto loaded = Load(out_);

@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString kSample = QStringLiteral(DORVANEX_TEST_DATA "/sample.dat");
+const QString kSample = TestDataPath(QStringLiteral("sample.dat"));
 
 // As on a server: no display of any kind, and no platform chosen.
 QProcessEnvironment WithoutDisplay() {
@@ -121,7 +121,7 @@ private slots:
 
     void aFileWithoutMarkerWritesNoSheet() {
         const QString dat = dir_->filePath("bad.dat");
-        WriteBytes(dat, "a\r\n");
+        QVERIFY(WriteBytes(dat, "a\r\n"));
         const TCliRun run = RunCli({"report", dat, "-o", pdf_}, WithoutDisplay());
         QCOMPARE(run.ErrLines(),
                  QStringList{"dorvanex-cli report: " + dat + ": File non corretto"});

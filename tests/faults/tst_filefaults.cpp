@@ -12,25 +12,12 @@
 
 #include "tests/support/ProcessLimits.h"
 #include "tests/support/SmallFileSystem.h"
+#include "tests/support/TestFiles.h"
 #include "tests/ui/FormFixture.h"
 #include "tests/ui/Rendered.h"
 #include "ui/DirectoryGrid.h"
 
 namespace {
-
-QByteArray ReadBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray SampleFile() {
-    return ReadBytes(QStringLiteral(DORVANEX_TEST_DATA "/sample.dat"));
-}
 
 enum class TUnreadable { VanishedAfterDialog, Directory, Fifo, NoReadPermission };
 
@@ -50,7 +37,7 @@ private slots:
 void TFileFaultsTest::saveRefusedPartWayKeepsOldFile() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("config.dat"));
-    const QByteArray old = SampleFile();
+    const QByteArray old = Fixture("sample.dat");
     QVERIFY(old.size() > 4096);
     QVERIFY(WriteBytes(path, old));
 
@@ -74,7 +61,7 @@ void TFileFaultsTest::saveOnFullDiskKeepsOldFile() {
         QSKIP(qPrintable(disk.Reason()));
     }
     const QString path = disk.FilePath(QStringLiteral("config.dat"));
-    const QByteArray old = SampleFile();
+    const QByteArray old = Fixture("sample.dat");
     QVERIFY(WriteBytes(path, old));
     QVERIFY(disk.LeaveFree(40960));
 
@@ -110,7 +97,7 @@ void TFileFaultsTest::openUnreadable() {
     } else if (kind == TUnreadable::Fifo) {
         QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     } else {
-        QVERIFY(WriteBytes(path, SampleFile()));
+        QVERIFY(WriteBytes(path, Fixture("sample.dat")));
     }
 
     TFormFixture fixture;

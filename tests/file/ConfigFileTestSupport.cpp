@@ -1,27 +1,5 @@
 #include "tests/file/ConfigFileTestSupport.h"
 
-#include <QFile>
-
-QByteArray Fixture(const QString& name) {
-    return ReadBytes(QStringLiteral(DORVANEX_TEST_DATA "/") + name);
-}
-
-QByteArray ReadBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qFatal("cannot read %s", qPrintable(path));
-    }
-    return file.readAll();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(bytes) != bytes.size()) {
-        qFatal("cannot write %s", qPrintable(path));
-    }
-}
-
 QString SettingsText(const TDeviceSettings& settings) {
     return QStringLiteral("%1%2%3%4")
         .arg(settings.IdCode())

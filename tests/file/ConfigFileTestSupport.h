@@ -6,10 +6,7 @@
 
 #include "file/ConfigFile.h"
 #include "model/Configuration.h"
-
-QByteArray Fixture(const QString& name);
-QByteArray ReadBytes(const QString& path);
-void WriteBytes(const QString& path, const QByteArray& bytes);
+#include "tests/support/TestFiles.h"
 
 // IdCode, VolumeRx, VolumeTx and CompDelay as four digits, e.g. "1335".
 QString SettingsText(const TDeviceSettings& settings);

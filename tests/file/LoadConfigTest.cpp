@@ -74,7 +74,7 @@ void SetEarlierModel(TConfiguration& model) {
 void TConfigFileTest::loadsFixture() {
     TConfiguration model;
     TConfigFile file(model);
-    QVERIFY(file.LoadConfig(QStringLiteral(DORVANEX_TEST_DATA "/sample.dat")));
+    QVERIFY(file.LoadConfig(TestDataPath(QStringLiteral("sample.dat"))));
 
     QCOMPARE(SettingsText(model.Settings), kSampleSettings);
     QCOMPARE(FlagsText(model.Settings), kSampleFlags);
@@ -176,7 +176,7 @@ void TConfigFileTest::readerEdgeCases() {
 
     QTemporaryDir dir;
     const QString path = dir.filePath("edge.dat");
-    WriteBytes(path, bytes);
+    QVERIFY(WriteBytes(path, bytes));
     TConfiguration model;
     TConfigFile file(model);
     SetEarlierModel(model);
@@ -201,7 +201,7 @@ void TConfigFileTest::recordsAfterTheLastSlotIgnored() {
     bytes += Record("EXTRA", "999999") + "\r\n" + Record("ANCORA", "1") + "\r\n";
     QTemporaryDir dir;
     const QString path = dir.filePath("long.dat");
-    WriteBytes(path, bytes);
+    QVERIFY(WriteBytes(path, bytes));
 
     TConfiguration model;
     TConfigFile file(model);
@@ -268,7 +268,7 @@ void TConfigFileTest::largeFiles() {
     // Sparse: the size costs no disk.
     QTemporaryDir dir;
     const QString path = dir.filePath("large.dat");
-    WriteBytes(path, start);
+    QVERIFY(WriteBytes(path, start));
     QVERIFY(QFile::resize(path, size));
     TConfiguration model;
     TConfigFile file(model);
@@ -304,7 +304,7 @@ void TConfigFileTest::loadNotifiesOncePerObject() {
     QSignalSpy settingsChanged(&model.Settings, &TDeviceSettings::Changed);
     QSignalSpy slotsChanged(&model.Directory, &TNumberDirectory::SlotsChanged);
 
-    QVERIFY(file.LoadConfig(QStringLiteral(DORVANEX_TEST_DATA "/sample.dat")));
+    QVERIFY(file.LoadConfig(TestDataPath(QStringLiteral("sample.dat"))));
     QCOMPARE(settingsChanged.count(), 1);
     QCOMPARE(slotsChanged.count(), 1);
     QCOMPARE(slotsChanged.at(0), QVariantList({0, TNumberDirectory::SlotCount - 1}));

@@ -234,7 +234,7 @@ void TConfigFileTest::saveFailurePartWayKeepsOldFile() {
     QTemporaryDir dir;
     const QString path = dir.filePath("config.dat");
     const QByteArray old = Fixture("sample.dat");
-    WriteBytes(path, old);
+    QVERIFY(WriteBytes(path, old));
 
     int pipeFds[2];
     QVERIFY(pipe(pipeFds) == 0);
@@ -285,7 +285,7 @@ void TConfigFileTest::saveOnFullDiskKeepsOldFile() {
     }
     const QString path = disk.FilePath("config.dat");
     const QByteArray old = Fixture("sample.dat");
-    WriteBytes(path, old);
+    QVERIFY(WriteBytes(path, old));
     QVERIFY(disk.LeaveFree(free));
 
     TConfiguration model;
@@ -310,7 +310,7 @@ void TConfigFileTest::saveInPlaceWhereFolderTakesNoNewFiles() {
     QTemporaryDir dir;
     const QString path = dir.filePath("config.dat");
     const QByteArray old = QByteArray("A\r\n") + QByteArray(100, '#');
-    WriteBytes(path, old);
+    QVERIFY(WriteBytes(path, old));
     QVERIFY(QFile::setPermissions(path, writable ? QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                                  : QFileDevice::ReadOwner));
     const QFileDevice::Permissions openFolder = QFile::permissions(dir.path());

@@ -1,4 +1,3 @@
-#include <QFile>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QtTest>
@@ -6,20 +5,13 @@
 #include "link/EepromImage.h"
 #include "model/AnsiCodePage.h"
 #include "model/Configuration.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
 constexpr int kSlots = TNumberDirectory::SlotCount;
 constexpr int kCells = TNumberDirectory::DigitCellCount;
 const QList<int> kFlagOffsets = {10, 11, 13, 14, 15, 16, 21, 19, 18, 22, 26};
-
-QByteArray Fixture(const QString& name) {
-    QFile file(QStringLiteral(DORVANEX_TEST_DATA "/") + name);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qFatal("missing fixture %s", qPrintable(name));
-    }
-    return file.readAll();
-}
 
 QByteArray Blanks(int count) {
     return QByteArray(count, ' ');

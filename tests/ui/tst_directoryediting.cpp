@@ -10,6 +10,7 @@
 
 #include "FormFixture.h"
 #include "Rendered.h"
+#include "tests/support/TestFiles.h"
 #include "ui/DirectoryGrid.h"
 
 namespace {
@@ -194,7 +195,7 @@ void TDirectoryEditingTest::redStaysForLaterTexts() {
     Form().BInserisci()->click();
     QCOMPARE(Rendered::Text(*Form().Label13()), QString());
 
-    fixture_->Prompts.OpenAnswer = QStringLiteral(DORVANEX_TEST_DATA "/ui/no-marker.dat");
+    fixture_->Prompts.OpenAnswer = TestDataPath(QStringLiteral("ui/no-marker.dat"));
     Form().Apri1()->trigger();
     QCOMPARE(Rendered::Text(*Form().Label13()), QStringLiteral("File non corretto"));
     QVERIFY(Rendered::Pixels(*Form().Label13(), Rendered::IsRed) > 0);
@@ -509,7 +510,7 @@ void TDirectoryEditingTest::wholeModelChangePaintsGridOnce() {
             Form().BReset()->click();
             break;
         case TWholeChange::Open:
-            fixture_->Prompts.OpenAnswer = QStringLiteral(DORVANEX_TEST_DATA "/ui/two-slots.dat");
+            fixture_->Prompts.OpenAnswer = TestDataPath(QStringLiteral("ui/two-slots.dat"));
             Form().Apri1()->trigger();
             QCOMPARE(Form().NumberDirectory().Entry(1).Name, QStringLiteral("BRUNO           "));
             break;

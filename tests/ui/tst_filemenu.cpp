@@ -10,6 +10,7 @@
 
 #include "FormFixture.h"
 #include "Rendered.h"
+#include "tests/support/TestFiles.h"
 #include "ui/DirectoryGrid.h"
 #include "ui/SpinEdit.h"
 
@@ -106,7 +107,7 @@ void TFileMenuTest::cancelledOpenChangesNothingElse() {
 void TFileMenuTest::rejectedFile() {
     Form().DeviceSettings().SetIdCode(4);
     Form().NumberDirectory().StoreEntry(3, "anna", "555");
-    Prompts().OpenAnswer = QStringLiteral(DORVANEX_TEST_DATA "/ui/no-marker.dat");
+    Prompts().OpenAnswer = TestDataPath(QStringLiteral("ui/no-marker.dat"));
     Form().Apri1()->trigger();
 
     // In the window-text colour: only the insert messages turn the status line red.
