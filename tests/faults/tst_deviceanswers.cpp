@@ -7,12 +7,13 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
-#include "WindowOnLine.h"
 #include "link/EepromImage.h"
 #include "model/AnsiCodePage.h"
 #include "model/Configuration.h"
 #include "sim/DeviceImages.h"
+#include "tests/ui/FormFixture.h"
 #include "tests/ui/Rendered.h"
+#include "tests/ui/WindowOnLine.h"
 #include "ui/AutoSizeLabel.h"
 
 namespace {
@@ -103,7 +104,7 @@ void TDeviceAnswersTest::leggi() {
     const qint64 sent = options.Reply.size() + (handshakes ? options.Image.size() : 0);
     QTRY_COMPARE_WITH_TIMEOUT(rig.Port().BytesRead(), sent, kPatience);
     QTRY_COMPARE_WITH_TIMEOUT(Rendered::Text(*form.Label13()), status, kPatience);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.LinkButtonsEnabled(), buttonsEnabled, kPatience);
+    QTRY_COMPARE_WITH_TIMEOUT(LinkButtonsEnabled(rig.Form()), buttonsEnabled, kPatience);
     QCOMPARE(Rendered::Text(*form.Label18()), signalText);
     QCOMPARE(rig.Prompts().Errors, QStringList());
     QCOMPARE(rig.Device().DisconnectCount(), buttonsEnabled ? 1 : 0);

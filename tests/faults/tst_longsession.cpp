@@ -7,8 +7,8 @@
 #include <QtTest>
 #include <algorithm>
 
-#include "WindowOnLine.h"
 #include "tests/ui/Rendered.h"
+#include "tests/ui/WindowOnLine.h"
 #include "ui/AutoSizeLabel.h"
 
 using namespace std::chrono_literals;

@@ -7,9 +7,10 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "WindowOnLine.h"
 #include "link/LinkProtocol.h"
+#include "tests/ui/FormFixture.h"
 #include "tests/ui/Rendered.h"
+#include "tests/ui/WindowOnLine.h"
 #include "ui/AutoSizeLabel.h"
 
 namespace {
@@ -72,7 +73,7 @@ void TVanishingDeviceTest::vanishesMidTransfer() {
     QVERIFY(EventLoopRuns());
     QCOMPARE(rig.Prompts().Errors, errors);
     QCOMPARE(Rendered::Text(*form.Label13()), status);
-    QVERIFY(!rig.LinkButtonsEnabled());
+    QVERIFY(!LinkButtonsEnabled(rig.Form()));
 
     // With the dialer and its port gone, Reset resets the model and the editors but cannot
     // reach the dialer: the buttons stay off.
@@ -84,13 +85,13 @@ void TVanishingDeviceTest::vanishesMidTransfer() {
                  {"PurgeComm function failed (Error: 5)", "Unable to open com port (Error: 2)"}));
     QCOMPARE(form.NumberDirectory().Entry(4), TDirectoryEntry());
     QCOMPARE(Rendered::Text(*form.Label13()), QString());
-    QVERIFY(!rig.LinkButtonsEnabled());
+    QVERIFY(!LinkButtonsEnabled(rig.Form()));
 
     // A dialer behind the same name again: Reset completes and the window reads again.
     rig.ReplaceDevice();
     const qsizetype errorsBefore = rig.Prompts().Errors.size();
     form.BReset()->click();
-    QVERIFY(rig.LinkButtonsEnabled());
+    QVERIFY(LinkButtonsEnabled(rig.Form()));
     QCOMPARE(Rendered::Text(*form.Label17()), QStringLiteral("SCONNESSO"));
     form.Bleggi()->click();
     QTRY_VERIFY_WITH_TIMEOUT(rig.ReadCompleted(), kPatience);

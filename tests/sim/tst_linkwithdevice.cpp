@@ -12,6 +12,7 @@
 #include "model/Error.h"
 #include "sim/DeviceImages.h"
 #include "sim/SimulatedDevice.h"
+#include "tests/support/ObservedPort.h"
 #include "tests/support/RecordingLinkView.h"
 
 using namespace std::chrono_literals;
@@ -24,41 +25,12 @@ const QByteArray kReadCommands("\r\0AT&R\n\r\0", 9);
 const QByteArray kWriteCommand("AT&S\n\r\0", 7);
 constexpr auto kFinishWithin = 60000;
 
-// The serial port component, with the time each write began and ended.
-class TTimedPort : public ISerialPort {
-public:
-    struct TWriteTimes {
-        std::chrono::steady_clock::time_point Begin;
-        std::chrono::steady_clock::time_point End;
-    };
-
-    QString PortName() const override { return port_.PortName(); }
-    void SetPortName(const QString& name) override { port_.SetPortName(name); }
-    bool IsOpen() const override { return port_.IsOpen(); }
-    void Open() override { port_.Open(); }
-    void Close() override { port_.Close(); }
-    qint64 Write(QByteArrayView bytes) override {
-        const auto begin = std::chrono::steady_clock::now();
-        const qint64 written = port_.Write(bytes);
-        Writes.push_back({begin, std::chrono::steady_clock::now()});
-        return written;
-    }
-    QByteArray Read(int count) override { return port_.Read(count); }
-    void SetReceiveHandler(TReceiveHandler handler) override {
-        port_.SetReceiveHandler(std::move(handler));
-    }
-
-    std::vector<TWriteTimes> Writes;
-
-private:
-    TComPort port_;
-};
-
 // The window's side as the program has it: one dialer on COM1, waits scaled by `scale`.
 struct TLinkOverLine {
     TSimulatedDevice Device;
     TSystemClock Clock;
-    TTimedPort Port;
+    TComPort ComPort;
+    TObservedPort Port{ComPort};
     TRecordingLinkView View;
     TConfiguration Configuration;
     TDeviceLink Link{Port, Clock, View, Configuration};
@@ -148,7 +120,7 @@ void TestLinkWithDevice::writeStoresImageWithPausesBetweenBlocks() {
     // The link pauses after every block: no write begins sooner than 400 ms (scaled) after
     // the block before it has left the port.
     const auto pause = std::chrono::duration_cast<std::chrono::nanoseconds>(400ms * scale);
-    const auto& writes = rig.Port.Writes;
+    const auto& writes = rig.Port.Writes();
     QCOMPARE(writes.size(), size_t(1 + 1 + 128 + 1));
     for (size_t block = 1; block < 128; ++block) {
         const size_t k = 2 + block;

@@ -73,3 +73,7 @@ const QStringList& ControlNames() {
     }();
     return names;
 }
+
+bool LinkButtonsEnabled(const TForm1& form) {
+    return form.Bleggi()->isEnabled() && form.BScrivi()->isEnabled() && form.BCom()->isEnabled();
+}

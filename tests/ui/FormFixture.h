@@ -21,3 +21,6 @@ QWidget* ControlNamed(const TForm1& form, const QString& name);
 
 // The names of every visible control, in the order the window creates them.
 const QStringList& ControlNames();
+
+// "Leggi", "Scrivi" and "Porta:", which go on and off together.
+bool LinkButtonsEnabled(const TForm1& form);

@@ -7,55 +7,23 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "FakePrompts.h"
+#include "FormFixture.h"
 #include "Rendered.h"
-#include "link/ComPort.h"
+#include "WindowOnLine.h"
 #include "link/EepromImage.h"
-#include "sim/DeviceImages.h"
-#include "sim/SimulatedDevice.h"
 #include "ui/AutoSizeLabel.h"
 #include "ui/DirectoryGrid.h"
 #include "ui/MainUnit.h"
 #include "ui/SpinEdit.h"
-#include "ui/WindowClock.h"
 
 namespace {
 
 constexpr int kFinishWithin = 60000;
 
-// The program as it runs, with its dialer on COM1 and every wait scaled.
-struct TFormOnDevice {
-    explicit TFormOnDevice(double scale) : Device(Options(scale)), Clock(scale) {
-        Device.Start();
-        qputenv("DORVANEX_COM1", Device.PortPath().toLocal8Bit());
-        Form = std::make_unique<TForm1>(Port, Clock, Prompts);
-    }
-    ~TFormOnDevice() {
-        Form.reset();
-        qunsetenv("DORVANEX_COM1");
-    }
-
-    static TSimulatedDeviceOptions Options(double scale) {
-        TSimulatedDeviceOptions options;
-        options.TimeScale = scale;
-        return options;
-    }
-
-    TSimulatedDevice Device;
-    TWindowClock Clock;
-    TComPort Port;
-    TFakePrompts Prompts;
-    std::unique_ptr<TForm1> Form;
-};
-
 // The texts a label showed, without the empty ones between them.
 QStringList Texts(QStringList painted) {
     painted.removeAll(QString());
     return painted;
-}
-
-bool LinkButtonsEnabled(const TForm1& form) {
-    return form.Bleggi()->isEnabled() && form.BScrivi()->isEnabled() && form.BCom()->isEnabled();
 }
 
 // What the user saw: the window's state each time the status line, the link label or the
@@ -121,8 +89,8 @@ private slots:
 };
 
 void TFormTransferTest::readThroughLeggi() {
-    TFormOnDevice rig(0.02);
-    TForm1& form = *rig.Form;
+    TWindowOnLine rig({}, 0.02);
+    TForm1& form = rig.Form();
     TWindowRecorder window(form);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -159,7 +127,7 @@ void TFormTransferTest::readThroughLeggi() {
     }
     QCOMPARE(Rendered::Text(*form.Label13()), QString());
     QCOMPARE(Rendered::BarFill(*form.ProgressBar1()), 0);
-    QVERIFY(rig.Port.IsOpen());
+    QVERIFY(rig.Port().IsOpen());
 
     // The dialer's settings, flags and digits are shown; the names are kept.
     QCOMPARE(form.SpinEdit1()->Text(), QStringLiteral("3"));
@@ -178,15 +146,15 @@ void TFormTransferTest::readThroughLeggi() {
     QCOMPARE(form.StringGrid1()->Cells(1, 1), QStringLiteral("ANNA            "));
     QCOMPARE(form.StringGrid1()->Cells(1, 501), QStringLiteral("BRUNO           "));
     QCOMPARE(form.NumberDirectory().Entry(999).NumberText().trimmed(), QStringLiteral("112"));
-    QCOMPARE(rig.Prompts.Errors, QStringList());
-    QTRY_COMPARE(rig.Device.DisconnectCount(), 1);
+    QCOMPARE(rig.Prompts().Errors, QStringList());
+    QTRY_COMPARE(rig.Device().DisconnectCount(), 1);
 }
 
 // The whole write runs inside one timer event, so what the user sees meanwhile is what the
 // window painted.
 void TFormTransferTest::writeThroughScrivi() {
-    TFormOnDevice rig(0.05);
-    TForm1& form = *rig.Form;
+    TWindowOnLine rig({}, 0.05);
+    TForm1& form = rig.Form();
     TWindowRecorder window(form);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -227,12 +195,12 @@ void TFormTransferTest::writeThroughScrivi() {
     }
     QCOMPARE(Rendered::Text(*form.Label13()), QString());
     QCOMPARE(Rendered::BarFill(*form.ProgressBar1()), 0);
-    QVERIFY(!rig.Port.IsOpen());
+    QVERIFY(!rig.Port().IsOpen());
 
-    QTRY_COMPARE(rig.Device.DisconnectCount(), 1);
-    QCOMPARE(rig.Device.StoredImageCount(), 1);
-    QCOMPARE(rig.Device.StoredImage(), image);
-    QCOMPARE(rig.Prompts.Errors, QStringList());
+    QTRY_COMPARE(rig.Device().DisconnectCount(), 1);
+    QCOMPARE(rig.Device().StoredImageCount(), 1);
+    QCOMPARE(rig.Device().StoredImage(), image);
+    QCOMPARE(rig.Prompts().Errors, QStringList());
 }
 
 QTEST_MAIN(TFormTransferTest)

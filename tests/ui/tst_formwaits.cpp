@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "FakePrompts.h"
+#include "FormFixture.h"
 #include "Rendered.h"
 #include "link/EepromImage.h"
 #include "tests/support/FakeSerialPort.h"
@@ -60,10 +61,6 @@ void QueueKey(QWidget* window, Qt::Key key, const QString& text) {
         QWindowSystemInterface::handleKeyEvent<Delivery>(window->windowHandle(), type, key,
                                                          Qt::NoModifier, text);
     }
-}
-
-bool LinkButtonsEnabled(const TForm1& form) {
-    return form.Bleggi()->isEnabled() && form.BScrivi()->isEnabled() && form.BCom()->isEnabled();
 }
 
 void DisableLinkButtons(TForm1& form) {

@@ -1,8 +1,9 @@
-#include "WindowOnLine.h"
+#include "tests/ui/WindowOnLine.h"
 
 #include <QPushButton>
 
 #include "model/DeviceSettings.h"
+#include "tests/ui/FormFixture.h"
 #include "tests/ui/Rendered.h"
 #include "ui/AutoSizeLabel.h"
 
@@ -14,7 +15,8 @@ constexpr int kConfiguredIdCode = 3;
 
 }  // namespace
 
-TWindowOnLine::TWindowOnLine(TSimulatedDeviceOptions options) {
+TWindowOnLine::TWindowOnLine(TSimulatedDeviceOptions options, double timeScale)
+    : timeScale_(timeScale), clock_(timeScale) {
     ReplaceDevice(std::move(options));
     form_ = std::make_unique<TForm1>(observedPort_, clock_, prompts_);
 }
@@ -25,18 +27,13 @@ TWindowOnLine::~TWindowOnLine() {
 }
 
 void TWindowOnLine::ReplaceDevice(TSimulatedDeviceOptions options) {
-    options.TimeScale = TimeScale;
+    options.TimeScale = timeScale_;
     device_ = std::make_unique<TSimulatedDevice>(std::move(options));
     device_->Start();
     qputenv(kPortVariable, device_->PortPath().toLocal8Bit());
 }
 
-bool TWindowOnLine::LinkButtonsEnabled() const {
-    return form_->Bleggi()->isEnabled() && form_->BScrivi()->isEnabled() &&
-           form_->BCom()->isEnabled();
-}
-
 bool TWindowOnLine::ReadCompleted() const {
-    return form_->DeviceSettings().IdCode() == kConfiguredIdCode && LinkButtonsEnabled() &&
+    return form_->DeviceSettings().IdCode() == kConfiguredIdCode && LinkButtonsEnabled(*form_) &&
            Rendered::Text(*form_->Label17()) == QStringLiteral("SCONNESSO");
 }

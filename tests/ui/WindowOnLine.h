@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "ObservedPort.h"
 #include "link/ComPort.h"
 #include "sim/SimulatedDevice.h"
+#include "tests/support/ObservedPort.h"
 #include "tests/ui/FakePrompts.h"
 #include "ui/MainUnit.h"
 #include "ui/WindowClock.h"
@@ -13,10 +13,8 @@
 // simulated dialer behind "COM1", in scaled time; dialogs and error boxes answered by the test.
 class TWindowOnLine {
 public:
-    // Every wait of the window and every delay of the dialer, scaled alike.
-    static constexpr double TimeScale = 0.01;
-
-    explicit TWindowOnLine(TSimulatedDeviceOptions options = {});
+    // Every wait of the window and every delay of the dialer are scaled alike, by `timeScale`.
+    explicit TWindowOnLine(TSimulatedDeviceOptions options = {}, double timeScale = 0.01);
     ~TWindowOnLine();
     TWindowOnLine(const TWindowOnLine&) = delete;
     TWindowOnLine& operator=(const TWindowOnLine&) = delete;
@@ -29,13 +27,13 @@ public:
     TObservedPort& Port() { return observedPort_; }
     TFakePrompts& Prompts() { return prompts_; }
 
-    bool LinkButtonsEnabled() const;
     // "Leggi" to its end: the configured image decoded, the link buttons on again.
     bool ReadCompleted() const;
 
 private:
+    double timeScale_;
     std::unique_ptr<TSimulatedDevice> device_;
-    TWindowClock clock_{TimeScale};
+    TWindowClock clock_;
     TComPort port_;
     TObservedPort observedPort_{port_};
     TFakePrompts prompts_;
