@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -63,4 +64,9 @@ void TPseudoTerminal::Close() {
         ::close(master_);
         master_ = -1;
     }
+}
+
+int TPseudoTerminal::QueuedForSlave() const {
+    int queued = 0;
+    return slave_ >= 0 && ::ioctl(slave_, FIONREAD, &queued) == 0 ? queued : 0;
 }

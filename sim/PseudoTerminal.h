@@ -17,6 +17,8 @@ public:
     // program's side of the line is hung up. MasterDescriptor() is -1 afterwards.
     void Close();
     const QString& SlavePath() const { return slavePath_; }
+    // The bytes from the master that wait on the slave side, not yet read by whoever opened it.
+    int QueuedForSlave() const;
 
 private:
     int master_ = -1;

@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "file/ConfigFile.h"
@@ -46,7 +48,9 @@ private slots:
         QCOMPARE(run.ExitCode, 0);
         QCOMPARE(WithoutProgress(run.Out),
                  QString("CONNESSIONE\nCONNESSIONE RIUSCITA\nCONNESSO\nLETTURA\nSCONNESSO\n"));
-        QCOMPARE(ProgressTenths(run.Out), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+        const QList<QList<int>> transfers = ProgressByTransfer(run.Out);
+        QCOMPARE(transfers.size(), 1);
+        QVERIFY2(RisesToTheWhole(transfers[0]), qPrintable(run.Out));
         QVERIFY2(run.Out.contains("\n32768/32768 bytes  100%\n"), qPrintable(run.Out));
         TConfiguration read;
         QVERIFY(TConfigFile(read).LoadConfig(out));
@@ -114,8 +118,14 @@ private slots:
         QCOMPARE(device_->StoredImage(), TEepromImage::Encode(toWrite));
         QVERIFY2(run.Out.endsWith("Verified: the device holds " + file + '\n'),
                  qPrintable(run.Out));
-        // The backup's read, the write and the verifying read each log their tenths.
-        QCOMPARE(ProgressTenths(run.Out).size(), 30);
+        // The backup's read, the write and the verifying read each log their tenths; the write
+        // sends block after block, so it logs every one.
+        const QList<QList<int>> transfers = ProgressByTransfer(run.Out);
+        QCOMPARE(transfers.size(), 3);
+        for (const QList<int>& transfer : transfers) {
+            QVERIFY2(RisesToTheWhole(transfer), qPrintable(run.Out));
+        }
+        QCOMPARE(transfers[1], (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
 
         const QStringList backups =
             QDir(dir_->path()).entryList({"plan-backup-*.dat"}, QDir::Files);
@@ -257,16 +267,32 @@ private:
         return lines.join('\n');
     }
 
-    // The tenth of each progress line, in order.
-    static QList<int> ProgressTenths(const QString& out) {
-        QList<int> tenths;
+    // The tenth of each progress line, in order, a list for each transfer: a transfer ends
+    // with its whole.
+    static QList<QList<int>> ProgressByTransfer(const QString& out) {
+        QList<QList<int>> transfers;
+        bool ended = true;
         for (const QString& line : out.split('\n')) {
             const QRegularExpressionMatch match = ProgressLine().match(line);
-            if (match.hasMatch()) {
-                tenths << match.captured(2).toInt() / 10;
+            if (!match.hasMatch()) {
+                continue;
             }
+            if (ended) {
+                transfers.append(QList<int>());
+            }
+            const int tenth = match.captured(2).toInt() / 10;
+            transfers.last() << tenth;
+            ended = tenth == 10;
         }
-        return tenths;
+        return transfers;
+    }
+
+    // A line for each tenth the transfer reached, up to the whole. A receive event that comes
+    // late (on a busy machine) covers more than a tenth and logs only the one it reached.
+    static bool RisesToTheWhole(const QList<int>& tenths) {
+        return !tenths.isEmpty() && tenths.first() >= 1 && tenths.last() == 10 &&
+               std::adjacent_find(tenths.begin(), tenths.end(), std::greater_equal<int>()) ==
+                   tenths.end();
     }
 
     static QRegularExpression ProgressLine() {

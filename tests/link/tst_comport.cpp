@@ -19,6 +19,16 @@ void SendFromDevice(const TPseudoTerminal& terminal, QByteArrayView bytes) {
              ssize_t(bytes.size()));
 }
 
+// Waits, without running the event loop, until the bytes sent from the device wait on the
+// port's side of the line: how soon the system moves them across is no business of the tests.
+bool QueuedForPort(const TPseudoTerminal& terminal, int count) {
+    QDeadlineTimer deadline(10000);
+    while (terminal.QueuedForSlave() < count && !deadline.hasExpired()) {
+        QThread::msleep(1);
+    }
+    return terminal.QueuedForSlave() == count;
+}
+
 // What the port sent, once `count` bytes have come (or after a generous time).
 QByteArray ReceivedByDevice(const TPseudoTerminal& terminal, qsizetype count) {
     QByteArray received;
@@ -207,7 +217,7 @@ void TestComPort::receiveEventCoversEveryQueuedByte() {
     SendFromDevice(terminal, "AT+Con");
     SendFromDevice(terminal, QByteArray("nesso\0\r\n", 8));
     // Both pieces are queued before the event loop runs: one event covers them.
-    QThread::msleep(100);
+    QVERIFY(QueuedForPort(terminal, 14));
     QTRY_COMPARE(log.Data, QByteArray("AT+Connesso\0\r\n", 14));
     QCOMPARE(log.Counts, QList<int>{14});
 }
@@ -221,7 +231,7 @@ void TestComPort::receiveEventNeverInsideWrite() {
     port.Open();
 
     SendFromDevice(terminal, "+CSQ: 18,99\r\n");
-    QThread::msleep(50);
+    QVERIFY(QueuedForPort(terminal, 13));
     log.InsideWrite = true;
     port.Write(QByteArray(256, 'x'));
     log.InsideWrite = false;
@@ -245,6 +255,7 @@ void TestComPort::failedHandlerStopsEventsUntilReopened() {
     SendFromDevice(terminal, "a");
     QTRY_COMPARE(calls, 1);
     SendFromDevice(terminal, "b");
+    QVERIFY(QueuedForPort(terminal, 1));
     QTest::qWait(200);
     QCOMPARE(calls, 1);
 
@@ -261,7 +272,7 @@ void TestComPort::samePortNameKeepsPortOpen() {
     port.SetPortName(terminal.SlavePath());
     port.Open();
     SendFromDevice(terminal, "kept");
-    QThread::msleep(50);
+    QVERIFY(QueuedForPort(terminal, 4));
     // A reopen would have discarded the queued bytes.
     port.SetPortName(terminal.SlavePath());
     QVERIFY(port.IsOpen());
@@ -293,7 +304,7 @@ void TestComPort::closeDiscardsQueuedBytes() {
     port.SetPortName(terminal.SlavePath());
     port.Open();
     SendFromDevice(terminal, "old");
-    QThread::msleep(50);
+    QVERIFY(QueuedForPort(terminal, 3));
     QCoreApplication::processEvents();
     port.Close();
     port.Close();

@@ -130,14 +130,11 @@ void TestLinkWithDevice::writeStoresImageWithPausesBetweenBlocks() {
     QVERIFY(writes[2].Begin - writes[1].End >= 1500ms * scale);
     QVERIFY(writes[130].Begin - writes[129].End >= 1400ms * scale);
 
-    // The dialer sees each block when its thread wakes up, a little later each time and not
-    // by the same amount: single gaps are held to half the pause, their sum to the whole.
+    // The dialer sees each block when its thread wakes up, which a busy machine can delay by
+    // any amount, so that two blocks arrive together: a single gap there proves nothing (the
+    // per-gap figures are the benchmark's). The pauses add up on the dialer's side all the same.
     const qsizetype firstBlock = kConnect.size() + kWriteCommand.size();
     const auto arrival = [&](int block) { return received[size_t(firstBlock + 256 * block)].At; };
-    for (int block = 1; block < 128; ++block) {
-        const auto gap = arrival(block) - received[size_t(firstBlock + 256 * block - 1)].At;
-        QVERIFY2(gap >= pause / 2, qPrintable(QStringLiteral("block %1").arg(block)));
-    }
     QVERIFY(arrival(127) - arrival(0) >= 127 * pause);
 }
 
