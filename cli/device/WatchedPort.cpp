@@ -3,10 +3,10 @@
 #include "link/LinkProtocol.h"
 
 TWatchedPort::TWatchedPort(ISerialPort& port, std::function<void()> onReadCommand)
-    : port_(port), onReadCommand_(std::move(onReadCommand)) {}
+    : TForwardingPort(port), onReadCommand_(std::move(onReadCommand)) {}
 
 qint64 TWatchedPort::Write(QByteArrayView bytes) {
-    const qint64 written = port_.Write(bytes);
+    const qint64 written = Wrapped().Write(bytes);
     if (bytes == LinkProtocol::ReadCommand) {
         recording_ = true;
         received_.clear();
@@ -16,7 +16,7 @@ qint64 TWatchedPort::Write(QByteArrayView bytes) {
 }
 
 QByteArray TWatchedPort::Read(int count) {
-    const QByteArray bytes = port_.Read(count);
+    const QByteArray bytes = Wrapped().Read(count);
     if (recording_) {
         received_ += bytes;
     }

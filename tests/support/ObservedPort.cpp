@@ -2,23 +2,23 @@
 
 qint64 TObservedPort::Write(QByteArrayView bytes) {
     const auto begin = std::chrono::steady_clock::now();
-    const qint64 written = port_.Write(bytes);
+    const qint64 written = Wrapped().Write(bytes);
     writes_.push_back({begin, std::chrono::steady_clock::now()});
     return written;
 }
 
 QByteArray TObservedPort::Read(int count) {
-    const QByteArray bytes = port_.Read(count);
+    const QByteArray bytes = Wrapped().Read(count);
     bytesRead_ += bytes.size();
     return bytes;
 }
 
 void TObservedPort::SetReceiveHandler(TReceiveHandler handler) {
     if (!handler) {
-        port_.SetReceiveHandler({});
+        Wrapped().SetReceiveHandler({});
         return;
     }
-    port_.SetReceiveHandler([this, handler = std::move(handler)](int count) {
+    Wrapped().SetReceiveHandler([this, handler = std::move(handler)](int count) {
         handler(count);
         if (AfterReceiveEvent) {
             AfterReceiveEvent();
