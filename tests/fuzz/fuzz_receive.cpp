@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "tests/link/LinkRig.h"
+#include "tests/support/LinkRig.h"
 
 using namespace std::chrono_literals;
 

@@ -3,7 +3,7 @@
 #include <QtTest>
 #include <functional>
 
-#include "tests/link/LinkRig.h"
+#include "tests/support/LinkRig.h"
 
 using namespace std::chrono_literals;
 using TScenario = std::function<void(TLinkRig&)>;
