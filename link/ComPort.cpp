@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QScopedValueRollback>
+#include <algorithm>
 #include <chrono>
 #include <climits>
 
@@ -70,6 +71,7 @@ void TComPort::Open() {
         throw TError(WithCode("Unable to open com port", code));
     }
     receiveStopped_ = false;
+    hungUpCode_ = 0;
     ApplyLineSettings();
 }
 
@@ -117,6 +119,10 @@ qint64 TComPort::Write(QByteArrayView bytes) {
     const QDeadlineTimer deadline(kWriteTimeoutPerByte * bytes.size() + kWriteTimeoutConstant);
     const SerialLine::TWriteResult result = SerialLine::Write(port_, bytes, deadline);
     if (result.ErrorCode != 0) {
+        // Known at once, whether or not the event loop has seen the hang-up yet.
+        if (SerialLine::HungUp(port_)) {
+            NoteHangUp();
+        }
         throw TError(WithCode("WriteFile function failed", result.ErrorCode));
     }
     // A write that ran out of time ends here: what it did not send never goes out later.
@@ -127,6 +133,9 @@ qint64 TComPort::Write(QByteArrayView bytes) {
 QByteArray TComPort::Read(int count) {
     if (!IsOpen()) {
         throw TError(QStringLiteral("Port Not Open"));
+    }
+    if (HungUp() && port_.bytesAvailable() == 0) {
+        throw TError(WithCode("ReadFile function failed", hungUpCode_));
     }
     return port_.read(count);
 }
@@ -151,15 +160,25 @@ void TComPort::DeliverReceiveEvent() {
         return;
     }
     const qint64 queued = port_.bytesAvailable();
-    if (queued == 0) {
+    if (queued == 0 && !HungUp()) {
         return;
     }
     {
         const QScopedValueRollback guard(delivering_, true);
         try {
-            handler_(int(qMin<qint64>(queued, INT_MAX)));
+            // After a hang-up with nothing left to read, the handler's read reports it.
+            handler_(int(std::clamp<qint64>(queued, 1, INT_MAX)));
         } catch (...) {
             receiveStopped_ = true;
+        }
+    }
+    if (HungUp() && !receiveStopped_) {
+        // Bytes that came before the hang-up were handled: the hang-up comes next. A handler
+        // that reads nothing is not called again.
+        if (queued == 0) {
+            receiveStopped_ = true;
+        } else {
+            deliverAgain_ = true;
         }
     }
     if (deliverAgain_) {
@@ -175,11 +194,20 @@ void TComPort::NoteError(QSerialPort::SerialPortError error) {
     lastSystemError_ = SerialLine::LastErrorCode();
     // A line that hung up (an unplugged adapter, a closed pseudo-terminal) stays readable with
     // nothing to read: left watched, it would wake the event loop without pause until the port
-    // is closed.
+    // is closed. The receive handler hears of it once, through its read.
     if (IsOpen() && (error == QSerialPort::ReadError || error == QSerialPort::ResourceError)) {
-        receiveStopped_ = true;
-        SerialLine::StopWatchingInput(port_);
+        NoteHangUp();
     }
+}
+
+void TComPort::NoteHangUp() {
+    if (HungUp()) {
+        return;
+    }
+    // The system's last code by now belongs to whatever call came after the failed read.
+    hungUpCode_ = SerialLine::IoErrorCode();
+    SerialLine::StopWatchingInput(port_);
+    ScheduleReceiveEvent();
 }
 
 int TComPort::SystemErrorCode() const {

@@ -7,7 +7,9 @@
 
 // The serial port component: 9600 baud, 8N1, no flow control, DTR and RTS held off.
 // Received bytes are announced from the event loop only, through one queued call that covers
-// everything queued by then, so a handler never runs inside a blocking write.
+// everything queued by then, so a handler never runs inside a blocking write. A line that hangs
+// up is announced the same way, once the bytes that came before it have been handled: the
+// handler's read then raises.
 // Port names are those of PortNames; what the system does beyond QSerialPort is in SerialLine.
 class TComPort : public QObject, public ISerialPort {
     Q_OBJECT
@@ -29,11 +31,16 @@ public:
     // opened again; the failure is not reported.
     void SetReceiveHandler(TReceiveHandler handler) override { handler_ = std::move(handler); }
 
+    // True from the moment the open line hung up (an unplugged adapter, a device that closed
+    // its end) until the port is opened again.
+    bool HungUp() const { return hungUpCode_ != 0; }
+
 private:
     void ApplyLineSettings();
     void ScheduleReceiveEvent();
     void DeliverReceiveEvent();
     void NoteError(QSerialPort::SerialPortError error);
+    void NoteHangUp();
     int SystemErrorCode() const;
 
     QSerialPort port_;
@@ -44,4 +51,6 @@ private:
     bool delivering_ = false;
     bool deliverAgain_ = false;
     bool receiveStopped_ = false;
+    // The system's code of the hang-up; 0 while the line is up.
+    int hungUpCode_ = 0;
 };

@@ -28,6 +28,9 @@ qint64 Drain(QSerialPort& port, const QDeadlineTimer& deadline);
 // it. Closing and opening the port watches it again.
 void StopWatchingInput(QSerialPort& port);
 
+// True when the other end of the open line has hung up.
+bool HungUp(QSerialPort& port);
+
 // The system's code of the failure just reported, and the code of a generic input/output
 // failure for when there is none.
 int LastErrorCode();

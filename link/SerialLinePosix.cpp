@@ -82,6 +82,11 @@ void StopWatchingInput(QSerialPort& port) {
     }
 }
 
+bool HungUp(QSerialPort& port) {
+    pollfd watched{port.handle(), 0, 0};
+    return ::poll(&watched, 1, 0) > 0 && (watched.revents & POLLHUP) != 0;
+}
+
 int LastErrorCode() {
     return errno;
 }

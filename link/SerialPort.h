@@ -28,6 +28,7 @@ public:
     virtual QByteArray Read(int count) = 0;
 
     // Called from the event loop only, never inside a blocking wait or write, with every
-    // byte queued at that moment; never with a count of 0.
+    // byte queued at that moment; never with a count of 0. A line that hangs up is announced
+    // by one more call, whose Read raises the failure.
     virtual void SetReceiveHandler(TReceiveHandler handler) = 0;
 };

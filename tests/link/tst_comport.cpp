@@ -93,6 +93,7 @@ private slots:
     void otherPortNameReopens();
     void closeDiscardsQueuedBytes();
     void writeFailureGivesSystemError();
+    void hangUpIsReportedOnce();
 };
 
 void TestComPort::cleanup() {
@@ -331,6 +332,34 @@ void TestComPort::writeFailureGivesSystemError() {
         message = error.Message();
     }
     QCOMPARE(message, QStringLiteral("WriteFile function failed (Error: 5)"));
+    QVERIFY(port.HungUp());
+}
+
+// The device's end closes: the handler's read raises, once, and nothing more is delivered.
+void TestComPort::hangUpIsReportedOnce() {
+    auto terminal = std::make_unique<TPseudoTerminal>();
+    TComPort port;
+    QByteArray data;
+    QStringList failures;
+    port.SetReceiveHandler([&](int count) {
+        try {
+            data += port.Read(count);
+        } catch (const TError& error) {
+            failures << error.Message();
+            throw;
+        }
+    });
+    port.SetPortName(terminal->SlavePath());
+    port.Open();
+    SendFromDevice(*terminal, "+CSQ: 18,99\r\n");
+    QTRY_COMPARE(data, QByteArray("+CSQ: 18,99\r\n"));
+    QVERIFY(!port.HungUp());
+    terminal.reset();
+
+    QTRY_COMPARE(failures, QStringList{QStringLiteral("ReadFile function failed (Error: 5)")});
+    QVERIFY(port.HungUp());
+    QTest::qWait(100);
+    QCOMPARE(failures.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestComPort)
