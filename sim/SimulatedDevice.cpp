@@ -30,6 +30,8 @@ constexpr auto kAbandonedWriteMinimum = 1000ms;
 constexpr auto kIdleWait = 100ms;
 constexpr qsizetype kCommandWindow = 16;
 constexpr int kBitsPerByte = 10;
+// What a flooding dialer keeps ready to send.
+constexpr qsizetype kFloodChunk = 4096;
 
 }  // namespace
 
@@ -52,6 +54,9 @@ public:
         nextSendAt_ = start_;
         if (options_.SignalPeriod) {
             nextSignalAt_ = start_ + Scaled(*options_.SignalPeriod);
+        }
+        if (options_.FloodAfterSent == 0) {
+            StartFlood();
         }
         thread_ = std::thread([this] { Run(); });
     }
@@ -189,7 +194,7 @@ private:
     }
 
     void Send(QByteArrayView bytes, Clock::time_point now) {
-        if (vanished_) {
+        if (vanished_ || flooding_) {
             return;
         }
         if (output_.isEmpty()) {
@@ -210,6 +215,9 @@ private:
         if (options_.VanishAfterSent) {
             due = std::min(due, *options_.VanishAfterSent - sentCount_);
         }
+        if (options_.FloodAfterSent && !flooding_) {
+            due = std::min(due, *options_.FloodAfterSent - sentCount_);
+        }
         const ssize_t sent =
             due > 0 ? ::write(terminal_.MasterDescriptor(), output_.constData(), due) : 0;
         if (sent > 0) {
@@ -219,7 +227,18 @@ private:
         }
         if (options_.VanishAfterSent && sentCount_ >= *options_.VanishAfterSent) {
             Vanish();
+        } else if (flooding_) {
+            output_.append(QByteArray(kFloodChunk - output_.size(), options_.FloodByte));
+        } else if (options_.FloodAfterSent && sentCount_ >= *options_.FloodAfterSent) {
+            StartFlood();
         }
+    }
+
+    // Whatever the dialer was still to send gives way to the flood, which never runs out.
+    void StartFlood() {
+        flooding_ = true;
+        output_ = QByteArray(kFloodChunk, options_.FloodByte);
+        Event(QStringLiteral("flooding the line"));
     }
 
     void Vanish() {
@@ -328,6 +347,7 @@ private:
     Clock::time_point lastStoredByteAt_;
     qsizetype sentCount_ = 0;
     qsizetype receivedCount_ = 0;
+    bool flooding_ = false;
 
     // Read by other threads.
     mutable std::mutex mutex_;

@@ -37,6 +37,10 @@ struct TSimulatedDeviceOptions {
     // bytes in all: both ends of its line close and the port's path disappears.
     std::optional<qsizetype> VanishAfterSent;
     std::optional<qsizetype> VanishAfterReceived;
+    // Once the dialer has sent this many bytes in all (0: from the start), it sends FloodByte
+    // without end at its pace, and nothing else; it still takes what it receives.
+    std::optional<qsizetype> FloodAfterSent;
+    char FloodByte = '\0';
 };
 Q_DECLARE_METATYPE(TSimulatedDeviceOptions)
 
