@@ -26,17 +26,35 @@ QString Required(const QCommandLineParser& parser, const QString& option) {
     return parser.value(option);
 }
 
-int PositiveInteger(const QCommandLineParser& parser, const QString& option, int minimum,
-                    int fallback) {
+int WholeNumber(const QCommandLineParser& parser, const QString& option, int minimum, int maximum,
+                int fallback) {
     if (!parser.isSet(option)) {
         return fallback;
     }
     bool ok = false;
     const int value = parser.value(option).toInt(&ok);
-    if (!ok || value < minimum) {
-        throw TUsageError(QStringLiteral("option --%1 needs a whole number of at least %2")
+    if (!ok || value < minimum || value > maximum) {
+        throw TUsageError(QStringLiteral("option --%1 needs a whole number from %2 to %3")
                               .arg(option)
-                              .arg(minimum));
+                              .arg(minimum)
+                              .arg(maximum));
+    }
+    return value;
+}
+
+double Number(const QCommandLineParser& parser, const QString& option, double minimum,
+              double maximum, double fallback) {
+    if (!parser.isSet(option)) {
+        return fallback;
+    }
+    bool ok = false;
+    const double value = parser.value(option).toDouble(&ok);
+    // Written so that NaN fails too.
+    if (!ok || !(value >= minimum && value <= maximum)) {
+        throw TUsageError(QStringLiteral("option --%1 needs a number from %2 to %3")
+                              .arg(option)
+                              .arg(minimum)
+                              .arg(maximum));
     }
     return value;
 }

@@ -13,9 +13,14 @@ QStringList Positionals(const QCommandLineParser& parser, const QStringList& nam
 // The value of an option that must be given.
 QString Required(const QCommandLineParser& parser, const QString& option);
 
-// The value of an option that must be a whole number of at least `minimum`; `fallback`
+// The value of an option that must be a whole number from `minimum` to `maximum`; `fallback`
 // when the option is absent.
-int PositiveInteger(const QCommandLineParser& parser, const QString& option, int minimum,
-                    int fallback);
+int WholeNumber(const QCommandLineParser& parser, const QString& option, int minimum, int maximum,
+                int fallback);
+
+// The value of an option that must be a number from `minimum` to `maximum` (so never infinite
+// or NaN); `fallback` when the option is absent.
+double Number(const QCommandLineParser& parser, const QString& option, double minimum,
+              double maximum, double fallback);
 
 }  // namespace Arguments

@@ -1,7 +1,6 @@
 #include "cli/commands/SharedOptions.h"
 
 #include "cli/Arguments.h"
-#include "cli/Command.h"
 
 namespace SharedOptions {
 
@@ -49,8 +48,8 @@ void AddDevice(QCommandLineParser& parser) {
                       QStringLiteral("PORT")});
     parser.addOption({kTimeScale,
                       QStringLiteral("For testing against the simulated device only: multiply "
-                                     "every wait and the link timer by F (for example 0.01). "
-                                     "The dialer needs the real timings."),
+                                     "every wait and the link timer by F, from 0.001 to 10 "
+                                     "(for example 0.01). The dialer needs the real timings."),
                       QStringLiteral("F")});
 }
 
@@ -59,15 +58,7 @@ QString Port(const QCommandLineParser& parser) {
 }
 
 double TimeScale(const QCommandLineParser& parser) {
-    if (!parser.isSet(kTimeScale)) {
-        return 1.0;
-    }
-    bool ok = false;
-    const double scale = parser.value(kTimeScale).toDouble(&ok);
-    if (!ok || !(scale > 0)) {
-        throw TUsageError(QStringLiteral("option --time-scale needs a number above 0"));
-    }
-    return scale;
+    return Arguments::Number(parser, kTimeScale, MinimumTimeScale, MaximumTimeScale, 1.0);
 }
 
 }  // namespace SharedOptions

@@ -24,7 +24,10 @@ std::optional<QString> Names(const QCommandLineParser& parser);
 void AddDevice(QCommandLineParser& parser);
 // The port, which must be given.
 QString Port(const QCommandLineParser& parser);
-// The time scale; 1 when not given.
+// The time scale, from MinimumTimeScale to MaximumTimeScale; 1 when not given. Beyond these a
+// scaled wait either rounds to nothing or overflows the timers.
+constexpr double MinimumTimeScale = 0.001;
+constexpr double MaximumTimeScale = 10;
 double TimeScale(const QCommandLineParser& parser);
 
 }  // namespace SharedOptions

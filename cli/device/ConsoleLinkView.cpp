@@ -17,13 +17,15 @@ TConsoleLinkView::TConsoleLinkView(QObject* parent)
     : QObject(parent), terminal_(Console::OutIsTerminal()) {}
 
 void TConsoleLinkView::SetStatusText(const QString& text) {
-    if (!text.isEmpty()) {
+    if (!text.isEmpty() && shown_ == TShown::Transfer) {
         PrintLine(text);
     }
 }
 
 void TConsoleLinkView::SetLinkText(const QString& text) {
-    PrintLine(text);
+    if (shown_ == TShown::Transfer) {
+        PrintLine(text);
+    }
 }
 
 void TConsoleLinkView::SetSignalText(const QString& text) {
@@ -35,7 +37,7 @@ void TConsoleLinkView::SetSignalText(const QString& text) {
 
 void TConsoleLinkView::SetTransferProgress(int position) {
     emit TransferProgressChanged(position);
-    if (!showTransfer_) {
+    if (shown_ != TShown::Transfer) {
         return;
     }
     if (position > 0 && transferPosition_ == 0) {

@@ -16,8 +16,11 @@ class TConsoleLinkView : public QObject, public ILinkView {
 public:
     explicit TConsoleLinkView(QObject* parent = nullptr);
 
-    // The bar follows the transfer progress only while this is on.
-    void SetShowTransfer(bool show) { showTransfer_ = show; }
+    // What is printed besides signal readings: during a transfer, the status and link texts and
+    // the bar; while readings are watched, nothing else (any text then comes from bytes the
+    // link took for an image, which the session reports itself).
+    enum class TShown { Transfer, ReadingsOnly };
+    void SetShown(TShown shown) { shown_ = shown; }
 
     QString PortCaption() const override { return portCaption_; }
     void SetPortCaption(const QString& text) override { portCaption_ = text; }
@@ -48,7 +51,7 @@ private:
 
     QString portCaption_;
     QString lastLine_;
-    bool showTransfer_ = false;
+    TShown shown_ = TShown::Transfer;
     bool terminal_;
     bool barShown_ = false;
     int transferPosition_ = 0;

@@ -1,9 +1,11 @@
 #include "cli/device/DeviceSession.h"
 
 #include <QEventLoop>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
 
+#include "cli/device/PortCheck.h"
 #include "link/DeviceLink.h"
 #include "link/PortNames.h"
 #include "link/StatusTexts.h"
@@ -14,18 +16,24 @@ namespace {
 const QString kSeePorts = QStringLiteral(" - 'dorvanex-cli ports' tells why");
 // Silence during a read after which the device counts as gone; the image itself takes 34 s.
 constexpr double kStallMilliseconds = 30000;
+const QString kStalled = QStringLiteral("the device stopped sending its image");
+const QString kHungUp = QStringLiteral(
+    " - the line hung up (the device was unplugged, switched off or its cable pulled)");
 
 }  // namespace
 
 TDeviceSession::TDeviceSession(const QString& portName, double timeScale)
-    : portName_(portName), port_(comPort_, [this] { stallTimer_.start(); }), clock_(timeScale) {
+    : portName_(portName),
+      port_(comPort_, [this] { stallTimer_.start(); }),
+      clock_(timeScale),
+      timeScale_(timeScale) {
     QObject::connect(&view_, &TConsoleLinkView::Ended, &view_,
                      [this](TLinkOutcome outcome) { Finish(outcome); });
     QObject::connect(&view_, &TConsoleLinkView::Failed, &view_,
                      [this](const TError& error) { KeepError(error); });
     stallTimer_.setSingleShot(true);
-    stallTimer_.setInterval(std::max(1, int(std::ceil(kStallMilliseconds * timeScale))));
-    QObject::connect(&stallTimer_, &QTimer::timeout, &view_, [this] { Stall(); });
+    stallTimer_.setInterval(ScaledMilliseconds(kStallMilliseconds));
+    QObject::connect(&stallTimer_, &QTimer::timeout, &view_, [this] { Stop({kStalled, true}); });
     QObject::connect(&view_, &TConsoleLinkView::TransferProgressChanged, &view_, [this] {
         if (stallTimer_.isActive()) {
             stallTimer_.start();
@@ -37,35 +45,46 @@ TDeviceSession::~TDeviceSession() = default;
 
 QByteArray TDeviceSession::Read(TConfiguration& configuration) {
     const std::unique_ptr<TDeviceLink> link = MakeLink(configuration);
-    view_.SetShowTransfer(true);
-    RunUntilEnd(*link, [&link] { link->StartRead(); });
+    view_.SetShown(TConsoleLinkView::TShown::Transfer);
+    RunTransfer(*link, [&link] { link->StartRead(); });
     return port_.ReceivedSinceReadCommand();
 }
 
 void TDeviceSession::Write(TConfiguration& configuration) {
     const std::unique_ptr<TDeviceLink> link = MakeLink(configuration);
-    view_.SetShowTransfer(true);
-    RunUntilEnd(*link, [&link] { link->StartWrite(); });
+    view_.SetShown(TConsoleLinkView::TShown::Transfer);
+    RunTransfer(*link, [&link] { link->StartWrite(); });
 }
 
-void TDeviceSession::WatchSignal(int count) {
+void TDeviceSession::WatchSignal(int count, std::chrono::seconds quietLimit) {
     TConfiguration configuration;
     const std::unique_ptr<TDeviceLink> link = MakeLink(configuration);
-    view_.SetShowTransfer(false);
+    view_.SetShown(TConsoleLinkView::TShown::ReadingsOnly);
+    QTimer quiet;
+    quiet.setSingleShot(true);
+    quiet.setInterval(ScaledMilliseconds(
+        double(std::chrono::duration_cast<std::chrono::milliseconds>(quietLimit).count())));
+    QObject::connect(&quiet, &QTimer::timeout, &view_, [this, quietLimit] {
+        Stop({QStringLiteral("no signal reading came for %1 s").arg(quietLimit.count()), false});
+    });
     int readings = 0;
+    bool counted = false;
     const QMetaObject::Connection counting =
         QObject::connect(&view_, &TConsoleLinkView::SignalRead, &view_, [&] {
+            quiet.start();
             if (count > 0 && ++readings == count) {
+                counted = true;
                 Finish(TLinkOutcome::Done);
             }
         });
-    try {
-        RunUntilEnd(*link, [&link] { link->WatchSignal(); });
-    } catch (...) {
-        QObject::disconnect(counting);
-        throw;
+    const auto disconnect = qScopeGuard([&counting] { QObject::disconnect(counting); });
+    quiet.start();
+    RunUntilEnd(*link, [&link] { link->WatchSignal(); });
+    if (!counted) {
+        // The link took that many bytes without a reading for an image.
+        Fail(QStringLiteral("the device sent more than %1 bytes without a signal reading")
+                 .arg(TDeviceLink::TransferProgressMaximum - 2));
     }
-    QObject::disconnect(counting);
 }
 
 std::unique_ptr<TDeviceLink> TDeviceSession::MakeLink(TConfiguration& configuration) {
@@ -75,37 +94,63 @@ std::unique_ptr<TDeviceLink> TDeviceSession::MakeLink(TConfiguration& configurat
     return link;
 }
 
-void TDeviceSession::RunUntilEnd(TDeviceLink& link, const std::function<void()>& start) {
+TLinkOutcome TDeviceSession::RunUntilEnd(TDeviceLink& link, const std::function<void()>& start) {
     outcome_.reset();
-    stalled_ = false;
+    stop_.reset();
     error_.reset();
     try {
         start();
     } catch (const TError& error) {
-        Fail(error.Message() + (comPort_.IsOpen() ? QString() : kSeePorts));
+        Fail(error.Message() + (comPort_.IsOpen() ? QString() : WhyNotOpen()));
     }
-    if (!outcome_ && !stalled_) {
+    if (!outcome_ && !stop_) {
         QEventLoop loop;
         loop_ = &loop;
         loop.exec();
         loop_ = nullptr;
     }
-    if (stalled_) {
-        ResetAndFail(link, QStringLiteral("the device stopped sending its image"));
+    if (stop_) {
+        if (stop_->EndLink) {
+            ResetAndFail(link, stop_->Message);
+        }
+        Fail(stop_->Message);
     }
-    switch (outcome_.value_or(TLinkOutcome::Done)) {
+    const TLinkOutcome outcome = outcome_.value_or(TLinkOutcome::Done);
+    switch (outcome) {
         case TLinkOutcome::Done:
-            return;
+        case TLinkOutcome::Uninitialised:
+            return outcome;
         case TLinkOutcome::PortError:
-            // The failure itself comes after the outcome, from the view.
-            Fail(error_ ? error_->Message() : QStringLiteral("the port failed"));
+            Fail(PortErrorMessage());
         case TLinkOutcome::NoAnswer:
             Fail(NoAnswerMessage());
         case TLinkOutcome::WriteRefused:
             Fail(StatusTexts::WriteFailed);
-        case TLinkOutcome::Uninitialised:
-            ResetAndFail(link, StatusTexts::Uninitialised);
     }
+    return outcome;
+}
+
+void TDeviceSession::RunTransfer(TDeviceLink& link, const std::function<void()>& start) {
+    if (RunUntilEnd(link, start) == TLinkOutcome::Uninitialised) {
+        ResetAndFail(link, StatusTexts::Uninitialised);
+    }
+}
+
+// The failure itself comes with the outcome, through the error sinks.
+QString TDeviceSession::PortErrorMessage() const {
+    const QString message = error_ ? error_->Message() : QStringLiteral("the port failed");
+    return comPort_.HungUp() ? message + kHungUp : message;
+}
+
+int TDeviceSession::ScaledMilliseconds(double milliseconds) const {
+    return std::max(1, int(std::ceil(milliseconds * timeScale_)));
+}
+
+// A path named with --port is not among the ports that 'ports' lists: its reason is given here.
+QString TDeviceSession::WhyNotOpen() const {
+    const QString path = PortNames::DevicePathForPortName(portName_);
+    const QString problem = path.isEmpty() ? QString() : PortCheck::Problem(path);
+    return problem.isEmpty() ? kSeePorts : QStringLiteral(" - ") + problem;
 }
 
 QString TDeviceSession::NoAnswerMessage() const {
@@ -137,8 +182,11 @@ void TDeviceSession::Finish(TLinkOutcome outcome) {
     }
 }
 
-void TDeviceSession::Stall() {
-    stalled_ = true;
+void TDeviceSession::Stop(const TStop& stop) {
+    stallTimer_.stop();
+    if (!stop_) {
+        stop_ = stop;
+    }
     if (loop_ != nullptr) {
         loop_->quit();
     }

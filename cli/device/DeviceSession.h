@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QTimer>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,17 +33,33 @@ public:
     // "Scrivi": sends the image of `configuration`.
     void Write(TConfiguration& configuration);
     // "Leggi" beside the signal bar: prints readings until `count` have arrived (no limit when
-    // count is 0).
-    void WatchSignal(int count);
+    // count is 0). Fails when no reading comes for `quietLimit` (scaled like every wait), when
+    // the device sends more than an image's worth of bytes without one, and when the line hangs
+    // up.
+    void WatchSignal(int count, std::chrono::seconds quietLimit);
 
 private:
+    // Why the session itself ended an operation the link had not ended.
+    struct TStop {
+        QString Message;
+        bool EndLink;  // the device may still hold the link: end it before failing
+    };
+
     std::unique_ptr<TDeviceLink> MakeLink(TConfiguration& configuration);
-    // Starts the operation, then runs the event loop until it has ended.
-    void RunUntilEnd(TDeviceLink& link, const std::function<void()>& start);
+    // Starts the operation, then runs the event loop until it has ended. Raises for every way
+    // of ending but Done and Uninitialised, which it returns.
+    TLinkOutcome RunUntilEnd(TDeviceLink& link, const std::function<void()>& start);
+    // RunUntilEnd for a read or a write, where an image without its marker is a failure too.
+    void RunTransfer(TDeviceLink& link, const std::function<void()>& start);
     void Finish(TLinkOutcome outcome);
-    void Stall();
+    void Stop(const TStop& stop);
+    int ScaledMilliseconds(double milliseconds) const;
+    // The port's failure, with what it means when the line hung up.
+    QString PortErrorMessage() const;
     // Names the port and what to check.
     QString NoAnswerMessage() const;
+    // Why the port could not be opened, after the port's own message.
+    QString WhyNotOpen() const;
     // Ends a link the device still holds, then fails with `message`.
     [[noreturn]] void ResetAndFail(TDeviceLink& link, const QString& message) const;
     void KeepError(const TError& error);
@@ -57,8 +74,9 @@ private:
     // image that stopped arriving.
     QTimer stallTimer_;
     QEventLoop* loop_ = nullptr;
+    double timeScale_;
     // How the running operation ended; none while it runs.
     std::optional<TLinkOutcome> outcome_;
-    bool stalled_ = false;
+    std::optional<TStop> stop_;
     std::optional<TError> error_;
 };

@@ -116,6 +116,16 @@ QString PermissionProblem(const QString& devicePath) {
     return QStringLiteral("permission denied, although you are in its group \"%1\"").arg(group);
 }
 
+// A path the port was pointed at by mistake: a file, a folder, a FIFO.
+QString NotSerial(mode_t mode) {
+    const QString what = S_ISREG(mode)    ? QStringLiteral("a regular file")
+                         : S_ISDIR(mode)  ? QStringLiteral("a directory")
+                         : S_ISFIFO(mode) ? QStringLiteral("a FIFO")
+                         : S_ISBLK(mode)  ? QStringLiteral("a block device")
+                                          : QStringLiteral("not a device");
+    return QStringLiteral("not a serial port: ") + what;
+}
+
 }  // namespace
 
 QString Problem(const QString& devicePath) {
@@ -124,14 +134,21 @@ QString Problem(const QString& devicePath) {
     if (stat(path.constData(), &info) != 0) {
         return errno == EACCES ? PermissionProblem(devicePath) : QStringLiteral("no such device");
     }
+    if (!S_ISCHR(info.st_mode)) {
+        return NotSerial(info.st_mode);
+    }
     const QString holder = LockHolder(devicePath);
     if (!holder.isEmpty()) {
         return holder;
     }
     const int fd = open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     if (fd >= 0) {
-        const bool held = HeldExclusively(fd);
+        const bool terminal = isatty(fd) == 1;
+        const bool held = terminal && HeldExclusively(fd);
         close(fd);
+        if (!terminal) {
+            return QStringLiteral("not a serial port: a device that is not a terminal");
+        }
         return held ? kHeldAlone : QString();
     }
     switch (errno) {

@@ -1,5 +1,8 @@
 #include "cli/device/WatchedPort.h"
 
+#include <algorithm>
+
+#include "link/EepromImage.h"
 #include "link/LinkProtocol.h"
 
 TWatchedPort::TWatchedPort(ISerialPort& port, std::function<void()> onReadCommand)
@@ -17,8 +20,9 @@ qint64 TWatchedPort::Write(QByteArrayView bytes) {
 
 QByteArray TWatchedPort::Read(int count) {
     const QByteArray bytes = Wrapped().Read(count);
-    if (recording_) {
-        received_ += bytes;
+    // Only an image's worth is compared; a device that keeps sending must not fill the memory.
+    if (recording_ && received_.size() < TEepromImage::Size) {
+        received_ += bytes.first(std::min(bytes.size(), TEepromImage::Size - received_.size()));
     }
     return bytes;
 }

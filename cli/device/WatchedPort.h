@@ -6,13 +6,13 @@
 #include "link/ForwardingPort.h"
 
 // Passes everything to the real port, and adds what a session needs: `onReadCommand` runs once
-// the read command has gone out, when the image is due; and the bytes received since then are
-// kept, so a read can be compared byte for byte with what was written.
+// the read command has gone out, when the image is due; and the first image's worth of bytes
+// received since then is kept, so a read can be compared byte for byte with what was written.
 class TWatchedPort : public TForwardingPort {
 public:
     TWatchedPort(ISerialPort& port, std::function<void()> onReadCommand);
 
-    // Everything received since the read command was last sent.
+    // What was received since the read command was last sent, up to an image's size.
     const QByteArray& ReceivedSinceReadCommand() const { return received_; }
 
     qint64 Write(QByteArrayView bytes) override;

@@ -10,7 +10,7 @@ QStringList TCliRun::ErrLines() const {
 TCliRun RunCli(const QStringList& arguments, const QProcessEnvironment& environment) {
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(DORVANEX_CLI), arguments);
+    process.start(CliProgram(), arguments);
     TCliRun run;
     // A guard against a hang, not a speed requirement.
     if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit) {
@@ -23,4 +23,8 @@ TCliRun RunCli(const QStringList& arguments, const QProcessEnvironment& environm
     run.Out = QString::fromUtf8(process.readAllStandardOutput());
     run.Err = QString::fromUtf8(process.readAllStandardError());
     return run;
+}
+
+QString CliProgram() {
+    return QStringLiteral(DORVANEX_CLI);
 }

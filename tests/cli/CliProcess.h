@@ -18,3 +18,6 @@ struct TCliRun {
 
 TCliRun RunCli(const QStringList& arguments,
                const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+
+// The built program, for a test that starts it itself.
+QString CliProgram();

@@ -159,7 +159,7 @@ private slots:
                                 "dorvanex-cli write: " + file_ +
                                     ": 1 problem(s) found, written all the same (--force)",
                                 "dorvanex-cli write: /dev/dorvanex-none: Unable to open com port "
-                                "(Error: 2) - 'dorvanex-cli ports' tells why"}
+                                "(Error: 2) - no such device"}
                   : QStringList{finding, "dorvanex-cli write: " + file_ +
                                              ": 1 problem(s) found, nothing written (--force "
                                              "writes the file as the window would load it)"};

@@ -2,10 +2,12 @@
 // every wait of both sides scaled down.
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,6 +28,8 @@ namespace {
 
 const QString kSample = TestDataPath(QStringLiteral("sample.dat"));
 constexpr double kTimeScale = 0.05;
+const QString kHungUp = QStringLiteral(
+    " - the line hung up (the device was unplugged, switched off or its cable pulled)");
 const QString kTimeScaleText = QString::number(kTimeScale);
 
 }  // namespace
@@ -94,12 +98,39 @@ private slots:
         QCOMPARE(device_->DisconnectCount(), disconnects);
     }
 
-    void aPortThatDoesNotExist() {
-        const TCliRun run = Cli({"read", "--port", "/dev/dorvanex-none", "-o", "x.dat"});
-        QCOMPARE(run.ErrLines(),
-                 QStringList{"dorvanex-cli read: /dev/dorvanex-none: Unable to open com port "
-                             "(Error: 2) - 'dorvanex-cli ports' tells why"});
+    // A port path given by mistake fails at once, saying what the path is.
+    void aPortThatIsNoSerialPort_data() {
+        QTest::addColumn<QString>("port");  // %1: the test's folder
+        QTest::addColumn<QString>("message");
+        QTest::newRow("nothing there") << "/dev/dorvanex-none"
+                                       << "Unable to open com port (Error: 2) - no such device";
+        QTest::newRow("a regular file")
+            << "%1/file"
+            << "Unable to open com port (Error: 25) - not a serial port: a regular file";
+        QTest::newRow("a directory")
+            << "%1"
+            << "Unable to open com port (Error: 21) - not a serial port: a directory";
+        QTest::newRow("a FIFO")
+            << "%1/fifo"
+            << "Unable to open com port (Error: 25) - not a serial port: a FIFO";
+        QTest::newRow("/dev/null") << "/dev/null"
+                                   << "Unable to open com port (Error: 25) - not a serial port: a "
+                                      "device that is not a terminal";
+        QTest::newRow("/dev/zero") << "/dev/zero"
+                                   << "Unable to open com port (Error: 25) - not a serial port: a "
+                                      "device that is not a terminal";
+    }
+    void aPortThatIsNoSerialPort() {
+        QFETCH(QString, port);
+        QFETCH(QString, message);
+        QVERIFY(WriteBytes(dir_->filePath("file"), "AT+Connesso\r\n"));
+        QCOMPARE(::mkfifo(QFile::encodeName(dir_->filePath("fifo")).constData(), 0600), 0);
+        port = port.arg(dir_->path());
+        const QString out = dir_->filePath("x.dat");
+        const TCliRun run = Cli({"read", "--port", port, "-o", out});
+        QCOMPARE(run.ErrLines(), QStringList{"dorvanex-cli read: " + port + ": " + message});
         QCOMPARE(run.ExitCode, 1);
+        QVERIFY(!QFile::exists(out));
     }
 
     void writeSavesABackupFirstAndVerifies() {
@@ -177,17 +208,63 @@ private slots:
         QCOMPARE(device_->StoredImageCount(), 0);
     }
 
-    void aDialerThatVanishesMidWrite() {
-        TSimulatedDeviceOptions options;
-        options.VanishAfterReceived = LinkProtocol::ConnectCommand.size() +
-                                      LinkProtocol::WriteCommand.size() +
-                                      10 * LinkProtocol::WriteBlockSize;
+    // The dialer vanishes, as when it is unplugged, at each step of a read and of a write.
+    void aDialerThatVanishes_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<TSimulatedDeviceOptions>("options");
+        QTest::addColumn<QString>("message");  // empty: the command succeeds
+
+        const QString readFailed = "ReadFile function failed (Error: 5)" + kHungUp;
+        const QString writeFailed = "WriteFile function failed (Error: 5)" + kHungUp;
+        const qsizetype connect = LinkProtocol::ConnectCommand.size();
+        const qsizetype readCommands =
+            connect + LinkProtocol::ReadPrefix.size() + LinkProtocol::ReadCommand.size();
+        const qsizetype writeCommands = connect + LinkProtocol::WriteCommand.size();
+        const auto vanishing = [](std::optional<qsizetype> received,
+                                  std::optional<qsizetype> sent) {
+            TSimulatedDeviceOptions options;
+            options.VanishAfterReceived = received;
+            options.VanishAfterSent = sent;
+            return options;
+        };
+        QTest::newRow("read: on the connect command")
+            << "read" << vanishing(connect, {}) << readFailed;
+        QTest::newRow("read: on the read command")
+            << "read" << vanishing(readCommands, {}) << readFailed;
+        QTest::newRow("read: part-way through the image")
+            << "read" << vanishing({}, TSimulatedDeviceOptions().Reply.size() + 10000)
+            << readFailed;
+        // The image came whole: what the device does after the disconnect is its own affair.
+        QTest::newRow("read: on the disconnect command")
+            << "read" << vanishing(readCommands + LinkProtocol::DisconnectCommand.size(), {})
+            << QString();
+        QTest::newRow("write: on the connect command")
+            << "write" << vanishing(connect, {}) << readFailed;
+        QTest::newRow("write: on the write command")
+            << "write" << vanishing(writeCommands, {}) << writeFailed;
+        QTest::newRow("write: between the blocks")
+            << "write" << vanishing(writeCommands + 10 * LinkProtocol::WriteBlockSize, {})
+            << writeFailed;
+    }
+    void aDialerThatVanishes() {
+        QFETCH(QString, command);
+        QFETCH(TSimulatedDeviceOptions, options);
+        QFETCH(QString, message);
         StartDevice(options);
-        const TCliRun run = Cli({"write", "--port", port_, kSample, "--no-backup"});
-        QCOMPARE(run.ErrLines(), QStringList{"dorvanex-cli write: " + port_ +
-                                             ": WriteFile function failed (Error: 5)"});
-        QCOMPARE(run.ExitCode, 1);
+        const QString out = dir_->filePath("read.dat");
+        const TCliRun run =
+            Cli(command == "read" ? QStringList{"read", "--port", port_, "-o", out}
+                                  : QStringList{"write", "--port", port_, kSample, "--no-backup"});
         QVERIFY(device_->Vanished());
+        if (message.isEmpty()) {
+            QCOMPARE(run.Err, QString());
+            QCOMPARE(run.ExitCode, 0);
+            return;
+        }
+        QCOMPARE(run.ErrLines(),
+                 QStringList{"dorvanex-cli " + command + ": " + port_ + ": " + message});
+        QCOMPARE(run.ExitCode, 1);
+        QVERIFY(!QFile::exists(out));
     }
 
     void signalPrintsEachReading() {
@@ -199,6 +276,58 @@ private slots:
         QCOMPARE(run.ExitCode, 0);
         QCOMPARE(run.Out, QString("Livello GSM: 18  [##########..........]\n"
                                   "Livello GSM: 18  [##########..........]\n"));
+    }
+
+    // The watch ends with a message instead of running on when the device cannot give
+    // readings any more.
+    void signalEndsWhenNoReadingCanCome_data() {
+        QTest::addColumn<TSimulatedDeviceOptions>("options");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("no reading comes")
+            << TSimulatedDeviceOptions() << "no signal reading came for 60 s";
+        // At a rate far above the line's, so memory would show a buffer that grows.
+        TSimulatedDeviceOptions flood;
+        flood.FloodAfterSent = 0;
+        flood.FloodByte = 'x';
+        flood.BaudRate = 1000000;
+        QTest::newRow("a flood of bytes without a reading")
+            << flood << "the device sent more than 32766 bytes without a signal reading";
+        flood.FloodByte = '\0';
+        QTest::newRow("only NUL bytes")
+            << flood << "the device sent more than 32766 bytes without a signal reading";
+    }
+    void signalEndsWhenNoReadingCanCome() {
+        QFETCH(TSimulatedDeviceOptions, options);
+        QFETCH(QString, message);
+        StartDevice(options);
+        const TCliRun run = Cli({"signal", "--port", port_});
+        QCOMPARE(run.ErrLines(), QStringList{"dorvanex-cli signal: " + port_ + ": " + message});
+        QCOMPARE(run.ExitCode, 1);
+        // Whatever the link made of the bytes is not printed as if it were a reading.
+        QVERIFY2(!run.Out.contains("EEPROM") && !run.Out.contains("CONNESS"), qPrintable(run.Out));
+    }
+
+    // The dialer goes once the watch has shown a reading, as when it is unplugged.
+    void signalReportsAHangUp() {
+        TSimulatedDeviceOptions options;
+        options.SignalPeriod = std::chrono::milliseconds(1000);
+        StartDevice(options);
+        QProcess cli;
+        cli.start(CliProgram(), {"signal", "--port", port_, "--time-scale", kTimeScaleText});
+        QVERIFY(cli.waitForStarted());
+        while (!cli.canReadLine() && cli.state() == QProcess::Running) {
+            cli.waitForReadyRead(1000);
+        }
+        QCOMPARE(cli.readLine(), QByteArray("Livello GSM: 18  [##########..........]\n"));
+        device_.reset();
+        // A guard against a hang, not a speed requirement.
+        QVERIFY(cli.waitForFinished(300000));
+        QCOMPARE(QString::fromUtf8(cli.readAllStandardError()),
+                 "dorvanex-cli signal: " + port_ +
+                     ": ReadFile function failed (Error: 5) - the line hung up (the device was "
+                     "unplugged, switched off or its cable pulled)\n");
+        QCOMPARE(cli.exitCode(), 1);
     }
 
     void portsTellsWhyAPortCannotBeOpened() {

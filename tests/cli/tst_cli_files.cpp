@@ -64,14 +64,26 @@ private slots:
             << QStringList{"read", "extra", "--port", "COM1", "-o", "out.dat"}
             << "dorvanex-cli read: takes no arguments, got \"extra\""
             << "dorvanex-cli read";
-        QTest::newRow("time scale of 0")
-            << QStringList{"read", "--port", "COM1", "-o", "out.dat", "--time-scale", "0"}
-            << "dorvanex-cli read: option --time-scale needs a number above 0"
-            << "dorvanex-cli read";
-        QTest::newRow("count of 0")
-            << QStringList{"signal", "--port", "COM1", "--count", "0"}
-            << "dorvanex-cli signal: option --count needs a whole number of at least 1"
-            << "dorvanex-cli signal";
+        // A scaled wait must neither round to nothing nor overflow the timers.
+        for (const char* scale :
+             {"0", "-1", "nan", "inf", "-inf", "1e308", "0.0009", "10.5", "abc", ""}) {
+            QTest::addRow("time scale of \"%s\"", scale)
+                << QStringList{"read", "--port", "COM1", "-o", "out.dat", "--time-scale", scale}
+                << "dorvanex-cli read: option --time-scale needs a number from 0.001 to 10"
+                << "dorvanex-cli read";
+        }
+        for (const char* count : {"0", "-1", "1000001", "99999999999999999999", "1e3", "x"}) {
+            QTest::addRow("count of \"%s\"", count)
+                << QStringList{"signal", "--port", "COM1", "--count", count}
+                << "dorvanex-cli signal: option --count needs a whole number from 1 to 1000000"
+                << "dorvanex-cli signal";
+        }
+        for (const char* timeout : {"0", "-5", "86401", "1.5"}) {
+            QTest::addRow("timeout of \"%s\"", timeout)
+                << QStringList{"signal", "--port", "COM1", "--timeout", timeout}
+                << "dorvanex-cli signal: option --timeout needs a whole number from 1 to 86400"
+                << "dorvanex-cli signal";
+        }
     }
     void usageErrors() {
         QFETCH(QStringList, arguments);
