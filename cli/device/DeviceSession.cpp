@@ -16,6 +16,8 @@ namespace {
 const QString kSeePorts = QStringLiteral(" - 'dorvanex-cli ports' tells why");
 // Silence during a read after which the device counts as gone; the image itself takes 34 s.
 constexpr double kStallMilliseconds = 30000;
+// What the link takes for a whole image, in whatever state it is.
+const QString kImageWorth = QStringLiteral("an image's worth of bytes");
 const QString kStalled = QStringLiteral("the device stopped sending its image");
 const QString kHungUp = QStringLiteral(
     " - the line hung up (the device was unplugged, switched off or its cable pulled)");
@@ -46,14 +48,16 @@ TDeviceSession::~TDeviceSession() = default;
 QByteArray TDeviceSession::Read(TConfiguration& configuration) {
     const std::unique_ptr<TDeviceLink> link = MakeLink(configuration);
     view_.SetShown(TConsoleLinkView::TShown::Transfer);
-    RunTransfer(*link, [&link] { link->StartRead(); });
+    RunTransfer(
+        *link, [&link] { link->StartRead(); }, [this] { return port_.ReadCommandSent(); });
     return port_.ReceivedSinceReadCommand();
 }
 
 void TDeviceSession::Write(TConfiguration& configuration) {
     const std::unique_ptr<TDeviceLink> link = MakeLink(configuration);
     view_.SetShown(TConsoleLinkView::TShown::Transfer);
-    RunTransfer(*link, [&link] { link->StartWrite(); });
+    RunTransfer(
+        *link, [&link] { link->StartWrite(); }, [this] { return port_.WriteCommandSent(); });
 }
 
 void TDeviceSession::WatchSignal(int count, std::chrono::seconds quietLimit) {
@@ -81,9 +85,8 @@ void TDeviceSession::WatchSignal(int count, std::chrono::seconds quietLimit) {
     quiet.start();
     RunUntilEnd(*link, [&link] { link->WatchSignal(); });
     if (!counted) {
-        // The link took that many bytes without a reading for an image.
-        Fail(QStringLiteral("the device sent more than %1 bytes without a signal reading")
-                 .arg(TDeviceLink::TransferProgressMaximum - 2));
+        // The link took the bytes for an image.
+        Fail(QStringLiteral("the device sent %1 without a signal reading").arg(kImageWorth));
     }
 }
 
@@ -98,6 +101,7 @@ TLinkOutcome TDeviceSession::RunUntilEnd(TDeviceLink& link, const std::function<
     outcome_.reset();
     stop_.reset();
     error_.reset();
+    port_.StartOperation();
     try {
         start();
     } catch (const TError& error) {
@@ -130,8 +134,17 @@ TLinkOutcome TDeviceSession::RunUntilEnd(TDeviceLink& link, const std::function<
     return outcome;
 }
 
-void TDeviceSession::RunTransfer(TDeviceLink& link, const std::function<void()>& start) {
-    if (RunUntilEnd(link, start) == TLinkOutcome::Uninitialised) {
+void TDeviceSession::RunTransfer(TDeviceLink& link, const std::function<void()>& start,
+                                 const std::function<bool()>& commandSent) {
+    const TLinkOutcome outcome = RunUntilEnd(link, start);
+    // The link takes that many bytes as an image in every state, the handshake too: neither a
+    // refused image nor a decoded one is the device's answer then.
+    if (!commandSent()) {
+        ResetAndFail(
+            link,
+            QStringLiteral("the device sent %1 without answering the handshake").arg(kImageWorth));
+    }
+    if (outcome == TLinkOutcome::Uninitialised) {
         ResetAndFail(link, StatusTexts::Uninitialised);
     }
 }

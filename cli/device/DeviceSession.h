@@ -49,8 +49,10 @@ private:
     // Starts the operation, then runs the event loop until it has ended. Raises for every way
     // of ending but Done and Uninitialised, which it returns.
     TLinkOutcome RunUntilEnd(TDeviceLink& link, const std::function<void()>& start);
-    // RunUntilEnd for a read or a write, where an image without its marker is a failure too.
-    void RunTransfer(TDeviceLink& link, const std::function<void()>& start);
+    // RunUntilEnd for a read or a write, where an image without its marker is a failure too,
+    // and so is an end before the transfer's command went out.
+    void RunTransfer(TDeviceLink& link, const std::function<void()>& start,
+                     const std::function<bool()>& commandSent);
     void Finish(TLinkOutcome outcome);
     void Stop(const TStop& stop);
     int ScaledMilliseconds(double milliseconds) const;

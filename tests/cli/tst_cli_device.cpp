@@ -83,6 +83,27 @@ private slots:
         cutShort.Image = DeviceImages::Configured().left(1000);
         QTest::newRow("image stops part-way")
             << cutShort << "the device stopped sending its image" << 1;
+        // Far above the line's rate, so memory would show a buffer that grows.
+        TSimulatedDeviceOptions nulBytes;
+        nulBytes.FloodAfterSent = 0;
+        nulBytes.BaudRate = 100000000;
+        QTest::newRow("only NUL bytes, without end")
+            << nulBytes
+            << "the device sent an image's worth of bytes without answering the "
+               "handshake"
+            << 1;
+        // Such a flood would pass for an image, not for an answer to the handshake.
+        TSimulatedDeviceOptions markerBytes = nulBytes;
+        markerBytes.FloodByte = 'A';
+        QTest::newRow("image marks without end")
+            << markerBytes
+            << "the device sent an image's worth of bytes without answering the "
+               "handshake"
+            << 2;
+        TSimulatedDeviceOptions floodForImage = nulBytes;
+        floodForImage.FloodAfterSent = floodForImage.Reply.size();
+        QTest::newRow("NUL bytes without end in place of the image")
+            << floodForImage << "EEPROM NON INIZIALIZZATA!" << 1;
     }
     void readFailures() {
         QFETCH(TSimulatedDeviceOptions, options);
@@ -96,6 +117,22 @@ private slots:
         QCOMPARE(run.ExitCode, 1);
         QVERIFY(!QFile::exists(out));
         QCOMPARE(device_->DisconnectCount(), disconnects);
+    }
+
+    // What comes after the image is not part of it.
+    void readStopsAtTheImageOfADeviceThatSendsOn() {
+        TSimulatedDeviceOptions options;
+        options.FloodAfterSent = options.Reply.size() + TEepromImage::Size;
+        options.FloodByte = '9';
+        options.BaudRate = 100000000;
+        StartDevice(options);
+        const QString out = dir_->filePath("read.dat");
+        const TCliRun run = Cli({"read", "--port", port_, "-o", out});
+        QCOMPARE(run.Err, QString());
+        QCOMPARE(run.ExitCode, 0);
+        TConfiguration read;
+        QVERIFY(TConfigFile(read).LoadConfig(out));
+        QCOMPARE(TEepromImage::Encode(read), DeviceImages::Configured());
     }
 
     // A port path given by mistake fails at once, saying what the path is.
@@ -208,6 +245,28 @@ private slots:
         QCOMPARE(device_->StoredImageCount(), 0);
     }
 
+    // Bytes that pass for an image end the handshake of a write too; that is no write.
+    void aWriteFloodedInItsHandshakeFails_data() {
+        QTest::addColumn<char>("flood");
+        QTest::newRow("NUL bytes") << '\0';
+        QTest::newRow("image marks") << 'A';
+    }
+    void aWriteFloodedInItsHandshakeFails() {
+        QFETCH(char, flood);
+        TSimulatedDeviceOptions options;
+        options.FloodAfterSent = 0;
+        options.FloodByte = flood;
+        options.BaudRate = 100000000;
+        StartDevice(options);
+        const TCliRun run = Cli({"write", "--port", port_, kSample, "--no-backup"});
+        QCOMPARE(run.ErrLines(),
+                 QStringList{"dorvanex-cli write: " + port_ +
+                             ": the device sent an image's worth of bytes without answering the "
+                             "handshake"});
+        QCOMPARE(run.ExitCode, 1);
+        QVERIFY(!device_->ReceivedData().contains(LinkProtocol::WriteCommand.toByteArray()));
+    }
+
     // The dialer vanishes, as when it is unplugged, at each step of a read and of a write.
     void aDialerThatVanishes_data() {
         QTest::addColumn<QString>("command");
@@ -290,12 +349,12 @@ private slots:
         TSimulatedDeviceOptions flood;
         flood.FloodAfterSent = 0;
         flood.FloodByte = 'x';
-        flood.BaudRate = 1000000;
+        flood.BaudRate = 100000000;
         QTest::newRow("a flood of bytes without a reading")
-            << flood << "the device sent more than 32766 bytes without a signal reading";
+            << flood << "the device sent an image's worth of bytes without a signal reading";
         flood.FloodByte = '\0';
         QTest::newRow("only NUL bytes")
-            << flood << "the device sent more than 32766 bytes without a signal reading";
+            << flood << "the device sent an image's worth of bytes without a signal reading";
     }
     void signalEndsWhenNoReadingCanCome() {
         QFETCH(TSimulatedDeviceOptions, options);
