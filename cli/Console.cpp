@@ -20,4 +20,29 @@ bool OutIsTerminal() {
     return isatty(STDOUT_FILENO) == 1;
 }
 
+namespace {
+
+QString Hex(char16_t code, int digits) {
+    return QString::number(code, 16).rightJustified(digits, QLatin1Char('0')).toUpper();
+}
+
+}  // namespace
+
+QString Shown(QStringView text) {
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t code = c.unicode();
+        if (code < 0x20 || (code >= 0x7F && code <= 0x9F)) {
+            shown += QStringLiteral("\\x") + Hex(code, 2);
+        } else if (c.category() == QChar::Other_Format || c.category() == QChar::Separator_Line ||
+                   c.category() == QChar::Separator_Paragraph) {
+            shown += QStringLiteral("\\u") + Hex(code, 4);
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
 }  // namespace Console

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+#include <QStringView>
 #include <QTextStream>
 
 // The program's standard output and error as UTF-8 text streams.
@@ -10,5 +12,12 @@ QTextStream& Err();
 
 // True when standard output is a terminal, where a progress bar can be redrawn in place.
 bool OutIsTerminal();
+
+// `text` made safe to print on a terminal or into a log, for text that comes from files, the
+// device, the system or the command line (names, numbers, paths): control characters (C0, DEL
+// and C1, line ends included) become \xNN, and the invisible characters that reorder or hide
+// text (bidirectional and other format characters, line and paragraph separators) \uNNNN. So
+// nothing printed can move the cursor, retitle or clear the terminal, or fake a line of its own.
+QString Shown(QStringView text);
 
 }  // namespace Console

@@ -4,6 +4,7 @@
 
 #include "file/AtomicFile.h"
 #include "file/ConfigFile.h"
+#include "file/InputFile.h"
 #include "model/Configuration.h"
 #include "model/Error.h"
 #include "model/WindowTexts.h"
@@ -49,16 +50,20 @@ void LoadNames(const QString& path, TNumberDirectory& into) {
     }
 }
 
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        Fail(path, file.errorString());
+QByteArray ReadInput(const QString& path, qint64 limit,
+                     const std::function<QString(qint64 size)>& tooLarge) {
+    QFile file;
+    InputFile::TStart start;
+    try {
+        InputFile::OpenRegular(file, path);
+        start = InputFile::ReadStart(file, limit);
+    } catch (const TError& error) {
+        Fail(path, error.Message());
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        Fail(path, file.errorString());
+    if (!start.Whole) {
+        Fail(path, tooLarge(file.size()));
     }
-    return bytes;
+    return start.Bytes;
 }
 
 void WriteAtomically(const QString& path, const QByteArray& bytes) {

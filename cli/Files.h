@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 struct TConfiguration;
 class TNumberDirectory;
@@ -17,7 +18,12 @@ void SaveConfiguration(const QString& path, TConfiguration& from);
 // Replaces every slot's name with the name of the same slot in the ".dat" file at `path`.
 void LoadNames(const QString& path, TNumberDirectory& into);
 
-QByteArray ReadAll(const QString& path);
+// The bytes of the file at `path`, read without waiting for anything: anything but a regular
+// file (a FIFO, a device, a folder) is refused. A file of more than `limit` bytes is refused
+// with the message `tooLarge` gives for its size; no more than that is ever read.
+QByteArray ReadInput(const QString& path, qint64 limit,
+                     const std::function<QString(qint64 size)>& tooLarge);
+
 void WriteAtomically(const QString& path, const QByteArray& bytes);
 
 }  // namespace Files

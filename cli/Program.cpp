@@ -54,8 +54,8 @@ QString CommandHelp(const TCommand& command, const QCommandLineParser& parser) {
 int UsageFailure(const QString& commandName, const QString& message) {
     const QString invocation =
         commandName.isEmpty() ? kProgram : kProgram + QLatin1Char(' ') + commandName;
-    Console::Err() << invocation << ": " << message << Qt::endl
-                   << "Run '" << invocation << " --help' for usage." << Qt::endl;
+    Console::Err() << Console::Shown(invocation) << ": " << Console::Shown(message) << Qt::endl
+                   << "Run '" << Console::Shown(invocation) << " --help' for usage." << Qt::endl;
     return ExitUsage;
 }
 
@@ -77,7 +77,8 @@ int RunCommand(const TCommand& command, const QStringList& arguments) {
     } catch (const TUsageError& error) {
         return UsageFailure(command.Name, error.Message());
     } catch (const TError& error) {
-        Console::Err() << kProgram << ' ' << command.Name << ": " << error.Message() << Qt::endl;
+        Console::Err() << kProgram << ' ' << command.Name << ": " << Console::Shown(error.Message())
+                       << Qt::endl;
         return command.FailureExit;
     }
 }

@@ -10,12 +10,12 @@ int Run(const QCommandLineParser& parser) {
     const QList<TDatFinding> findings = CheckDatFile(path);
     QTextStream& out = Console::Out();
     for (const TDatFinding& finding : findings) {
-        out << path << ':' << FindingText(finding) << '\n';
+        out << Console::Shown(path + ':' + FindingText(finding)) << '\n';
     }
     if (findings.isEmpty()) {
-        out << path << ": no problems found\n";
+        out << Console::Shown(path) << ": no problems found\n";
     } else {
-        out << path << ": " << findings.size() << " problem(s) found\n";
+        out << Console::Shown(path) << ": " << findings.size() << " problem(s) found\n";
     }
     out.flush();
     return findings.isEmpty() ? ExitSuccess : ExitFailure;

@@ -13,12 +13,14 @@ namespace {
 int Run(const QCommandLineParser& parser) {
     const QString path = Arguments::Positionals(parser, {QStringLiteral("FILE.img")}).first();
     const QString output = SharedOptions::RequiredOutput(parser);
-    const QByteArray image = Files::ReadAll(path);
+    const auto wrongSize = [](qint64 size) {
+        return QStringLiteral("a device image is %1 bytes, this file is %2")
+            .arg(TEepromImage::Size)
+            .arg(size);
+    };
+    const QByteArray image = Files::ReadInput(path, TEepromImage::Size, wrongSize);
     if (image.size() != TEepromImage::Size) {
-        throw TError(QStringLiteral("%1: a device image is %2 bytes, this file is %3")
-                         .arg(path)
-                         .arg(TEepromImage::Size)
-                         .arg(image.size()));
+        throw TError(QStringLiteral("%1: %2").arg(path, wrongSize(image.size())));
     }
     TConfiguration configuration;
     configuration.ApplyStartupValues();

@@ -20,8 +20,8 @@ QString FlagText(bool on) {
 
 QString SlotValue(const TDirectoryEntry& entry) {
     return QStringLiteral("%1  %2")
-        .arg(SlotText::Name(entry), -TNumberDirectory::NameWidth)
-        .arg(SlotText::Number(entry));
+        .arg(Console::Shown(SlotText::Name(entry)), -TNumberDirectory::NameWidth)
+        .arg(Console::Shown(SlotText::Number(entry)));
 }
 
 QList<TDifference> Differences(const TConfiguration& a, const TConfiguration& b) {
@@ -66,7 +66,7 @@ void Print(const QStringList& names, const QList<TDifference>& differences, QTex
                                                    .arg(right))
             << '\n';
     };
-    line(QString(), names[0], names[1]);
+    line(QString(), Console::Shown(names[0]), Console::Shown(names[1]));
     for (const TDifference& difference : differences) {
         line(difference.What, difference.Left, difference.Right);
     }

@@ -14,6 +14,21 @@ const QString kExcel = QStringLiteral("excel");
 // Excel takes a list as UTF-8 only after this mark; without it the accents come out wrong.
 const QByteArray kByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
 
+// On a terminal the list is for the eye: what a name holds is shown escaped there, never run.
+// Into a pipe or a file it goes byte for byte.
+void WriteToStandardOutput(const QByteArray& csv) {
+    QTextStream& out = Console::Out();
+    if (!Console::OutIsTerminal()) {
+        out << QString::fromUtf8(csv);
+    } else {
+        for (const QString& line :
+             QString::fromUtf8(csv).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+            out << Console::Shown(line) << '\n';
+        }
+    }
+    out.flush();
+}
+
 QList<QStringList> Rows(const TNumberDirectory& directory, bool excel) {
     QList<QStringList> rows{
         {QStringLiteral("slot"), QStringLiteral("name"), QStringLiteral("number")}};
@@ -41,9 +56,7 @@ int Run(const QCommandLineParser& parser) {
     if (const std::optional<QString> output = SharedOptions::Output(parser)) {
         Files::WriteAtomically(*output, csv);
     } else {
-        QTextStream& out = Console::Out();
-        out << QString::fromUtf8(csv);
-        out.flush();
+        WriteToStandardOutput(csv);
     }
     return ExitSuccess;
 }

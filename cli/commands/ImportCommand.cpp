@@ -12,34 +12,48 @@
 
 namespace {
 
+// Far more than any list of 1000 slots needs, even with columns of notes beside them.
+constexpr qint64 kListLimit = 16 * 1024 * 1024;
+
+// The line of the first byte that is not UTF-8.
+qsizetype FirstLineNotUtf8(QByteArrayView bytes) {
+    qsizetype line = 1;
+    for (qsizetype start = 0; start <= bytes.size(); ++line) {
+        qsizetype end = bytes.indexOf('\n', start);
+        end = end < 0 ? bytes.size() : end;
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        [[maybe_unused]] const QString text = decoder.decode(bytes.sliced(start, end - start));
+        if (decoder.hasError()) {
+            return line;
+        }
+        start = end + 1;
+    }
+    return line;
+}
+
 // Spreadsheets save UTF-8 with or without a byte-order mark; anything else is refused with the
 // line of the first byte that is not UTF-8.
-QString DecodeUtf8(const QString& path, QByteArray bytes) {
+QString DecodeUtf8(const QString& path, QByteArrayView bytes) {
     if (bytes.startsWith("\xEF\xBB\xBF")) {
-        bytes.remove(0, 3);
+        bytes = bytes.sliced(3);
     }
-    const QList<QByteArray> lines = bytes.split('\n');
-    for (qsizetype line = 0; line < lines.size(); ++line) {
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString text = decoder.decode(lines[line]);
-        if (decoder.hasError()) {
-            throw TError(QStringLiteral("%1:%2: the list is not UTF-8 text (save it as \"CSV "
-                                        "UTF-8\")")
-                             .arg(path)
-                             .arg(line + 1));
-        }
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError()) {
+        throw TError(QStringLiteral("%1:%2: the list is not UTF-8 text (save it as \"CSV "
+                                    "UTF-8\")")
+                         .arg(path)
+                         .arg(FirstLineNotUtf8(bytes)));
     }
-    return QString::fromUtf8(bytes);
+    return text;
 }
 
 void PrintProblems(const QString& path, const QList<TImportProblem>& problems) {
     QTextStream& err = Console::Err();
     for (const TImportProblem& problem : problems) {
-        err << path;
-        if (problem.Line > 0) {
-            err << ':' << problem.Line;
-        }
-        err << ": " << problem.Text << '\n';
+        const QString where =
+            problem.Line > 0 ? QStringLiteral("%1:%2").arg(path).arg(problem.Line) : path;
+        err << Console::Shown(where + QStringLiteral(": ") + problem.Text) << '\n';
     }
     err.flush();
 }
@@ -53,8 +67,15 @@ int Run(const QCommandLineParser& parser) {
     } else {
         configuration.ApplyResetDefaults();
     }
-    const TCsvTable table = ParseCsv(DecodeUtf8(path, Files::ReadAll(path)));
-    const TImportReport report = ImportDirectory(table, configuration.Directory);
+    const QString text = DecodeUtf8(path, Files::ReadInput(path, kListLimit, [](qint64 size) {
+                                        return QStringLiteral(
+                                                   "the list is %1 bytes; a list may hold at most "
+                                                   "%2 (16 MiB)")
+                                            .arg(size)
+                                            .arg(kListLimit);
+                                    }));
+    TCsvReader reader(text);
+    const TImportReport report = ImportDirectory(reader, configuration.Directory);
     if (!report.Errors.isEmpty()) {
         PrintProblems(path, report.Errors);
         throw TError(QStringLiteral("%1: %2 problem(s), nothing written")
@@ -62,7 +83,7 @@ int Run(const QCommandLineParser& parser) {
                          .arg(report.Errors.size()));
     }
     for (const QString& warning : report.Warnings) {
-        Console::Err() << "warning: " << warning << '\n';
+        Console::Err() << "warning: " << Console::Shown(warning) << '\n';
     }
     Console::Err().flush();
     Files::SaveConfiguration(output, configuration);
@@ -83,7 +104,7 @@ TCommand ImportCommand() {
                 "nothing is written. Rows without a slot take the free slots in order. Names are\n"
                 "stored upper-cased, as the window's \"Inserisci\" stores them; a number in more\n"
                 "than one slot is a warning. Settings and flags come from --base, or are the\n"
-                "Reset defaults."));
+                "Reset defaults. A list may hold at most 16 MiB and 1000 rows."));
             SharedOptions::AddOutput(parser,
                                      QStringLiteral("The configuration file to write (required)."),
                                      QStringLiteral("OUT.dat"));

@@ -30,9 +30,9 @@ int Run(const QCommandLineParser& parser) {
             continue;
         }
         const bool overridden = !qEnvironmentVariableIsEmpty(qPrintable("DORVANEX_" + name));
-        out << name << "  " << path
-            << (overridden ? QStringLiteral(" (DORVANEX_") + name + ')' : "") << "  " << State(path)
-            << '\n';
+        out << name << "  " << Console::Shown(path)
+            << (overridden ? QStringLiteral(" (DORVANEX_") + name + ')' : "") << "  "
+            << Console::Shown(State(path)) << '\n';
         usb = usb || IsUsbAdapter(path);
     }
     out << "Serial ports the system reports:\n";
@@ -41,16 +41,17 @@ int Run(const QCommandLineParser& parser) {
         out << "  none\n";
     }
     for (const QSerialPortInfo& port : ports) {
+        // A device names itself: its description is shown escaped like a path.
         const QString path = port.systemLocation();
-        out << "  " << path;
+        QString line = QStringLiteral("  ") + path;
         if (!port.description().isEmpty()) {
-            out << "  " << port.description();
+            line += QStringLiteral("  ") + port.description();
         }
         const QString stable = PortCheck::StableName(path);
         if (!stable.isEmpty()) {
-            out << "  " << stable;
+            line += QStringLiteral("  ") + stable;
         }
-        out << "  " << State(path) << '\n';
+        out << Console::Shown(line + QStringLiteral("  ") + State(path)) << '\n';
         usb = usb || IsUsbAdapter(path);
     }
     if (usb && PortCheck::ModemManagerRunning()) {

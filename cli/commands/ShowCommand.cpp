@@ -51,7 +51,8 @@ void PrintDirectory(const TNumberDirectory& directory, QTextStream& out) {
                 << '\n';
             any = true;
         }
-        out << SlotRow(QString::number(slot), SlotText::Name(entry), SlotText::Number(entry))
+        out << SlotRow(QString::number(slot), Console::Shown(SlotText::Name(entry)),
+                       Console::Shown(SlotText::Number(entry)))
             << '\n';
     }
     if (!any) {

@@ -42,7 +42,7 @@ void Backup(TDeviceSession& session, const QString& path) {
                      QStringLiteral(" - the backup failed, so nothing was written to the "
                                     "device (--no-backup writes without a backup)"));
     }
-    Console::Out() << "Backup: " << backup << Qt::endl;
+    Console::Out() << "Backup: " << Console::Shown(backup) << Qt::endl;
 }
 
 int Verify(TDeviceSession& session, const QString& path, const QByteArray& written) {
@@ -51,15 +51,15 @@ int Verify(TDeviceSession& session, const QString& path, const QByteArray& writt
     device.ApplyStartupValues();
     const QStringList differences = KeptByteDifferences(written, session.Read(device));
     if (differences.isEmpty()) {
-        Console::Out() << "Verified: the device holds " << path << Qt::endl;
+        Console::Out() << "Verified: the device holds " << Console::Shown(path) << Qt::endl;
         return ExitSuccess;
     }
     QTextStream& err = Console::Err();
     for (const QString& difference : differences) {
-        err << difference << '\n';
+        err << Console::Shown(difference) << '\n';
     }
     err << "dorvanex-cli write: " << differences.size() << " difference(s) between the device and "
-        << path << Qt::endl;
+        << Console::Shown(path) << Qt::endl;
     return ExitFailure;
 }
 
@@ -71,7 +71,7 @@ void CheckFirst(const QString& path, bool force) {
     }
     QTextStream& err = Console::Err();
     for (const TDatFinding& finding : findings) {
-        err << path << ':' << FindingText(finding) << '\n';
+        err << Console::Shown(path + ':' + FindingText(finding)) << '\n';
     }
     if (!force) {
         err.flush();
@@ -80,7 +80,7 @@ void CheckFirst(const QString& path, bool force) {
                          .arg(path)
                          .arg(findings.size()));
     }
-    err << "dorvanex-cli write: " << path << ": " << findings.size()
+    err << "dorvanex-cli write: " << Console::Shown(path) << ": " << findings.size()
         << " problem(s) found, written all the same (--force)" << Qt::endl;
 }
 

@@ -1,5 +1,7 @@
 #include "cli/formats/CsvReader.h"
 
+#include <utility>
+
 namespace {
 
 QChar DetectDelimiter(QStringView text) {
@@ -13,12 +15,16 @@ QChar DetectDelimiter(QStringView text) {
                                                                                  : QLatin1Char(',');
 }
 
-class TCsvParser {
-public:
-    TCsvParser(QStringView text, QChar delimiter) : text_(text), delimiter_(delimiter) {}
+}  // namespace
 
-    QList<TCsvRecord> Parse() {
-        while (pos_ < text_.size()) {
+class TCsvReader::TParser {
+public:
+    TParser(QStringView text, QChar delimiter) : text_(text), delimiter_(delimiter) {}
+
+    QChar Delimiter() const { return delimiter_; }
+
+    std::optional<TCsvRecord> Next() {
+        while (!record_ && pos_ < text_.size()) {
             const QChar c = text_[pos_++];
             if (inQuotes_) {
                 TakeQuoted(c);
@@ -26,11 +32,14 @@ public:
                 TakePlain(c);
             }
         }
-        if (inQuotes_) {
-            Complain(QStringLiteral("a quoted field is not closed"));
+        if (!record_ && !ended_) {
+            ended_ = true;
+            if (inQuotes_) {
+                Complain(QStringLiteral("a quoted field is not closed"));
+            }
+            EndRecord();
         }
-        EndRecord();
-        return records_;
+        return std::exchange(record_, std::nullopt);
     }
 
 private:
@@ -79,7 +88,11 @@ private:
     }
 
     void EndField() {
-        fields_ << field_;
+        if (fields_.size() < FieldLimit) {
+            fields_ << field_;
+        } else if (problem_.isEmpty()) {
+            Complain(QStringLiteral("a row of more than %1 fields").arg(FieldLimit));
+        }
         field_.clear();
         afterQuote_ = false;
     }
@@ -88,7 +101,7 @@ private:
         const bool blank = fields_.isEmpty() && field_.isEmpty() && !quoted_;
         if (!blank) {
             EndField();
-            records_.append({recordLine_, fields_, problem_});
+            record_ = TCsvRecord{recordLine_, fields_, problem_};
         }
         fields_.clear();
         field_.clear();
@@ -111,15 +124,31 @@ private:
     bool inQuotes_ = false;
     bool afterQuote_ = false;
     bool quoted_ = false;  // the record holds a quoted field, so it is not blank
+    bool ended_ = false;
     QString field_;
     QStringList fields_;
     QString problem_;
-    QList<TCsvRecord> records_;
+    std::optional<TCsvRecord> record_;  // the record just completed
 };
 
-}  // namespace
+TCsvReader::TCsvReader(QStringView text)
+    : parser_(std::make_unique<TParser>(text, DetectDelimiter(text))) {}
+
+TCsvReader::~TCsvReader() = default;
+
+QChar TCsvReader::Delimiter() const {
+    return parser_->Delimiter();
+}
+
+std::optional<TCsvRecord> TCsvReader::Next() {
+    return parser_->Next();
+}
 
 TCsvTable ParseCsv(QStringView text) {
-    const QChar delimiter = DetectDelimiter(text);
-    return {delimiter, TCsvParser(text, delimiter).Parse()};
+    TCsvReader reader(text);
+    TCsvTable table{reader.Delimiter(), {}};
+    while (std::optional<TCsvRecord> record = reader.Next()) {
+        table.Records.append(std::move(*record));
+    }
+    return table;
 }

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
+#include <optional>
 
 // Comma- or semicolon-separated text as spreadsheets write it: fields may be quoted, a quote
 // inside a quoted field is doubled, and a quoted field may span lines. Lines end with CR LF,
@@ -18,5 +20,26 @@ struct TCsvTable {
     QList<TCsvRecord> Records;
 };
 
-// The delimiter is the one the first line holds more of: ';' or else ','.
+// The records one at a time, so that a list of any length costs only its text. The delimiter
+// is the one the first line holds more of: ';' or else ','. A record of more than FieldLimit
+// fields keeps only the first of them and has a problem.
+class TCsvReader {
+public:
+    static constexpr int FieldLimit = 1000;
+
+    explicit TCsvReader(QStringView text);
+    ~TCsvReader();
+    TCsvReader(const TCsvReader&) = delete;
+    TCsvReader& operator=(const TCsvReader&) = delete;
+
+    QChar Delimiter() const;
+    // The next record; none once the text is used up.
+    std::optional<TCsvRecord> Next();
+
+private:
+    class TParser;
+    std::unique_ptr<TParser> parser_;
+};
+
+// Every record at once.
 TCsvTable ParseCsv(QStringView text);

@@ -22,23 +22,24 @@ constexpr char kEndOfFile = 0x1A;
 // Far beyond the 42129 bytes of a file this program writes.
 constexpr qint64 kReadLimit = 1024 * 1024;
 
-// A line's text as the user can read it: control characters as \xNN.
+// Of a line quoted in a finding, no more than this is shown.
+constexpr qsizetype kShownLimit = 48;
+
+// A line's text as the window reads it, quoted; cut short when long. Control characters stay:
+// whatever prints a finding shows them escaped.
 QString Shown(QByteArrayView bytes) {
-    QString text;
-    for (const char byte : bytes) {
-        const auto code = static_cast<unsigned char>(byte);
-        if (code < 0x20 || code == 0x7F) {
-            text += QStringLiteral("\\x%1").arg(code, 2, 16, QLatin1Char('0')).toUpper();
-        } else {
-            text += AnsiCodePage::ToChar(code);
-        }
+    const QString text = AnsiCodePage::Decode(bytes.first(std::min(bytes.size(), kShownLimit)));
+    if (bytes.size() <= kShownLimit) {
+        return QLatin1Char('"') + text + QLatin1Char('"');
     }
-    return QLatin1Char('"') + text + QLatin1Char('"');
+    return QStringLiteral("\"%1...\" (%2 characters)").arg(text).arg(bytes.size());
 }
 
 class TChecker {
 public:
-    QList<TDatFinding> Check(QByteArrayView bytes) {
+    // `whole` is false when `bytes` are only the start of the file: its last line then goes on
+    // beyond them, and the count of lines is not known.
+    QList<TDatFinding> Check(QByteArrayView bytes, bool whole) {
         int line = 0;
         qsizetype start = 0;
         while (start < bytes.size()) {
@@ -47,7 +48,10 @@ public:
             const qsizetype end = lineFeed < 0 ? bytes.size() : lineFeed;
             QByteArrayView text = bytes.sliced(start, end - start);
             if (lineFeed < 0) {
-                Add(line, QStringLiteral("the last line has no line end (the file is cut short)"));
+                if (whole) {
+                    Add(line,
+                        QStringLiteral("the last line has no line end (the file is cut short)"));
+                }
             } else if (text.endsWith('\r')) {
                 text.chop(1);
             } else {
@@ -56,7 +60,7 @@ public:
             CheckLine(line, text);
             start = end + 1;
         }
-        if (line != kLineCount) {
+        if (whole ? line != kLineCount : line > kLineCount) {
             Add(0, QStringLiteral("the file has %1 lines, not %2 (%3 header lines and %4 records)")
                        .arg(line)
                        .arg(kLineCount)
@@ -191,7 +195,7 @@ private:
 }  // namespace
 
 QList<TDatFinding> CheckDat(QByteArrayView bytes) {
-    return TChecker().Check(bytes);
+    return TChecker().Check(bytes, true);
 }
 
 QList<TDatFinding> CheckDatFile(const QString& path) {
@@ -201,7 +205,7 @@ QList<TDatFinding> CheckDatFile(const QString& path) {
     } catch (const TError& error) {
         throw TError(QStringLiteral("%1: %2").arg(path, error.Message()));
     }
-    QList<TDatFinding> findings = CheckDat(start.Bytes);
+    QList<TDatFinding> findings = TChecker().Check(start.Bytes, start.Whole);
     if (!start.Whole) {
         findings.append({0, 0,
                          QStringLiteral("the file is longer than %1 bytes; only its start was "

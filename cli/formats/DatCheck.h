@@ -21,7 +21,8 @@ struct TDatFinding {
 QList<TDatFinding> CheckDat(QByteArrayView bytes);
 
 // CheckDat on the file at `path`, read without waiting (anything but a regular file is
-// refused) and only as far as its first megabyte; a longer file is one more finding. Raises
+// refused) and only as far as its first megabyte; a longer file is one more finding, and the
+// line cut there is not judged by its end nor the lines by their count (unless too many). Raises
 // TError with the path in front when the file cannot be read.
 QList<TDatFinding> CheckDatFile(const QString& path);
 

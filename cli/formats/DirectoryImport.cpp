@@ -25,6 +25,18 @@ struct TRow {
     QString Number;
 };
 
+// Of a cell quoted in a problem, no more than this is shown: a cell can be megabytes long.
+constexpr qsizetype kQuotedLimit = 40;
+
+QString Quoted(const QString& text) {
+    if (text.size() <= kQuotedLimit) {
+        return QLatin1Char('"') + text + QLatin1Char('"');
+    }
+    return QStringLiteral("\"%1...\" (%2 characters)")
+        .arg(text.left(kQuotedLimit))
+        .arg(text.size());
+}
+
 QString Shown(QChar c) {
     if (c.unicode() < 0x20 || c.unicode() == 0x7f) {
         return QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
@@ -59,7 +71,7 @@ std::optional<THeader> HeaderOf(const TCsvRecord& record) {
         if (column == ColumnCount) {
             header.Ignored << (heading.isEmpty()
                                    ? QStringLiteral("column %1 (no heading)").arg(field + 1)
-                                   : QStringLiteral("\"%1\"").arg(heading));
+                                   : Quoted(heading));
         } else if (header.Columns[column] >= 0) {
             return std::nullopt;
         } else {
@@ -92,7 +104,8 @@ public:
         // The length guard keeps toInt() from overflowing; leading zeros are allowed.
         const int slot = digits && text.size() <= 9 ? text.toInt() : -1;
         if (slot < 0 || slot >= TNumberDirectory::SlotCount) {
-            Add(line, QStringLiteral("slot \"%1\" is not a whole number from 0 to 999").arg(text));
+            Add(line,
+                QStringLiteral("slot %1 is not a whole number from 0 to 999").arg(Quoted(text)));
             return std::nullopt;
         }
         const auto given = slotLines_.constFind(slot);
@@ -107,8 +120,8 @@ public:
     QString Name(int line, const QString& field) {
         const QString name = SlotText::WithoutTrailingBlanks(SpreadsheetCells::Restored(field));
         if (name.size() > TNumberDirectory::NameWidth) {
-            Add(line, QStringLiteral("name \"%1\" is longer than %2 characters")
-                          .arg(name)
+            Add(line, QStringLiteral("name %1 is longer than %2 characters")
+                          .arg(Quoted(name))
                           .arg(TNumberDirectory::NameWidth));
         }
         for (QChar c : name) {
@@ -117,9 +130,9 @@ public:
                 break;
             }
             if (AnsiCodePage::ToByte(c) == '?' && c != QLatin1Char('?')) {
-                Add(line, QStringLiteral(
-                              "name \"%1\" has a character the file's code page cannot hold: %2")
-                              .arg(name, Shown(c)));
+                Add(line,
+                    QStringLiteral("name %1 has a character the file's code page cannot hold: %2")
+                        .arg(Quoted(name), Shown(c)));
                 break;
             }
         }
@@ -137,15 +150,14 @@ public:
             return number;
         }
         if (number.size() > TNumberDirectory::DigitCellCount) {
-            Add(line, QStringLiteral("number \"%1\" is longer than %2 digits")
-                          .arg(number)
+            Add(line, QStringLiteral("number %1 is longer than %2 digits")
+                          .arg(Quoted(number))
                           .arg(TNumberDirectory::DigitCellCount));
         }
         for (QChar c : number) {
             if (!IsNumberCharacter(c)) {
-                Add(line,
-                    QStringLiteral("number \"%1\" has a character other than 0 to 9 and *: %2")
-                        .arg(number, Shown(c)));
+                Add(line, QStringLiteral("number %1 has a character other than 0 to 9 and *: %2")
+                              .arg(Quoted(number), Shown(c)));
                 break;
             }
         }
@@ -171,13 +183,13 @@ private:
         if (!(plus || spaces) || !AllNumberCharacters(written)) {
             return false;
         }
-        Add(line, QStringLiteral("number \"%1\": write it as \"%2\" (%3)")
-                      .arg(number, written,
+        Add(line, QStringLiteral("number %1: write it as %2 (%3)")
+                      .arg(Quoted(number), Quoted(written),
                            plus ? QStringLiteral("00 in place of +, no spaces")
                                 : QStringLiteral("no spaces")));
         if (written.size() > TNumberDirectory::DigitCellCount) {
-            Add(line, QStringLiteral("number \"%1\" is longer than %2 digits")
-                          .arg(written)
+            Add(line, QStringLiteral("number %1 is longer than %2 digits")
+                          .arg(Quoted(written))
                           .arg(TNumberDirectory::DigitCellCount));
         }
         return true;
@@ -187,19 +199,27 @@ private:
     QHash<int, int> slotLines_;  // slot -> the line that gives it
 };
 
-QList<TRow> CheckRows(const TCsvTable& table, TImportReport& report, TRowChecker& checker) {
+bool IsBlank(const TCsvRecord& record) {
+    return record.Problem.isEmpty() &&
+           std::all_of(record.Fields.begin(), record.Fields.end(),
+                       [](const QString& field) { return field.trimmed().isEmpty(); });
+}
+
+// Rows beyond the number of slots are only counted: a list of any length is checked, and
+// reported on, in the memory of one that fits.
+QList<TRow> CheckRows(TCsvReader& reader, TImportReport& report, TRowChecker& checker) {
     QList<TRow> rows;
-    if (table.Records.isEmpty()) {
+    const std::optional<TCsvRecord> record = reader.Next();
+    if (!record) {
         report.Errors.append({0, QStringLiteral("the list is empty; its first line must name the "
                                                 "columns slot, name and number")});
         return rows;
     }
-    const TCsvRecord& record = table.Records.first();
-    const auto header = HeaderOf(record);
+    const auto header = HeaderOf(*record);
     if (!header) {
         report.Errors.append(
-            {record.Line, QStringLiteral("the first line must name the columns slot, name and "
-                                         "number (or N:, NOME and NUMERO:, as the window does)")});
+            {record->Line, QStringLiteral("the first line must name the columns slot, name and "
+                                          "number (or N:, NOME and NUMERO:, as the window does)")});
         return rows;
     }
     if (!header->Ignored.isEmpty()) {
@@ -210,28 +230,36 @@ QList<TRow> CheckRows(const TCsvTable& table, TImportReport& report, TRowChecker
     const std::array<int, ColumnCount>& columns = header->Columns;
     // Ignored columns at the end may be left out of a row.
     const qsizetype needed = *std::max_element(columns.begin(), columns.end()) + 1;
-    for (qsizetype index = 1; index < table.Records.size(); ++index) {
-        const TCsvRecord& row = table.Records[index];
-        if (!row.Problem.isEmpty()) {
-            checker.Add(row.Line, row.Problem);
+    qint64 dataRows = 0;
+    int firstRowBeyond = 0;
+    while (const std::optional<TCsvRecord> row = reader.Next()) {
+        if (IsBlank(*row)) {
             continue;
         }
-        bool blank = true;
-        for (const QString& field : row.Fields) {
-            blank = blank && field.trimmed().isEmpty();
-        }
-        if (blank) {
+        if (++dataRows > TNumberDirectory::SlotCount) {
+            firstRowBeyond = firstRowBeyond > 0 ? firstRowBeyond : row->Line;
             continue;
         }
-        if (row.Fields.size() < needed || row.Fields.size() > record.Fields.size()) {
-            checker.Add(row.Line, QStringLiteral("expected %1 fields, found %2")
-                                      .arg(record.Fields.size())
-                                      .arg(row.Fields.size()));
+        if (!row->Problem.isEmpty()) {
+            checker.Add(row->Line, row->Problem);
             continue;
         }
-        rows.append({row.Line, checker.Slot(row.Line, row.Fields[columns[SlotColumn]]),
-                     checker.Name(row.Line, row.Fields[columns[NameColumn]]),
-                     checker.Number(row.Line, row.Fields[columns[NumberColumn]])});
+        if (row->Fields.size() < needed || row->Fields.size() > record->Fields.size()) {
+            checker.Add(row->Line, QStringLiteral("expected %1 fields, found %2")
+                                       .arg(record->Fields.size())
+                                       .arg(row->Fields.size()));
+            continue;
+        }
+        rows.append({row->Line, checker.Slot(row->Line, row->Fields[columns[SlotColumn]]),
+                     checker.Name(row->Line, row->Fields[columns[NameColumn]]),
+                     checker.Number(row->Line, row->Fields[columns[NumberColumn]])});
+    }
+    if (firstRowBeyond > 0) {
+        checker.Add(firstRowBeyond,
+                    QStringLiteral("the list has %1 rows, more than the %2 slots: from this row "
+                                   "on nothing is checked")
+                        .arg(dataRows)
+                        .arg(TNumberDirectory::SlotCount));
     }
     return rows;
 }
@@ -284,10 +312,10 @@ QStringList DuplicateNumbers(const TNumberDirectory& directory) {
 
 }  // namespace
 
-TImportReport ImportDirectory(const TCsvTable& table, TNumberDirectory& directory) {
+TImportReport ImportDirectory(TCsvReader& reader, TNumberDirectory& directory) {
     TImportReport report;
     TRowChecker checker(report.Errors);
-    QList<TRow> rows = CheckRows(table, report, checker);
+    QList<TRow> rows = CheckRows(reader, report, checker);
     AssignFreeSlots(rows, directory, checker);
     if (!report.Errors.isEmpty()) {
         std::stable_sort(

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-struct TCsvTable;
+class TCsvReader;
 class TNumberDirectory;
 
 // A problem with one line of the list (Line 0: the list as a whole).
@@ -26,5 +26,6 @@ struct TImportReport {
 // spreadsheet formulas (SpreadsheetCells) are taken back. Every row is checked first; when any
 // fails, Errors lists every problem and the directory is left as it was. Rows without a slot take
 // the slots that no row names and that hold neither a name nor a digit, in order. A number found in
-// more than one slot of the result is a warning.
-TImportReport ImportDirectory(const TCsvTable& table, TNumberDirectory& directory);
+// more than one slot of the result is a warning. A list of more rows than slots is refused with
+// one problem for the rows beyond, which are not checked.
+TImportReport ImportDirectory(TCsvReader& reader, TNumberDirectory& directory);

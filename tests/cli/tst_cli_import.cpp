@@ -208,15 +208,15 @@ private slots:
         QVERIFY(!QFile::exists(out_));
     }
 
+    // sample.dat holds 4 slots: 996 are free for rows without one.
     void noFreeSlotLeft() {
         QByteArray csv("slot,name,number\n");
-        for (int slot = 0; slot < TNumberDirectory::SlotCount; ++slot) {
-            csv += QByteArray::number(slot) + ",N," + QByteArray::number(slot) + '\n';
+        for (int row = 0; row < TNumberDirectory::SlotCount - 3; ++row) {
+            csv += ",N," + QByteArray::number(row) + '\n';
         }
-        csv += ",LATE,1\n";
         QVERIFY(WriteBytes(csv_, csv));
-        const TCliRun run = RunCli({"import", csv_, "-o", out_});
-        QCOMPARE(run.ErrLines().value(0), csv_ + ":1002: no free slot is left for this row");
+        const TCliRun run = RunCli({"import", csv_, "--base", kSample, "-o", out_});
+        QCOMPARE(run.ErrLines().value(0), csv_ + ":998: no free slot is left for this row");
         QCOMPARE(run.ExitCode, 1);
     }
 
