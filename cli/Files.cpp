@@ -1,9 +1,18 @@
 #include "cli/Files.h"
 
+#include <unistd.h>
+
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+
+#include "cli/Console.h"
 
 #include "file/AtomicFile.h"
 #include "file/ConfigFile.h"
+#include "file/ConfigWriter.h"
 #include "file/InputFile.h"
 #include "model/Configuration.h"
 #include "model/Error.h"
@@ -13,8 +22,51 @@ namespace Files {
 
 namespace {
 
+const QString kStandardOutput = QStringLiteral("/dev/stdout");
+
+// Far more backups of one file in one second than any user makes.
+constexpr int kBackupNamesPerSecond = 1000;
+
 [[noreturn]] void Fail(const QString& path, const QString& message) {
     throw TError(QStringLiteral("%1: %2").arg(path, message));
+}
+
+// Every byte or the system's reason why not: a pipe or a terminal may take a part at a time.
+void WriteToStandardOutput(QByteArrayView bytes) {
+    Console::Out().flush();
+    while (!bytes.isEmpty()) {
+        const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            Fail(kStandardOutput, qt_error_string(errno));
+        }
+        bytes = bytes.sliced(written);
+    }
+}
+
+// Creates an empty file under the first free name of the backup of `path`, so that no other
+// run takes the same name.
+QString ClaimBackupName(const QString& path) {
+    const QFileInfo info(path);
+    const QString stem = info.dir().filePath(
+        info.completeBaseName() + QStringLiteral("-backup-") +
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    for (int n = 1; n <= kBackupNamesPerSecond; ++n) {
+        const QString candidate =
+            n == 1 ? stem + QStringLiteral(".dat") : stem + QStringLiteral("-%1.dat").arg(n);
+        QFile claim(candidate);
+        if (claim.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            return candidate;
+        }
+        const QFileInfo taken(candidate);
+        if (!taken.exists() && !taken.isSymLink()) {
+            Fail(candidate, claim.errorString());
+        }
+    }
+    Fail(stem + QStringLiteral(".dat"),
+         QStringLiteral("every backup name of this second is taken"));
 }
 
 }  // namespace
@@ -72,6 +124,25 @@ void WriteAtomically(const QString& path, const QByteArray& bytes) {
     } catch (const TError& error) {
         Fail(path, error.Message());
     }
+}
+
+void WriteOutput(const QString& path, const QByteArray& bytes) {
+    if (path == kStandardOutput) {
+        WriteToStandardOutput(bytes);
+    } else {
+        WriteAtomically(path, bytes);
+    }
+}
+
+QString SaveBackup(const QString& path, const TConfiguration& from) {
+    const QString backup = ClaimBackupName(path);
+    try {
+        WriteFileAtomically(backup, ConfigFileBytes(from));
+    } catch (const TError& error) {
+        QFile::remove(backup);
+        Fail(backup, error.Message());
+    }
+    return backup;
 }
 
 }  // namespace Files

@@ -26,4 +26,14 @@ QByteArray ReadInput(const QString& path, qint64 limit,
 
 void WriteAtomically(const QString& path, const QByteArray& bytes);
 
+// WriteAtomically, except that "/dev/stdout" writes `bytes` to the standard output as they are:
+// a pipe or a terminal cannot be replaced, and a user who names it means just that.
+void WriteOutput(const QString& path, const QByteArray& bytes);
+
+// Saves `from` beside the file at `path` as "FILE-backup-DATE-TIME.dat", or with "-2", "-3" and
+// so on when that name is taken, and returns the name. Each name is claimed by creating the
+// file, so two writes in the same second never share a backup, and an earlier one is never
+// replaced. A failed save leaves no file behind.
+QString SaveBackup(const QString& path, const TConfiguration& from);
+
 }  // namespace Files

@@ -1,6 +1,7 @@
 #include "cli/Program.h"
 
 #include <QCommandLineParser>
+#include <QStringDecoder>
 
 #include "Version.h"
 #include "cli/Console.h"
@@ -83,9 +84,31 @@ int RunCommand(const TCommand& command, const QStringList& arguments) {
     }
 }
 
+// The arguments as text; the position of the first that is not UTF-8 text in `notText`.
+QStringList Decoded(const QByteArrayList& raw, qsizetype& notText) {
+    QStringList arguments;
+    notText = -1;
+    for (const QByteArray& argument : raw) {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        arguments << decoder.decode(argument);
+        if (decoder.hasError() && notText < 0) {
+            notText = arguments.size() - 1;
+        }
+    }
+    return arguments;
+}
+
 }  // namespace
 
-int RunProgram(const QStringList& arguments) {
+int RunProgram(const QByteArrayList& raw) {
+    qsizetype notText = -1;
+    const QStringList arguments = Decoded(raw, notText);
+    if (notText >= 0) {
+        return UsageFailure(notText > 1 ? arguments[1] : QString(),
+                            QStringLiteral("argument \"%1\" is not UTF-8 text (rename the "
+                                           "file: names must be UTF-8)")
+                                .arg(arguments[notText]));
+    }
     const QList<TCommand> commands = AllCommands();
     const QString first = arguments.value(1);
     if (first == QLatin1String("--help") || first == QLatin1String("-h")) {

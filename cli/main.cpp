@@ -33,5 +33,9 @@ int main(int argc, char* argv[]) {
         application = std::make_unique<QCoreApplication>(argc, argv);
     }
     QCoreApplication::setApplicationName(QStringLiteral("dorvanex-cli"));
-    return RunProgram(QCoreApplication::arguments());
+    QByteArrayList arguments;
+    for (int index = 0; index < argc; ++index) {
+        arguments << QByteArray(argv[index]);
+    }
+    return RunProgram(arguments);
 }

@@ -2,6 +2,7 @@
 #include "cli/Files.h"
 #include "cli/commands/Commands.h"
 #include "cli/commands/SharedOptions.h"
+#include "file/ConfigWriter.h"
 #include "link/EepromImage.h"
 #include "link/StatusTexts.h"
 #include "model/AnsiCodePage.h"
@@ -31,7 +32,7 @@ int Run(const QCommandLineParser& parser) {
     if (!TEepromImage::Decode(AnsiCodePage::Decode(image), configuration)) {
         throw TError(QStringLiteral("%1: %2").arg(path, StatusTexts::Uninitialised));
     }
-    Files::SaveConfiguration(output, configuration);
+    Files::WriteOutput(output, ConfigFileBytes(configuration));
     return ExitSuccess;
 }
 

@@ -54,7 +54,7 @@ int Run(const QCommandLineParser& parser) {
         excel ? kByteOrderMark + WriteCsv(Rows(configuration.Directory, true), QLatin1Char(';'))
               : WriteCsv(Rows(configuration.Directory, false));
     if (const std::optional<QString> output = SharedOptions::Output(parser)) {
-        Files::WriteAtomically(*output, csv);
+        Files::WriteOutput(*output, csv);
     } else {
         WriteToStandardOutput(csv);
     }

@@ -1,7 +1,3 @@
-#include <QDateTime>
-#include <QDir>
-#include <QFileInfo>
-
 #include "cli/Arguments.h"
 #include "cli/Console.h"
 #include "cli/Files.h"
@@ -16,18 +12,6 @@
 
 namespace {
 
-// "FILE-backup-20250131-142501.dat" beside FILE; an earlier backup is never replaced.
-QString BackupPath(const QString& path) {
-    const QFileInfo info(path);
-    const QString stem = info.completeBaseName() + QStringLiteral("-backup-") +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString candidate = info.dir().filePath(stem + QStringLiteral(".dat"));
-    for (int n = 2; QFileInfo::exists(candidate); ++n) {
-        candidate = info.dir().filePath(stem + QStringLiteral("-%1.dat").arg(n));
-    }
-    return candidate;
-}
-
 void Backup(TDeviceSession& session, const QString& path) {
     Console::Out() << "Saving the device's contents before the write" << Qt::endl;
     TConfiguration device;
@@ -35,8 +19,7 @@ void Backup(TDeviceSession& session, const QString& path) {
     QString backup;
     try {
         session.Read(device);
-        backup = BackupPath(path);
-        Files::SaveConfiguration(backup, device);
+        backup = Files::SaveBackup(path, device);
     } catch (const TError& error) {
         throw TError(error.Message() +
                      QStringLiteral(" - the backup failed, so nothing was written to the "
@@ -115,7 +98,8 @@ TCommand WriteCommand() {
                 "Write a configuration file to the device, as the window's \"Scrivi\" does:\n"
                 "handshake, link wait, 128 paced blocks, disconnect and the closing wait.\n"
                 "First the device is read and its contents saved beside FILE.dat as\n"
-                "FILE-backup-DATE-TIME.dat (without names, which the device does not hold);\n"
+                "FILE-backup-DATE-TIME.dat, or FILE-backup-DATE-TIME-2.dat and so on when that\n"
+                "name is taken (without names, which the device does not hold);\n"
                 "this adds about a minute. Nothing is written to the device when the backup\n"
                 "fails. Before anything else the file is checked as the check command does;\n"
                 "a file with problems is not written unless --force is given."));

@@ -96,6 +96,13 @@ private slots:
                       {4, "C               ", "123"},
                       {8, "D               ", "123"}}
             << QStringList{"warning: number 123 is in slots 1, 4 and 8"};
+        QTest::newRow("leading zeros and blanks around a slot")
+            << QByteArray("slot,name,number\n007,A,1\n 9 ,B,2\n")
+            << TSlots{{7, "A               ", "1"}, {9, "B               ", "2"}} << QStringList{};
+        QTest::newRow("a heading with control characters, shown escaped in the warning")
+            << QByteArray("slot,name,number,\"\x1B]0;x\x07\"\n1,A,1,\n")
+            << TSlots{{1, "A               ", "1"}}
+            << QStringList{"warning: ignoring the column \"\\x1B]0;x\\x07\""};
     }
     void goodLists() {
         QFETCH(QByteArray, csv);
@@ -170,6 +177,33 @@ private slots:
             << QStringList{"2: text follows the closing quote of a field",
                            "3: name has a control character: U+000A",
                            "6: a quoted field is not closed"};
+        QTest::newRow("slot numbers a spreadsheet or a program could write")
+            << QByteArray(
+                   "slot,name,number\n1e9,A,1\n0x10,B,2\n99999999999999999999999,C,3\n"
+                   "\"1\n2\",D,4\n-0,E,5\n")
+            << QStringList{"2: slot \"1e9\" is not a whole number from 0 to 999",
+                           "3: slot \"0x10\" is not a whole number from 0 to 999",
+                           "4: slot \"99999999999999999999999\" is not a whole number from 0 to "
+                           "999",
+                           "5: slot \"1\\x0A2\" is not a whole number from 0 to 999",
+                           "7: slot \"-0\" is not a whole number from 0 to 999"};
+        QTest::newRow("NUL, escape and bell bytes, shown escaped")
+            << QByteArray("slot,name,number\n1,A") + '\0' + "B,1\n2,\x1B[2J,2\n3,C,1\x07\n"
+            << QStringList{"2: name has a control character: U+0000",
+                           "3: name has a control character: U+001B",
+                           "4: number \"1\\x07\" has a character other than 0 to 9 and *: "
+                           "U+0007"};
+        QTest::newRow("a cell of a megabyte is quoted only in part")
+            << QByteArray("slot,name,number\n") + QByteArray(1 << 20, '7') + ",A,1\n"
+            << QStringList{
+                   "2: slot \"7777777777777777777777777777777777777777...\" (1048576 "
+                   "characters) is not a whole number from 0 to 999"};
+        QTest::newRow("more rows than slots: one problem, the rows beyond are not checked")
+            << QByteArray("slot,name,number\n") + QByteArray(",A,1\n").repeated(1000) +
+                   ",B,x\n,C,y\n"
+            << QStringList{
+                   "1002: the list has 1002 rows, more than the 1000 slots: from this "
+                   "row on nothing is checked"};
         QTest::newRow("a header that does not name the columns")
             << QByteArray("slot,name\n1,A\n")
             << QStringList{
@@ -218,6 +252,37 @@ private slots:
         const TCliRun run = RunCli({"import", csv_, "--base", kSample, "-o", out_});
         QCOMPARE(run.ErrLines().value(0), csv_ + ":998: no free slot is left for this row");
         QCOMPARE(run.ExitCode, 1);
+    }
+
+    // Bounded by the cap on a list's size: a million rows are counted, not kept.
+    void aMillionRowsGetTheirReport() {
+        QByteArray csv("slot,name,number\n");
+        for (int row = 0; row < 1000000; ++row) {
+            csv += ",N," + QByteArray::number(row) + '\n';
+        }
+        QVERIFY(WriteBytes(csv_, csv));
+        const TCliRun run = RunCli({"import", csv_, "-o", out_});
+        QCOMPARE(run.ErrLines(),
+                 (QStringList{csv_ + ":1002: the list has 1000000 rows, more than the 1000 slots: "
+                                     "from this row on nothing is checked",
+                              "dorvanex-cli import: " + csv_ + ": 1 problem(s), nothing written"}));
+        QCOMPARE(run.ExitCode, 1);
+        QVERIFY(!QFile::exists(out_));
+    }
+
+    void aListOverItsCapIsRefusedUnread() {
+        QFile list(csv_);
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        QVERIFY(list.write("slot,name,number\n1,A,1\n") > 0);
+        QVERIFY(list.resize(16 * 1024 * 1024 + 1));
+        list.close();
+        const TCliRun run = RunCli({"import", csv_, "-o", out_});
+        QCOMPARE(run.ErrLines(),
+                 QStringList{"dorvanex-cli import: " + csv_ +
+                             ": the list is 16777217 bytes; a list may hold at most 16777216 "
+                             "(16 MiB)"});
+        QCOMPARE(run.ExitCode, 1);
+        QVERIFY(!QFile::exists(out_));
     }
 
     void aFailedImportLeavesAnExistingFileAlone() {
