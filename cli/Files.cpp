@@ -9,7 +9,6 @@
 #include <cerrno>
 
 #include "cli/Console.h"
-
 #include "file/AtomicFile.h"
 #include "file/ConfigFile.h"
 #include "file/ConfigWriter.h"
@@ -29,6 +28,14 @@ constexpr int kBackupNamesPerSecond = 1000;
 
 [[noreturn]] void Fail(const QString& path, const QString& message) {
     throw TError(QStringLiteral("%1: %2").arg(path, message));
+}
+
+void WriteAtomically(const QString& path, const QByteArray& bytes) {
+    try {
+        WriteFileAtomically(path, bytes);
+    } catch (const TError& error) {
+        Fail(path, error.Message());
+    }
 }
 
 // Every byte or the system's reason why not: a pipe or a terminal may take a part at a time.
@@ -84,13 +91,8 @@ void LoadConfiguration(const QString& path, TConfiguration& into) {
     }
 }
 
-void SaveConfiguration(const QString& path, TConfiguration& from) {
-    TConfigFile file(from);
-    try {
-        file.SaveConfig(path);
-    } catch (const TError& error) {
-        Fail(path, error.Message());
-    }
+void SaveConfiguration(const QString& path, const TConfiguration& from) {
+    WriteOutput(path, ConfigFileBytes(from));
 }
 
 void LoadNames(const QString& path, TNumberDirectory& into) {
@@ -118,9 +120,12 @@ QByteArray ReadInput(const QString& path, qint64 limit,
     return start.Bytes;
 }
 
-void WriteAtomically(const QString& path, const QByteArray& bytes) {
+void CheckOutput(const QString& path) {
+    if (path == kStandardOutput) {
+        return;
+    }
     try {
-        WriteFileAtomically(path, bytes);
+        CheckSaveTarget(path);
     } catch (const TError& error) {
         Fail(path, error.Message());
     }

@@ -13,7 +13,8 @@ namespace Files {
 
 // Loads a ".dat" file; a file without its marker fails with the window's "File non corretto".
 void LoadConfiguration(const QString& path, TConfiguration& into);
-void SaveConfiguration(const QString& path, TConfiguration& from);
+// Saved with WriteOutput.
+void SaveConfiguration(const QString& path, const TConfiguration& from);
 
 // Replaces every slot's name with the name of the same slot in the ".dat" file at `path`.
 void LoadNames(const QString& path, TNumberDirectory& into);
@@ -24,10 +25,13 @@ void LoadNames(const QString& path, TNumberDirectory& into);
 QByteArray ReadInput(const QString& path, qint64 limit,
                      const std::function<QString(qint64 size)>& tooLarge);
 
-void WriteAtomically(const QString& path, const QByteArray& bytes);
+// Raises when `path` names what an output never replaces (a folder, a device, a FIFO), so that
+// a command fails before its work rather than after. "/dev/stdout" passes: see WriteOutput.
+void CheckOutput(const QString& path);
 
-// WriteAtomically, except that "/dev/stdout" writes `bytes` to the standard output as they are:
-// a pipe or a terminal cannot be replaced, and a user who names it means just that.
+// Replaces the file at `path` atomically (WriteFileAtomically), except that "/dev/stdout" writes
+// `bytes` to the standard output as they are: a pipe or a terminal cannot be replaced, and a user
+// who names it means just that. Every command's -o goes through here.
 void WriteOutput(const QString& path, const QByteArray& bytes);
 
 // Saves `from` beside the file at `path` as "FILE-backup-DATE-TIME.dat", or with "-2", "-3" and

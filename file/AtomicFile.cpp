@@ -31,11 +31,18 @@ void SyncToDisk(QSaveFile& file) {
 
 }  // namespace
 
-void WriteFileAtomically(const QString& path, QByteArrayView bytes) {
+void CheckSaveTarget(const QString& path) {
     const QFileInfo target(path);
-    if (target.exists() && !target.isFile() && !target.isDir()) {
+    if (target.isDir()) {
+        throw TError(QStringLiteral("Filename refers to a directory"));
+    }
+    if (target.exists() && !target.isFile()) {
         throw TError(QStringLiteral("file to save is not a regular file"));
     }
+}
+
+void WriteFileAtomically(const QString& path, QByteArrayView bytes) {
+    CheckSaveTarget(path);
     QSaveFile file(path);
     file.setDirectWriteFallback(true);
     // Unbuffered, every write reaches the system at once and its failure is seen here:

@@ -12,3 +12,7 @@
 // An existing target that is not a regular file (a device, a FIFO) is refused, never
 // replaced.
 void WriteFileAtomically(const QString& path, QByteArrayView bytes);
+
+// Raises TError, as WriteFileAtomically would, when `path` names something that is never
+// replaced: a folder, a device or a FIFO. For a check before any work that would be lost.
+void CheckSaveTarget(const QString& path);

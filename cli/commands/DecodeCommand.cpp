@@ -2,7 +2,6 @@
 #include "cli/Files.h"
 #include "cli/commands/Commands.h"
 #include "cli/commands/SharedOptions.h"
-#include "file/ConfigWriter.h"
 #include "link/EepromImage.h"
 #include "link/StatusTexts.h"
 #include "model/AnsiCodePage.h"
@@ -32,7 +31,7 @@ int Run(const QCommandLineParser& parser) {
     if (!TEepromImage::Decode(AnsiCodePage::Decode(image), configuration)) {
         throw TError(QStringLiteral("%1: %2").arg(path, StatusTexts::Uninitialised));
     }
-    Files::WriteOutput(output, ConfigFileBytes(configuration));
+    Files::SaveConfiguration(output, configuration);
     return ExitSuccess;
 }
 

@@ -12,7 +12,7 @@ int Run(const QCommandLineParser& parser) {
     const QString output = SharedOptions::RequiredOutput(parser);
     TConfiguration configuration;
     Files::LoadConfiguration(path, configuration);
-    Files::WriteAtomically(output, TEepromImage::Encode(configuration));
+    Files::WriteOutput(output, TEepromImage::Encode(configuration));
     return ExitSuccess;
 }
 

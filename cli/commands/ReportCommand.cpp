@@ -15,8 +15,8 @@ int Run(const QCommandLineParser& parser) {
     const QString output = SharedOptions::RequiredOutput(parser);
     TConfiguration configuration;
     Files::LoadConfiguration(path, configuration);
-    Files::WriteAtomically(output, ConfigurationSheetPdf(configuration, QFileInfo(path).fileName(),
-                                                         QDate::currentDate()));
+    Files::WriteOutput(output, ConfigurationSheetPdf(configuration, QFileInfo(path).fileName(),
+                                                     QDate::currentDate()));
     return ExitSuccess;
 }
 

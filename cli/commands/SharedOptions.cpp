@@ -1,6 +1,7 @@
 #include "cli/commands/SharedOptions.h"
 
 #include "cli/Arguments.h"
+#include "cli/Files.h"
 
 namespace SharedOptions {
 
@@ -25,11 +26,17 @@ void AddOutput(QCommandLineParser& parser, const QString& description, const QSt
 }
 
 QString RequiredOutput(const QCommandLineParser& parser) {
-    return Arguments::Required(parser, kOutput);
+    const QString output = Arguments::Required(parser, kOutput);
+    Files::CheckOutput(output);
+    return output;
 }
 
 std::optional<QString> Output(const QCommandLineParser& parser) {
-    return ValueIfSet(parser, kOutput);
+    const std::optional<QString> output = ValueIfSet(parser, kOutput);
+    if (output) {
+        Files::CheckOutput(*output);
+    }
+    return output;
 }
 
 void AddNames(QCommandLineParser& parser) {

@@ -10,7 +10,8 @@ namespace SharedOptions {
 
 // -o/--output FILE: `description` tells what is written there, `valueName` the kind of file.
 void AddOutput(QCommandLineParser& parser, const QString& description, const QString& valueName);
-// The output file; raises when it is not given.
+// The output file; raises when it is not given. Both raise TError when it names a folder, a
+// device or a FIFO (Files::CheckOutput).
 QString RequiredOutput(const QCommandLineParser& parser);
 // The output file; none when not given.
 std::optional<QString> Output(const QCommandLineParser& parser);

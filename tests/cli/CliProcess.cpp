@@ -1,5 +1,6 @@
 #include "tests/cli/CliProcess.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTest>
 
@@ -20,11 +21,17 @@ TCliRun RunCli(const QStringList& arguments, const QProcessEnvironment& environm
         return run;
     }
     run.ExitCode = process.exitCode();
-    run.Out = QString::fromUtf8(process.readAllStandardOutput());
+    run.OutBytes = process.readAllStandardOutput();
+    run.Out = QString::fromUtf8(run.OutBytes);
     run.Err = QString::fromUtf8(process.readAllStandardError());
     return run;
 }
 
 QString CliProgram() {
     return QStringLiteral(DORVANEX_CLI);
+}
+
+QStringList FolderEntries(const QString& path) {
+    return QDir(path).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
+                                QDir::NoDotAndDotDot);
 }

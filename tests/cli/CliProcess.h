@@ -11,6 +11,7 @@
 struct TCliRun {
     int ExitCode = -1;
     QString Out;
+    QByteArray OutBytes;  // Out as the program wrote it
     QString Err;
 
     QStringList ErrLines() const;
@@ -21,3 +22,6 @@ TCliRun RunCli(const QStringList& arguments,
 
 // The built program, for a test that starts it itself.
 QString CliProgram();
+
+// Every name in the folder at `path`, hidden ones and FIFOs and devices too.
+QStringList FolderEntries(const QString& path);

@@ -23,6 +23,7 @@
 #include "sim/DeviceImages.h"
 #include "sim/SimulatedDevice.h"
 #include "tests/cli/CliProcess.h"
+#include "tests/support/SmallFileSystem.h"
 
 namespace {
 
@@ -243,6 +244,30 @@ private slots:
                              "written to the device (--no-backup writes without a backup)"});
         QCOMPARE(run.ExitCode, 1);
         QCOMPARE(device_->StoredImageCount(), 0);
+    }
+
+    // A backup cut short by a full disk is no backup: the device keeps what it holds.
+    void aBackupThatDoesNotFitWritesNothing() {
+        TSmallFileSystem disk(128);
+        if (!disk.IsMounted()) {
+            QSKIP(qPrintable(disk.Reason()));
+        }
+        const QString plan = disk.FilePath("plan.dat");
+        QVERIFY(QFile::copy(kSample, plan));
+        QVERIFY(disk.LeaveFree(16384));
+        StartDevice({});
+        const TCliRun run = Cli({"write", "--port", port_, plan});
+        const QRegularExpression message(
+            "^dorvanex-cli write: " + QRegularExpression::escape(disk.FilePath("plan-backup-")) +
+            R"(\d{8}-\d{6}\.dat: No space left on device - the backup failed, so nothing was )"
+            R"(written to the device \(--no-backup writes without a backup\)$)");
+        QCOMPARE(run.ErrLines().size(), 1);
+        QVERIFY2(message.match(run.ErrLines().first()).hasMatch(), qPrintable(run.Err));
+        QCOMPARE(run.ExitCode, 1);
+        QVERIFY(!device_->ReceivedData().contains(LinkProtocol::WriteCommand.toByteArray()));
+        QCOMPARE(device_->StoredImageCount(), 0);
+        QCOMPARE(disk.Entries(), QStringList{"plan.dat"});
+        QCOMPARE(ReadBytes(plan), ReadBytes(kSample));
     }
 
     // Bytes that pass for an image end the handshake of a write too; that is no write.

@@ -240,10 +240,7 @@ private slots:
     }
 
 private:
-    QStringList Entries() const {
-        return QDir(dir_->path())
-            .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
-    }
+    QStringList Entries() const { return FolderEntries(dir_->path()); }
 
     // A file of `size` bytes that starts with `start` and holds nothing on disk after it.
     static void MakeSparse(const QString& path, const QByteArray& start, qint64 size) {
