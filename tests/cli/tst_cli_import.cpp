@@ -198,6 +198,9 @@ private slots:
             << QStringList{
                    "2: slot \"7777777777777777777777777777777777777777...\" (1048576 "
                    "characters) is not a whole number from 0 to 999"};
+        QTest::newRow("a row of more than 1000 fields")
+            << QByteArray("slot,name,number\n1,A,1") + QByteArray(",x").repeated(1000) + '\n'
+            << QStringList{"2: a row of more than 1000 fields"};
         QTest::newRow("more rows than slots: one problem, the rows beyond are not checked")
             << QByteArray("slot,name,number\n") + QByteArray(",A,1\n").repeated(1000) +
                    ",B,x\n,C,y\n"
