@@ -16,7 +16,7 @@ const QByteArray kByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
 
 // On a terminal the list is for the eye: what a name holds is shown escaped there, never run.
 // Into a pipe or a file it goes byte for byte.
-void WriteToStandardOutput(const QByteArray& csv) {
+void PrintList(const QByteArray& csv) {
     QTextStream& out = Console::Out();
     if (!Console::OutIsTerminal()) {
         out << QString::fromUtf8(csv);
@@ -56,7 +56,7 @@ int Run(const QCommandLineParser& parser) {
     if (const std::optional<QString> output = SharedOptions::Output(parser)) {
         Files::WriteOutput(*output, csv);
     } else {
-        WriteToStandardOutput(csv);
+        PrintList(csv);
     }
     return ExitSuccess;
 }
