@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <QIODevice>
+#include <cerrno>
 #include <cstdio>
 
 namespace Console {
@@ -14,6 +16,17 @@ QTextStream& Out() {
 QTextStream& Err() {
     static QTextStream stream(stderr);
     return stream;
+}
+
+std::optional<QString> OutFailure() {
+    Out().flush();
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    const int error = errno;
+    if (flushed && !std::ferror(stdout) && Out().status() == QTextStream::Ok) {
+        return std::nullopt;
+    }
+    return error != 0 ? qt_error_string(error) : Out().device()->errorString();
 }
 
 bool OutIsTerminal() {

@@ -3,12 +3,18 @@
 #include <QString>
 #include <QStringView>
 #include <QTextStream>
+#include <optional>
 
 // The program's standard output and error as UTF-8 text streams.
 namespace Console {
 
 QTextStream& Out();
 QTextStream& Err();
+
+// Writes out what the standard output still holds; the system's message when any of what was
+// printed could not be written (a full disk behind a redirection), so that no command reports
+// success for output that was lost.
+std::optional<QString> OutFailure();
 
 // True when standard output is a terminal, where a progress bar can be redrawn in place.
 bool OutIsTerminal();

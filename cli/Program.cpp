@@ -73,15 +73,23 @@ int RunCommand(const TCommand& command, const QStringList& arguments) {
         Console::Out() << CommandHelp(command, parser) << Qt::flush;
         return ExitSuccess;
     }
+    const auto failure = [&command](const QString& message) {
+        Console::Err() << kProgram << ' ' << command.Name << ": " << Console::Shown(message)
+                       << Qt::endl;
+        return command.FailureExit;
+    };
+    int exitCode = ExitSuccess;
     try {
-        return command.Run(parser);
+        exitCode = command.Run(parser);
     } catch (const TUsageError& error) {
         return UsageFailure(command.Name, error.Message());
     } catch (const TError& error) {
-        Console::Err() << kProgram << ' ' << command.Name << ": " << Console::Shown(error.Message())
-                       << Qt::endl;
-        return command.FailureExit;
+        exitCode = failure(error.Message());
     }
+    if (const std::optional<QString> lost = Console::OutFailure()) {
+        return failure(QStringLiteral("standard output: ") + *lost);
+    }
+    return exitCode;
 }
 
 // The arguments as text; the position of the first that is not UTF-8 text in `notText`.

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -158,6 +159,40 @@ private slots:
         QCOMPARE(run.ExitCode, 1);
         QCOMPARE(ReadBytes(path), old);
         QCOMPARE(disk.Entries(), QStringList{"old"});
+    }
+
+    // Output lost behind a redirection to a full disk is a failure, not a success.
+    void aFullStandardOutputFails_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("exitCode");
+        const QString full = QStringLiteral("%1/full.dat");
+        QTest::newRow("show") << QStringList{"show", full}
+                              << "dorvanex-cli show: standard output: No space left on device" << 1;
+        QTest::newRow("check") << QStringList{"check", full}
+                               << "dorvanex-cli check: standard output: No space left on device"
+                               << 1;
+        QTest::newRow("diff") << QStringList{"diff", kSample, full}
+                              << "dorvanex-cli diff: standard output: No space left on device" << 2;
+        QTest::newRow("export") << QStringList{"export", full}
+                                << "dorvanex-cli export: standard output: No space left on device"
+                                << 1;
+        QTest::newRow("export -o /dev/stdout")
+            << QStringList{"export", full, "-o", "/dev/stdout"}
+            << "dorvanex-cli export: /dev/stdout: No space left on device" << 1;
+    }
+    void aFullStandardOutputFails() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        QFETCH(int, exitCode);
+        arguments.replaceInStrings("%1", inputs_->path());
+        QProcess process;
+        process.setStandardOutputFile(QStringLiteral("/dev/full"));
+        process.start(CliProgram(), arguments);
+        // A guard against a hang, not a speed requirement.
+        QVERIFY(process.waitForFinished(300000));
+        QCOMPARE(QString::fromUtf8(process.readAllStandardError()), message + '\n');
+        QCOMPARE(process.exitCode(), exitCode);
     }
 
     // Many writes of one file within the same second, at once: as many backups, none lost or
