@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cli/Command.h"
 #include "cli/device/PortCheck.h"
 #include "link/DeviceLink.h"
 #include "link/PortNames.h"
@@ -105,7 +106,10 @@ TLinkOutcome TDeviceSession::RunUntilEnd(TDeviceLink& link, const std::function<
     try {
         start();
     } catch (const TError& error) {
-        Fail(error.Message() + (comPort_.IsOpen() ? QString() : WhyNotOpen()));
+        if (!comPort_.IsOpen()) {
+            FailToOpen(error.Message());
+        }
+        Fail(error.Message());
     }
     if (!outcome_ && !stop_) {
         QEventLoop loop;
@@ -160,10 +164,14 @@ int TDeviceSession::ScaledMilliseconds(double milliseconds) const {
 }
 
 // A path named with --port is not among the ports that 'ports' lists: its reason is given here.
-QString TDeviceSession::WhyNotOpen() const {
+void TDeviceSession::FailToOpen(const QString& message) const {
     const QString path = PortNames::DevicePathForPortName(portName_);
     const QString problem = path.isEmpty() ? QString() : PortCheck::Problem(path);
-    return problem.isEmpty() ? kSeePorts : QStringLiteral(" - ") + problem;
+    if (problem.startsWith(PortCheck::NotSerialPort)) {
+        throw TUsageError(
+            QStringLiteral("option --port: %1: %2 - %3").arg(portName_, message, problem));
+    }
+    Fail(message + (problem.isEmpty() ? kSeePorts : QStringLiteral(" - ") + problem));
 }
 
 QString TDeviceSession::NoAnswerMessage() const {

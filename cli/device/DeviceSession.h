@@ -21,7 +21,8 @@ class QEventLoop;
 // The device on one port, driven by the window's own link sequences and timings: each
 // operation starts the link's read, write or signal watch and runs the event loop until the
 // link reports how it ended, after its closing wait. Failures raise TError with the port name
-// in front.
+// in front; a port that can never be a serial port (a file, a folder, /dev/null) raises
+// TUsageError naming --port.
 class TDeviceSession {
 public:
     TDeviceSession(const QString& portName, double timeScale);
@@ -61,7 +62,7 @@ private:
     // Names the port and what to check.
     QString NoAnswerMessage() const;
     // Why the port could not be opened, after the port's own message.
-    QString WhyNotOpen() const;
+    [[noreturn]] void FailToOpen(const QString& message) const;
     // Ends a link the device still holds, then fails with `message`.
     [[noreturn]] void ResetAndFail(TDeviceLink& link, const QString& message) const;
     void KeepError(const TError& error);

@@ -123,7 +123,7 @@ QString NotSerial(mode_t mode) {
                          : S_ISFIFO(mode) ? QStringLiteral("a FIFO")
                          : S_ISBLK(mode)  ? QStringLiteral("a block device")
                                           : QStringLiteral("not a device");
-    return QStringLiteral("not a serial port: ") + what;
+    return NotSerialPort + what;
 }
 
 }  // namespace
@@ -147,7 +147,7 @@ QString Problem(const QString& devicePath) {
         const bool held = terminal && HeldExclusively(fd);
         close(fd);
         if (!terminal) {
-            return QStringLiteral("not a serial port: a device that is not a terminal");
+            return NotSerialPort + QStringLiteral("a device that is not a terminal");
         }
         return held ? kHeldAlone : QString();
     }

@@ -7,6 +7,10 @@ namespace PortCheck {
 
 QString Problem(const QString& devicePath);
 
+// How Problem begins for a path that can never be a serial port (a regular file, a folder, a
+// FIFO, a device that is no terminal): the user named the wrong thing.
+inline const QString NotSerialPort = QStringLiteral("not a serial port: ");
+
 // The stable name of a device under /dev/serial/by-id; empty when it has none.
 QString StableName(const QString& devicePath);
 

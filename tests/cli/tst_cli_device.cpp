@@ -136,38 +136,49 @@ private slots:
         QCOMPARE(TEepromImage::Encode(read), DeviceImages::Configured());
     }
 
-    // A port path given by mistake fails at once, saying what the path is.
+    // A port path given by mistake fails at once, saying what the path is: a path that can
+    // never be a serial port is bad usage, a device that is not there a device failure.
     void aPortThatIsNoSerialPort_data() {
         QTest::addColumn<QString>("port");  // %1: the test's folder
         QTest::addColumn<QString>("message");
-        QTest::newRow("nothing there") << "/dev/dorvanex-none"
-                                       << "Unable to open com port (Error: 2) - no such device";
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("nothing there")
+            << "/dev/dorvanex-none"
+            << "Unable to open com port (Error: 2) - no such device" << 1;
         QTest::newRow("a regular file")
             << "%1/file"
-            << "Unable to open com port (Error: 25) - not a serial port: a regular file";
+            << "Unable to open com port (Error: 25) - not a serial port: a regular file" << 2;
         QTest::newRow("a directory")
             << "%1"
-            << "Unable to open com port (Error: 21) - not a serial port: a directory";
-        QTest::newRow("a FIFO")
-            << "%1/fifo"
-            << "Unable to open com port (Error: 25) - not a serial port: a FIFO";
+            << "Unable to open com port (Error: 21) - not a serial port: a directory" << 2;
+        QTest::newRow("a FIFO") << "%1/fifo"
+                                << "Unable to open com port (Error: 25) - not a serial port: a FIFO"
+                                << 2;
         QTest::newRow("/dev/null") << "/dev/null"
                                    << "Unable to open com port (Error: 25) - not a serial port: a "
-                                      "device that is not a terminal";
+                                      "device that is not a terminal"
+                                   << 2;
         QTest::newRow("/dev/zero") << "/dev/zero"
                                    << "Unable to open com port (Error: 25) - not a serial port: a "
-                                      "device that is not a terminal";
+                                      "device that is not a terminal"
+                                   << 2;
     }
     void aPortThatIsNoSerialPort() {
         QFETCH(QString, port);
         QFETCH(QString, message);
+        QFETCH(int, exitCode);
         QVERIFY(WriteBytes(dir_->filePath("file"), "AT+Connesso\r\n"));
         QCOMPARE(::mkfifo(QFile::encodeName(dir_->filePath("fifo")).constData(), 0600), 0);
         port = port.arg(dir_->path());
         const QString out = dir_->filePath("x.dat");
         const TCliRun run = Cli({"read", "--port", port, "-o", out});
-        QCOMPARE(run.ErrLines(), QStringList{"dorvanex-cli read: " + port + ": " + message});
-        QCOMPARE(run.ExitCode, 1);
+        const QStringList expected =
+            exitCode == 2
+                ? QStringList{"dorvanex-cli read: option --port: " + port + ": " + message,
+                              "Run 'dorvanex-cli read --help' for usage."}
+                : QStringList{"dorvanex-cli read: " + port + ": " + message};
+        QCOMPARE(run.ErrLines(), expected);
+        QCOMPARE(run.ExitCode, exitCode);
         QVERIFY(!QFile::exists(out));
     }
 
