@@ -1,8 +1,9 @@
 #include "file/AtomicFile.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <QFileInfo>
+#include <QFile>
 #include <QSaveFile>
 #include <cerrno>
 
@@ -32,11 +33,19 @@ void SyncToDisk(QSaveFile& file) {
 }  // namespace
 
 void CheckSaveTarget(const QString& path) {
-    const QFileInfo target(path);
-    if (target.isDir()) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
+        // A link that leads nowhere makes a new file where it points; one that goes round in
+        // a loop would be replaced itself.
+        if (errno == ELOOP) {
+            throw TError(qt_error_string(errno));
+        }
+        return;
+    }
+    if (S_ISDIR(status.st_mode)) {
         throw TError(QStringLiteral("Filename refers to a directory"));
     }
-    if (target.exists() && !target.isFile()) {
+    if (!S_ISREG(status.st_mode)) {
         throw TError(QStringLiteral("file to save is not a regular file"));
     }
 }

@@ -79,6 +79,7 @@ private slots:
             {"a symbolic link to a FIFO", "to-fifo", "file to save is not a regular file"},
             {"a directory", "folder", "Filename refers to a directory"},
             {"a device node", "null", "file to save is not a regular file"},
+            {"a symbolic link loop", "loop", "Too many levels of symbolic links"},
         };
         for (const char* command : {"export", "encode", "decode", "import", "report", "read"}) {
             for (const auto& [kind, target, message] : targets) {
@@ -94,6 +95,7 @@ private slots:
         QCOMPARE(::mkfifo(QFile::encodeName(folder + "/fifo").constData(), 0600), 0);
         QVERIFY(QFile::link(folder + "/fifo", folder + "/to-fifo"));
         QVERIFY(QDir(folder).mkdir("folder"));
+        QVERIFY(QFile::link(folder + "/loop", folder + "/loop"));
         if (target == "null" && ::mknod(QFile::encodeName(folder + "/null").constData(),
                                         S_IFCHR | 0666, makedev(1, 3)) != 0) {
             QSKIP("making a device node needs root");
@@ -108,10 +110,10 @@ private slots:
         QCOMPARE(Entries(), before);
         struct stat status {};
         QCOMPARE(::lstat(QFile::encodeName(path).constData(), &status), 0);
-        const bool sameKind = target == "fifo"      ? S_ISFIFO(status.st_mode)
-                              : target == "to-fifo" ? S_ISLNK(status.st_mode)
-                              : target == "folder"  ? S_ISDIR(status.st_mode)
-                                                    : S_ISCHR(status.st_mode);
+        const bool sameKind = target == "fifo"                          ? S_ISFIFO(status.st_mode)
+                              : target == "to-fifo" || target == "loop" ? S_ISLNK(status.st_mode)
+                              : target == "folder"                      ? S_ISDIR(status.st_mode)
+                                                                        : S_ISCHR(status.st_mode);
         QVERIFY(sameKind);
     }
 
