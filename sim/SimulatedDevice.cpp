@@ -156,7 +156,7 @@ private:
         Clock::time_point next = now + kIdleWait;
         if (!output_.isEmpty()) {
             // When the terminal is full the bytes are due already: try again shortly.
-            next = std::min(next, std::max(nextSendAt_, now + 1ms));
+            next = std::min(next, terminalFull_ ? std::max(nextSendAt_, now + 1ms) : nextSendAt_);
         }
         if (replyAt_) {
             next = std::min(next, *replyAt_);
@@ -220,6 +220,7 @@ private:
         }
         const ssize_t sent =
             due > 0 ? ::write(terminal_.MasterDescriptor(), output_.constData(), due) : 0;
+        terminalFull_ = sent < due;
         if (sent > 0) {
             output_.remove(0, sent);
             nextSendAt_ += sent * byteTime_;
@@ -338,6 +339,7 @@ private:
     QByteArray memory_;  // what a read sends
     QByteArray output_;
     Clock::time_point nextSendAt_;
+    bool terminalFull_ = false;
     std::optional<Clock::time_point> replyAt_;
     std::optional<Clock::time_point> nextSignalAt_;
     QByteArray command_;

@@ -49,7 +49,16 @@ void TLongSessionTest::dayOfReadingsAfterARead() {
     QVERIFY(rig.Port().IsOpen());
     largestBuffer = 0;
 
-    QTRY_VERIFY_WITH_TIMEOUT(link.RxTotal() >= kReadingsPerDay * kReading.size(), kDayPatience);
+    // Each reading handled as it comes: QTRY's pauses between its rounds would hold the dialer
+    // back, and a day of readings would then take minutes on a busy machine.
+    QTimer wakeUp;
+    wakeUp.start(100ms);
+    QDeadlineTimer patience(kDayPatience);
+    while (link.RxTotal() < kReadingsPerDay * kReading.size() && !patience.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    wakeUp.stop();
+    QVERIFY(link.RxTotal() >= kReadingsPerDay * kReading.size());
     // Kept, never shown: receive processing is off after a read.
     QCOMPARE(Rendered::Text(*form.Label18()), QStringLiteral("Livello GSM:"));
     QCOMPARE(Rendered::FilledColumns(*form.ProgressBar2(), Rendered::IsGreen), 0);
