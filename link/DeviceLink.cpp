@@ -29,8 +29,6 @@ constexpr auto kBeforeBlocksPause = 1000ms;
 constexpr auto kAfterBlocksPause = 1000ms;
 constexpr auto kDisconnectPause = 12000ms;
 
-// Once this many bytes have arrived the image is taken as complete.
-constexpr int kImageCompleteAfter = 32766;
 // A signal line is read once more than this many characters follow its '+'.
 constexpr int kSignalLineMinimum = 11;
 // From the '+' of "+CSQ:" to the level digits.
@@ -123,7 +121,7 @@ void TDeviceLink::BScriviClick() try {
 
     // A reply left by an earlier attempt stays to be found; but hours of readings kept after
     // a read would count as a complete image at the first byte and stop the write.
-    if (!rxActive_ && rxTotal_ > kImageCompleteAfter) {
+    if (!rxActive_ && rxTotal_ > ImageCompleteAfter) {
         ResetAccumulator();
     }
     awaitingHandshake_ = true;
@@ -143,7 +141,7 @@ void TDeviceLink::BleggiGSMClick() try {
     OpenSelectedPort();
     // Hours of readings kept after a read would pass for a complete image instead of being
     // shown; fewer are shown as they are.
-    if (!rxActive_ && rxTotal_ > kImageCompleteAfter) {
+    if (!rxActive_ && rxTotal_ > ImageCompleteAfter) {
         ResetAccumulator();
     }
     rxActive_ = true;
@@ -311,15 +309,15 @@ void TDeviceLink::SendImageBlocks(const QByteArray& image) {
 
 void TDeviceLink::ComPort1RxChar(int count) try {
     const QByteArray bytes = port_.Read(count);
-    Accumulate(AnsiCodePage::Decode(bytes));
     rxTotal_ = SaturatingAdd(rxTotal_, bytes.size());
+    Accumulate(bytes);
 
     if (!rxActive_) {
         return;
     }
     AdvanceTransferProgress(int(bytes.size()));
 
-    if (rxTotal_ > kImageCompleteAfter) {
+    if (rxTotal_ > ImageCompleteAfter) {
         CompleteImage();
         return;
     }
@@ -419,10 +417,21 @@ void TDeviceLink::ResetAccumulator() {
     rxDropped_ = 0;
 }
 
-// While nothing processes the input it is only kept, and then only its most recent part:
-// a dialer that keeps reporting its signal would otherwise grow the buffer without end.
-void TDeviceLink::Accumulate(const QString& text) {
-    rxBuffer_ += text;
+// Each state keeps what its checks can still read. While nothing processes the input, only its
+// most recent part: a dialer that keeps reporting its signal after a read would otherwise grow
+// the buffer without end. Once the image counts as complete, every further event decodes the
+// same first characters again until something empties the buffer, and no signal line can be
+// shown from past them (it needs 12 characters after its '+' before the count makes the image
+// complete): only a whole image is kept. Any other state holds less than an image received since
+// the count last started, on top of what was kept before it.
+void TDeviceLink::Accumulate(QByteArrayView bytes) {
+    if (rxActive_ && rxTotal_ > ImageCompleteAfter) {
+        rxBuffer_.truncate(TEepromImage::Size);
+        const qsizetype room = TEepromImage::Size - rxBuffer_.size();
+        rxBuffer_ += AnsiCodePage::Decode(bytes.first(qMin(room, bytes.size())));
+        return;
+    }
+    rxBuffer_ += AnsiCodePage::Decode(bytes);
     if (!rxActive_ && rxBuffer_.size() > IdleBufferLimit) {
         const qsizetype excess = rxBuffer_.size() - IdleBufferLimit;
         rxBuffer_.remove(0, excess);

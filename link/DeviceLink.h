@@ -26,6 +26,13 @@ class TDeviceLink {
 public:
     // While receive processing is off, only this much of the most recent input is kept.
     static constexpr int IdleBufferLimit = 64 * 1024;
+    // Once more than this many bytes have arrived while receive processing is on, the image
+    // counts as complete.
+    static constexpr int ImageCompleteAfter = 32766;
+    // RxBuffer never holds more: what was kept while nothing processed the input, plus less
+    // than an image received since. An image refused for its marker keeps only its first
+    // TEepromImage::Size characters.
+    static constexpr int RxBufferLimit = IdleBufferLimit + ImageCompleteAfter;
     static constexpr int TransferProgressMaximum = 32768;
 
     TDeviceLink(ISerialPort& port, ILinkClock& clock, ILinkView& view,
@@ -66,7 +73,7 @@ private:
     void OpenSelectedPort();
     void SendCommand(QByteArrayView command);
     void ResetAccumulator();
-    void Accumulate(const QString& text);
+    void Accumulate(QByteArrayView bytes);
     void EnableTimerAttConn();
     void RunTimerEvent();
     void RunReceiveEvent(int count);

@@ -9,6 +9,9 @@ using namespace std::chrono_literals;
 using TScenario = std::function<void(TLinkRig&)>;
 using TOutcomes = QList<TLinkOutcome>;
 Q_DECLARE_METATYPE(TScenario)
+// Runs something on the rig and says in a line what the user got.
+using TOutcomeOf = std::function<QString(TLinkRig&)>;
+Q_DECLARE_METATYPE(TOutcomeOf)
 
 namespace {
 
@@ -19,6 +22,17 @@ const QString kRead = QStringLiteral("write AT&R\\x0a\\x0d\\x00");
 const QString kWrite = QStringLiteral("write AT&S\\x0a\\x0d\\x00");
 const QString kOpen = QStringLiteral("open COM1");
 const QString kClose = QStringLiteral("close COM1");
+
+QByteArray ImageWithoutMarker() {
+    QByteArray image = SampleImage();
+    image[0] = '\n';
+    return image;
+}
+
+// A dialer that keeps sending text without any reading or reply in it.
+constexpr int kFloodChunk = 4096;
+constexpr int kFloodChunks = 100;
+const QByteArray kFloodText = QByteArray(kFloodChunk - 2, 'x') + "\r\n";
 
 }  // namespace
 
@@ -42,10 +56,15 @@ private slots:
     void resetSequence();
     void resetDuringWriteStopsBlocks();
     void imageWithoutMarker();
+    void moreThanImageSize_data();
     void moreThanImageSize();
     void signalReadings_data();
     void signalReadings();
     void idleInputKeepsOnlyRecentPart();
+    void floodStaysBounded_data();
+    void floodStaysBounded();
+    void linkWorksAfterFlood_data();
+    void linkWorksAfterFlood();
     void hoursOfIdleReadingsAreNotAnImage_data();
     void hoursOfIdleReadingsAreNotAnImage();
     void readingKeptAfterAReadIsShown();
@@ -460,9 +479,7 @@ void TestDeviceLink::resetDuringWriteStopsBlocks() {
 void TestDeviceLink::imageWithoutMarker() {
     TLinkRig rig;
     rig.Configuration.Settings.SetIdCode(5);
-    QByteArray image = SampleImage();
-    image[0] = '\n';
-    rig.CompleteRead(image);
+    rig.CompleteRead(ImageWithoutMarker());
 
     QCOMPARE(rig.View.Status, QStringLiteral("EEPROM NON INIZIALIZZATA!"));
     QVERIFY(!rig.View.ButtonsEnabled);
@@ -482,9 +499,16 @@ void TestDeviceLink::imageWithoutMarker() {
     QVERIFY(!rig.Link.RxActive());
 }
 
+void TestDeviceLink::moreThanImageSize_data() {
+    QTest::addColumn<int>("tail");
+    QTest::newRow("a few bytes more") << 500;
+    QTest::newRow("a flood in the same event") << 10 * TDeviceLink::RxBufferLimit;
+}
+
 void TestDeviceLink::moreThanImageSize() {
+    QFETCH(int, tail);
     TLinkRig rig;
-    rig.CompleteRead(SampleImage() + QByteArray(500, 'Z'));
+    rig.CompleteRead(SampleImage() + QByteArray(tail, 'Z'));
     QCOMPARE(rig.Configuration.Settings.IdCode(), 4);
     QCOMPARE(rig.Configuration.Directory.Entry(999).NumberText().trimmed(), QStringLiteral("112"));
     QVERIFY(rig.Link.RxBuffer().isEmpty());
@@ -559,6 +583,103 @@ void TestDeviceLink::idleInputKeepsOnlyRecentPart() {
     rig.Configuration.Settings.SetIdCode(1);
     rig.CompleteRead(SampleImage());
     QCOMPARE(rig.Configuration.Settings.IdCode(), 4);
+}
+
+void TestDeviceLink::floodStaysBounded_data() {
+    QTest::addColumn<TScenario>("state");
+    QTest::addColumn<int>("bound");
+    QTest::addColumn<QString>("status");
+
+    const QString refused = QStringLiteral("EEPROM NON INIZIALIZZATA!");
+    // With receive processing on, the flood soon counts as an image without its marker.
+    QTest::newRow("signal watch") << TScenario([](TLinkRig& r) { r.Link.BleggiGSMClick(); })
+                                  << int(TEepromImage::Size) << refused;
+    QTest::newRow("after a refused image")
+        << TScenario([](TLinkRig& r) { r.CompleteRead(ImageWithoutMarker()); })
+        << int(TEepromImage::Size) << refused;
+    QTest::newRow("reading") << TScenario([](TLinkRig& r) { r.StartRead(); })
+                             << int(TEepromImage::Size) << refused;
+    QTest::newRow("handshake after Scrivi") << TScenario([](TLinkRig& r) { r.Link.BScriviClick(); })
+                                            << int(TEepromImage::Size) << refused;
+    QTest::newRow("link up") << TScenario([](TLinkRig& r) { r.ConnectForRead(); })
+                             << TDeviceLink::IdleBufferLimit << "";
+    QTest::newRow("idle after a read")
+        << TScenario([](TLinkRig& r) { r.CompleteRead(SampleImage()); })
+        << TDeviceLink::IdleBufferLimit << "";
+}
+
+void TestDeviceLink::floodStaysBounded() {
+    QFETCH(TScenario, state);
+    QFETCH(int, bound);
+    TLinkRig rig;
+    state(rig);
+    const int countBefore = rig.Link.RxTotal();
+
+    qsizetype largest = 0;
+    for (int i = 0; i < kFloodChunks; ++i) {
+        rig.Port.Receive(kFloodText);
+        largest = std::max(largest, rig.Link.RxBuffer().size());
+    }
+    QVERIFY2(largest <= bound, qPrintable(QString::number(largest)));
+    QCOMPARE(rig.Link.RxTotal(), countBefore + kFloodChunks * kFloodChunk);
+    QTEST(rig.View.Status, "status");
+}
+
+void TestDeviceLink::linkWorksAfterFlood_data() {
+    QTest::addColumn<TScenario>("state");
+    QTest::addColumn<TOutcomeOf>("then");
+    QTest::addColumn<QString>("outcome");
+
+    const QList<std::pair<const char*, TScenario>> states{
+        {"signal watch", [](TLinkRig& r) { r.Link.BleggiGSMClick(); }},
+        {"refused image", [](TLinkRig& r) { r.CompleteRead(ImageWithoutMarker()); }},
+        {"handshake after Scrivi", [](TLinkRig& r) { r.Link.BScriviClick(); }},
+        {"idle after a read", [](TLinkRig& r) { r.CompleteRead(SampleImage()); }},
+    };
+    const QList<std::tuple<const char*, TOutcomeOf, QString>> followUps{
+        {"Leggi reads an image",
+         [](TLinkRig& r) {
+             r.CompleteRead(SampleImage());
+             return QStringLiteral("%1 %2 %3")
+                 .arg(r.Configuration.Settings.IdCode())
+                 .arg(r.Configuration.Directory.Entry(999).NumberText().trimmed(), r.View.LinkText);
+         },
+         "4 112 SCONNESSO"},
+        {"Reset, signal Leggi shows a reading",
+         [](TLinkRig& r) {
+             r.Link.BResetClick();
+             r.Link.BleggiGSMClick();
+             r.Port.Receive("+CSQ: 21,99\r\n");
+             return QStringLiteral("%1 %2").arg(r.View.SignalText).arg(r.View.SignalLevel);
+         },
+         "Livello GSM: 21 63"},
+        {"Reset, Scrivi writes the image",
+         [](TLinkRig& r) {
+             r.Link.BResetClick();
+             r.Port.ClearRecords();
+             r.ConnectForWrite();
+             r.RunTimer();
+             return QStringLiteral("%1 %2").arg(r.Port.Written().size()).arg(r.View.LinkText);
+         },
+         QStringLiteral("%1 SCONNESSO").arg(12 + 7 + 32768 + 12)},
+    };
+    for (const auto& [stateName, state] : states) {
+        for (const auto& [followUpName, then, outcome] : followUps) {
+            QTest::addRow("%s; %s", stateName, followUpName) << state << then << outcome;
+        }
+    }
+}
+
+void TestDeviceLink::linkWorksAfterFlood() {
+    QFETCH(TScenario, state);
+    QFETCH(TOutcomeOf, then);
+    TLinkRig rig;
+    state(rig);
+    for (int i = 0; i < kFloodChunks; ++i) {
+        rig.Port.Receive(kFloodText);
+    }
+    QTEST(then(rig), "outcome");
+    QCOMPARE(rig.TimerErrors, QStringList());
 }
 
 void TestDeviceLink::hoursOfIdleReadingsAreNotAnImage_data() {
