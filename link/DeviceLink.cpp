@@ -65,6 +65,7 @@ bool TDeviceLink::TimerRunning() const {
 }
 
 void TDeviceLink::FormCreate() {
+    timerAttConn_->Stop();
     rxActive_ = false;
     awaitingHandshake_ = false;
     linkUp_ = false;
@@ -72,6 +73,7 @@ void TDeviceLink::FormCreate() {
     writePending_ = false;
     view_.SetPortCaption(port_.PortName());
     ResetAccumulator();
+    SetTransferProgress(0);
 }
 
 void TDeviceLink::FormClose() {

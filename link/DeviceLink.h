@@ -47,8 +47,10 @@ public:
     // Ends any link the dialer holds; the configuration takes the Reset defaults.
     void Reset() { BResetClick(); }
 
-    void FormCreate();  // link side of start-up
-    void FormClose();   // closes the port
+    // Link side of start-up. Everything the link holds starts over, so a link started again
+    // is in the same state as a new one.
+    void FormCreate();
+    void FormClose();  // closes the port
 
     void BComClick();
     void BleggiClick();

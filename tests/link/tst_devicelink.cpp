@@ -29,6 +29,64 @@ QByteArray ImageWithoutMarker() {
     return image;
 }
 
+// Everything a user or the dialer could tell apart, and the link's own state.
+QStringList Observed(const TLinkRig& rig) {
+    const TRecordingLinkView& view = rig.View;
+    QStringList progress;
+    for (const int position : view.ProgressHistory) {
+        progress << QString::number(position);
+    }
+    QStringList writes;
+    for (const TFakeSerialPort::TWrite& write : rig.Port.Writes()) {
+        writes << QStringLiteral("%1 at %2").arg(write.Bytes.size()).arg(write.At.count());
+    }
+    QStringList sleeps;
+    for (const auto sleep : rig.Clock.Sleeps()) {
+        sleeps << QString::number(sleep.count());
+    }
+    QStringList outcomes;
+    for (const TLinkOutcome outcome : view.Outcomes) {
+        outcomes << QString::number(int(outcome));
+    }
+    const TDeviceSettings& settings = rig.Configuration.Settings;
+    QStringList model{QString::number(settings.IdCode()), QString::number(settings.VolumeRx()),
+                      QString::number(settings.VolumeTx()), QString::number(settings.CompDelay())};
+    for (int i = 0; i < TDeviceSettings::FlagCount; ++i) {
+        model << QString::number(settings.OptionFlag(i));
+    }
+    for (int s = 0; s < TNumberDirectory::SlotCount; ++s) {
+        const TDirectoryEntry& entry = rig.Configuration.Directory.Entry(s);
+        model << entry.Name + u'|' + entry.NumberText();
+    }
+    const TDeviceLink& link = rig.Link;
+    return {QStringLiteral("port: ") + rig.Port.Events().join(u';'),
+            QStringLiteral("writes: ") + writes.join(u';'),
+            QStringLiteral("sleeps: ") + sleeps.join(u';'),
+            QStringLiteral("time: %1").arg(rig.Clock.Now().count()),
+            QStringLiteral("caption: ") + view.Caption,
+            QStringLiteral("status: ") + view.StatusHistory.join(u';'),
+            QStringLiteral("link text: ") + view.LinkText,
+            QStringLiteral("signal: %1 %2").arg(view.SignalText).arg(view.SignalLevel),
+            QStringLiteral("progress: ") + progress.join(u';'),
+            QStringLiteral("outcomes: ") + outcomes.join(u';'),
+            QStringLiteral("buttons %1, editor clears %2, repaints %3, message runs %4")
+                .arg(view.ButtonsEnabled)
+                .arg(view.EditorClears)
+                .arg(view.Repaints)
+                .arg(view.MessageRuns),
+            QStringLiteral("model: ") + model.join(u';'),
+            QStringLiteral("flags %1%2%3%4%5, timer %6")
+                .arg(link.RxActive())
+                .arg(link.AwaitingHandshake())
+                .arg(link.LinkUp())
+                .arg(link.ReadPending())
+                .arg(link.WritePending())
+                .arg(link.TimerRunning()),
+            QStringLiteral("received %1: ").arg(link.RxTotal()) + link.RxBuffer(),
+            QStringLiteral("progress kept: %1").arg(link.TransferProgress()),
+            QStringLiteral("timer errors: ") + rig.TimerErrors.join(u';')};
+}
+
 // A dialer that keeps sending text without any reading or reply in it.
 constexpr int kFloodChunk = 4096;
 constexpr int kFloodChunks = 100;
@@ -65,6 +123,8 @@ private slots:
     void floodStaysBounded();
     void linkWorksAfterFlood_data();
     void linkWorksAfterFlood();
+    void startedAgainIsNew_data();
+    void startedAgainIsNew();
     void hoursOfIdleReadingsAreNotAnImage_data();
     void hoursOfIdleReadingsAreNotAnImage();
     void readingKeptAfterAReadIsShown();
@@ -680,6 +740,62 @@ void TestDeviceLink::linkWorksAfterFlood() {
     }
     QTEST(then(rig), "outcome");
     QCOMPARE(rig.TimerErrors, QStringList());
+}
+
+void TestDeviceLink::startedAgainIsNew_data() {
+    QTest::addColumn<TScenario>("before");
+
+    QTest::newRow("handshake, timer running")
+        << TScenario([](TLinkRig& r) { r.Link.BleggiClick(); });
+    QTest::newRow("part of an image received") << TScenario([](TLinkRig& r) {
+        r.StartRead();
+        r.Port.Receive(SampleImage().first(1000));
+    });
+    QTest::newRow("refused image and more") << TScenario([](TLinkRig& r) {
+        r.CompleteRead(ImageWithoutMarker());
+        r.Port.Receive(kFloodText);
+    });
+    QTest::newRow("signal watch, half a line") << TScenario([](TLinkRig& r) {
+        r.Link.BleggiGSMClick();
+        r.Port.Receive("+CSQ: 1");
+    });
+    QTest::newRow("another port open") << TScenario([](TLinkRig& r) {
+        r.Link.BComClick();
+        r.Link.BComClick();
+        r.Link.BleggiGSMClick();
+    });
+    QTest::newRow("write stopped by a failing block") << TScenario([](TLinkRig& r) {
+        r.ConnectForWrite();
+        r.Port.SetWriteFailure(QStringLiteral("WriteFile function failed (Error: 5)"), 5);
+        r.RunTimer();
+    });
+    QTest::newRow("Reset during link up") << TScenario([](TLinkRig& r) {
+        r.ConnectForRead();
+        r.Link.BResetClick();
+    });
+}
+
+// A link started again (the window closed and opened anew) goes the same way as a new one.
+void TestDeviceLink::startedAgainIsNew() {
+    QFETCH(TScenario, before);
+    TLinkRig used;
+    before(used);
+    used.Restart();
+    TLinkRig fresh;
+    QCOMPARE(Observed(used), Observed(fresh));
+
+    for (TLinkRig* rig : {&used, &fresh}) {
+        rig->Link.BleggiClick();
+        rig->Clock.Advance(3000ms);
+        rig->Reply();
+        rig->RunTimer();
+        rig->Port.Receive(SampleImage());
+        rig->Link.BleggiGSMClick();
+        rig->Port.Receive("+CSQ: 18,99\r\n");
+        rig->ConnectForWrite();
+        rig->RunTimer();
+    }
+    QCOMPARE(Observed(used), Observed(fresh));
 }
 
 void TestDeviceLink::hoursOfIdleReadingsAreNotAnImage_data() {

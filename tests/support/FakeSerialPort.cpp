@@ -91,6 +91,17 @@ void TFakeSerialPort::ClearRecords() {
     writes_.clear();
 }
 
+void TFakeSerialPort::Restart() {
+    open_ = false;
+    name_ = kFirstName;
+    queued_.clear();
+    writeObserver_ = nullptr;
+    openFailure_.clear();
+    writeFailure_.clear();
+    writesBeforeFailure_ = 0;
+    ClearRecords();
+}
+
 QString TFakeSerialPort::Printable(QByteArrayView bytes) {
     QString text;
     for (const char byte : bytes) {

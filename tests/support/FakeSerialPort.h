@@ -57,14 +57,18 @@ public:
     const std::vector<TWrite>& Writes() const { return writes_; }
     QByteArray Written() const;
     void ClearRecords();
+    // As a new port, closed under its first name, except for the receive handler it was given.
+    void Restart();
 
     static QString Printable(QByteArrayView bytes);
 
 private:
     std::chrono::milliseconds Now() const;
 
+    static inline const QString kFirstName = QStringLiteral("COM1");
+
     const TVirtualClock* clock_;
-    QString name_ = QStringLiteral("COM1");
+    QString name_ = kFirstName;
     bool open_ = false;
     TReceiveHandler handler_;
     QByteArray queued_;

@@ -21,9 +21,16 @@ struct TLinkRig {
     TConfiguration Configuration;
     TDeviceLink Link{Port, Clock, View, Configuration};
 
-    TLinkRig() {
-        Link.FormCreate();
-        Configuration.ApplyStartupValues();
+    TLinkRig() { Start(); }
+
+    // Back to the state of a new rig without building one: the window closed and opened
+    // again over a port that is as new, with virtual time at 0 and nothing recorded.
+    void Restart() {
+        Link.FormClose();
+        Port.Restart();
+        View = TRecordingLinkView();
+        Start();
+        Clock.Restart();
     }
 
     void Reply() { Port.Receive("\r\nAT+Connesso\r\n"); }
@@ -45,6 +52,13 @@ struct TLinkRig {
     void CompleteRead(const QByteArray& image) {
         StartRead();
         Port.Receive(image);
+    }
+
+private:
+    // As the window starts: the link first, then the model.
+    void Start() {
+        Link.FormCreate();
+        Configuration.ApplyStartupValues();
     }
 };
 

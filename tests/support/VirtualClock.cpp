@@ -20,6 +20,11 @@ public:
     bool IsActive() const override { return expiry_.has_value(); }
 
     std::optional<std::chrono::milliseconds> Expiry() const { return expiry_; }
+    void MoveBack(std::chrono::milliseconds by) {
+        if (expiry_) {
+            *expiry_ -= by;
+        }
+    }
     void Fire() {
         expiry_.reset();
         onExpiry_();
@@ -50,6 +55,15 @@ void TVirtualClock::Sleep(std::chrono::milliseconds duration) {
 
 std::unique_ptr<IOneShotTimer> TVirtualClock::MakeTimer(std::function<void()> onExpiry) {
     return std::make_unique<TTimer>(*this, std::move(onExpiry));
+}
+
+void TVirtualClock::Restart() {
+    for (TTimer* timer : timers_) {
+        timer->MoveBack(now_);
+    }
+    now_ = std::chrono::milliseconds(0);
+    sleeps_.clear();
+    sleepObserver_ = nullptr;
 }
 
 TVirtualClock::TTimer* TVirtualClock::NextDue(std::chrono::milliseconds until) const {

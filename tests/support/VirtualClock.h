@@ -21,6 +21,10 @@ public:
     // the time on; it never goes back.
     void Advance(std::chrono::milliseconds duration);
 
+    // Time starts again at 0 with no sleep recorded and no observer; a running timer keeps what
+    // it had left.
+    void Restart();
+
     std::chrono::milliseconds Now() const { return now_; }
     // Every Sleep so far, in order.
     const std::vector<std::chrono::milliseconds>& Sleeps() const { return sleeps_; }
