@@ -25,7 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const QString received = AnsiCodePage::Decode(bytes);
 
-    TConfiguration configuration;
+    // Built once: a new directory per run would cost more than the decoding.
+    static TConfiguration configuration;
+    configuration.ApplyStartupValues();
     const TDeviceSettings& settings = configuration.Settings;
     TNumberDirectory& directory = configuration.Directory;
     directory.StoreEntry(0, QStringLiteral("nome"), QStringLiteral("123"));

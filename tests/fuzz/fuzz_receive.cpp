@@ -1,6 +1,7 @@
-// Random chunks of received bytes in every state of the link, mixed with the handshake
-// reply, signal line fragments and images with and without their marker: no crash, no hang,
-// no read outside the buffers, and the idle buffer stays bounded.
+// Random chunks of received bytes in every state of the link, mixed with the handshake reply,
+// signal line fragments, images with and without their marker and floods, with Reset and the
+// signal Leggi also between the blocks of a write: no crash, no hang, no read outside the
+// buffers, and the receive buffer never holds more than the state it is in may keep.
 #include <QByteArray>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +11,11 @@
 using namespace std::chrono_literals;
 
 namespace {
+
+// What the device sends in one input adds up to no more than this: enough to take the link
+// through every state and past its largest buffer, few enough to keep every run quick.
+constexpr qsizetype kReceiveBudget = 4 * TDeviceLink::RxBufferLimit;
+constexpr qsizetype kFloodUnit = 1024;
 
 const QByteArray& ImageWithMarker() {
     static const QByteArray image = SampleImage();
@@ -40,78 +46,152 @@ private:
     size_t pos_ = 0;
 };
 
-void EnterState(TLinkRig& rig, uint8_t state) {
-    switch (state % 5) {
-        case 0:  // idle
-            break;
-        case 1:  // signal watch
-            rig.Link.BleggiGSMClick();
-            break;
-        case 2:  // handshake
-            rig.Link.BleggiClick();
-            break;
-        case 3:  // reading
-            rig.Link.BleggiClick();
-            rig.Port.Receive("AT+Connesso");
-            rig.Clock.Advance(5000ms);
-            break;
-        case 4:  // after a read
-            rig.Link.BleggiClick();
-            rig.Port.Receive("AT+Connesso");
-            rig.Clock.Advance(5000ms);
-            rig.Port.Receive(ImageWithMarker());
-            break;
+void Require(bool condition) {
+    if (!condition) {
+        abort();
     }
 }
 
-// Returns true when the link handled received bytes (a closed port delivers nothing).
-bool Receive(TLinkRig& rig, QByteArrayView bytes) {
-    rig.Port.Inject(bytes);
-    return rig.Port.DeliverReceiveEvent();
+// What each state may keep once a receive event has run, and what none may exceed.
+void RequireBufferBound(const TDeviceLink& link, bool afterReceiveEvent) {
+    qsizetype bound = TDeviceLink::RxBufferLimit;
+    if (afterReceiveEvent && !link.RxActive()) {
+        bound = TDeviceLink::IdleBufferLimit;
+    } else if (link.RxActive() && link.RxTotal() > TDeviceLink::ImageCompleteAfter) {
+        bound = TEepromImage::Size;
+    }
+    Require(link.RxBuffer().size() <= bound);
 }
 
-// Returns true when the step delivered received bytes to the link.
-bool Step(TLinkRig& rig, TScript& script) {
-    switch (script.Byte() % 10) {
-        case 0:
-            return Receive(rig, "\r\nAT+Connesso\r\n");
-        case 1:
-            return Receive(rig, "+CSQ: " + script.Bytes(script.Byte() % 8));
-        case 2:
-            return Receive(rig, ImageWithMarker().left(script.Byte() * 160));
-        case 3:
-            return Receive(rig, ImageWithoutMarker());
-        case 4:
-            rig.Clock.Advance(std::chrono::milliseconds(script.Byte() * 50));
-            return false;
-        case 5:
-            rig.Link.BResetClick();
-            return false;
-        case 6:
-            EnterState(rig, script.Byte());
-            return false;
-        default:
-            return Receive(rig, script.Bytes(script.Byte()));
+class TRun {
+public:
+    TRun(TLinkRig& rig, const uint8_t* data, size_t size) : rig_(rig), script_(data, size) {
+        // The window lets its messages run between the blocks of a write: received bytes, and
+        // the two buttons that stay enabled then.
+        rig_.View.OnProcessMessages = [this] { Guarded([this] { NestedStep(); }); };
     }
-}
+    ~TRun() { rig_.View.OnProcessMessages = nullptr; }
+    TRun(const TRun&) = delete;
+    TRun& operator=(const TRun&) = delete;
+
+    void Play() {
+        Guarded([this] { EnterState(script_.Byte()); });
+        while (!script_.AtEnd()) {
+            Guarded([this] { Step(); });
+            Require(rig_.View.TransferProgress >= 0 &&
+                    rig_.View.TransferProgress <= TEepromImage::Size);
+            RequireBufferBound(rig_.Link, false);
+        }
+    }
+
+private:
+    // As the window's guard: a failure ends the handler, never the program.
+    template <typename F>
+    static void Guarded(F handler) {
+        try {
+            handler();
+        } catch (const TError&) {
+        }
+    }
+
+    void EnterState(uint8_t state) {
+        TDeviceLink& link = rig_.Link;
+        switch (state % 6) {
+            case 0:  // idle
+                break;
+            case 1:  // signal watch
+                link.BleggiGSMClick();
+                break;
+            case 2:  // handshake
+                link.BleggiClick();
+                break;
+            case 3:  // reading
+                rig_.StartRead();
+                break;
+            case 4:  // after a read
+                rig_.StartRead();
+                Receive(ImageWithMarker());
+                break;
+            case 5:  // another port
+                link.BComClick();
+                break;
+        }
+    }
+
+    void Receive(QByteArrayView bytes) {
+        bytes = bytes.first(std::min(bytes.size(), receiveLeft_));
+        receiveLeft_ -= bytes.size();
+        rig_.Port.Inject(bytes);
+        if (rig_.Port.DeliverReceiveEvent()) {
+            RequireBufferBound(rig_.Link, true);
+        }
+    }
+
+    // Much the same text, over and over.
+    void Flood() {
+        const qsizetype size = std::min(kFloodUnit * (script_.Byte() + 1), receiveLeft_);
+        QByteArray pattern = script_.Bytes(script_.Byte() % 16 + 1);
+        if (pattern.isEmpty()) {
+            pattern = "x";
+        }
+        Receive(pattern.repeated(size / pattern.size() + 1).first(size));
+    }
+
+    void Step() {
+        switch (script_.Byte() % 13) {
+            case 0:
+                return Receive("\r\nAT+Connesso\r\n");
+            case 1:
+                return Receive("+CSQ: " + script_.Bytes(script_.Byte() % 8));
+            case 2:
+                return Receive(ImageWithMarker().left(script_.Byte() * 160));
+            case 3:
+                return Receive(ImageWithoutMarker());
+            case 4:
+                return rig_.Clock.Advance(std::chrono::milliseconds(script_.Byte() * 50));
+            case 5:
+                return rig_.Link.BResetClick();
+            case 6:
+                return EnterState(script_.Byte());
+            case 7:
+                return Flood();
+            default:
+                return Receive(script_.Bytes(script_.Byte()));
+        }
+    }
+
+    void NestedStep() {
+        if (script_.AtEnd()) {
+            return;
+        }
+        switch (script_.Byte() % 8) {
+            case 0:
+                return rig_.Link.BResetClick();
+            case 1:
+                return rig_.Link.BleggiGSMClick();
+            case 2:
+                return Flood();
+            case 3:
+                return Receive("+CSQ: " + script_.Bytes(script_.Byte() % 8));
+            case 4:
+            case 5:
+                return Receive(script_.Bytes(script_.Byte()));
+            default:
+                return;
+        }
+    }
+
+    TLinkRig& rig_;
+    TScript script_;
+    qsizetype receiveLeft_ = kReceiveBudget;
+};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    TScript script(data, size);
-    TLinkRig rig;
-    EnterState(rig, script.Byte());
-    while (!script.AtEnd()) {
-        const bool wasIdle = !rig.Link.RxActive();
-        const bool received = Step(rig, script);
-        if (rig.View.TransferProgress < 0 || rig.View.TransferProgress > TEepromImage::Size) {
-            abort();
-        }
-        // Input that nothing processes is kept only in its most recent part.
-        if (received && wasIdle && !rig.Link.RxActive() &&
-            rig.Link.RxBuffer().size() > TDeviceLink::IdleBufferLimit) {
-            abort();
-        }
-    }
+    // Built once; started again for every input as the window would start.
+    static TLinkRig rig;
+    rig.Restart();
+    TRun(rig, data, size).Play();
     return 0;
 }
