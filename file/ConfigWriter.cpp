@@ -1,5 +1,7 @@
 #include "file/ConfigWriter.h"
 
+#include <algorithm>
+
 #include "file/ConfigFormat.h"
 #include "model/AnsiCodePage.h"
 #include "model/Configuration.h"
@@ -37,9 +39,31 @@ QByteArray ValueLineText(const TDeviceSettings& settings, const TValueLine& line
     return QByteArray();
 }
 
+// Writes the text's first `width` characters at `out`, one byte each, filled up with blanks.
 // Characters the page cannot hold are written as '?' (see AnsiCodePage), never as 0x1A.
-QByteArray Field(QStringView text, int width) {
-    return AnsiCodePage::Encode(text).left(width).leftJustified(width, FieldFill);
+// Written in place: a record a few temporaries long made saving, and the checks that save on
+// every run, several times slower under the sanitizers.
+char* PutField(char* out, QStringView text, int width) {
+    const qsizetype used = qMin(text.size(), qsizetype(width));
+    for (qsizetype i = 0; i < used; ++i) {
+        out[i] = AnsiCodePage::ToByte(text[i]);
+    }
+    std::fill(out + used, out + width, FieldFill);
+    return out + width;
+}
+
+// The slot's number text (its cells in order, an empty cell adding nothing) as PutField writes
+// it; the cells are as many as the field is wide.
+char* PutNumberField(char* out, const TDirectoryEntry& entry) {
+    static_assert(TDirectoryEntry::DigitCellCount == NumberFieldWidth);
+    char* const end = out + NumberFieldWidth;
+    for (const TDigitCell cell : entry.Digits) {
+        if (!cell.IsEmpty()) {
+            *out++ = AnsiCodePage::ToByte(QChar(cell.Char()));
+        }
+    }
+    std::fill(out, end, FieldFill);
+    return end;
 }
 
 }  // namespace
@@ -56,9 +80,14 @@ QByteArray ConfigFileBytes(const TConfiguration& configuration) {
     for (int i = 0; i < FillerLineCount; ++i) {
         appendLine(QByteArray(1, FillerMark));
     }
+    const qsizetype recordsStart = bytes.size();
+    bytes.resize(recordsStart + TNumberDirectory::SlotCount * kRecordLength);
+    char* out = bytes.data() + recordsStart;
     for (int s = 0; s < TNumberDirectory::SlotCount; ++s) {
         const TDirectoryEntry& entry = configuration.Directory.Entry(s);
-        appendLine(Field(entry.Name, NameFieldWidth) + Field(entry.NumberText(), NumberFieldWidth));
+        out = PutField(out, entry.Name, NameFieldWidth);
+        out = PutNumberField(out, entry);
+        out = std::copy_n(LineEnd, LineEndWidth, out);
     }
     return bytes;
 }
