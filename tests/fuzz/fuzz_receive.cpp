@@ -1,7 +1,7 @@
 // Random chunks of received bytes in every state of the link, mixed with the handshake reply,
-// signal line fragments, images with and without their marker and floods, with Reset and the
-// signal Leggi also between the blocks of a write: no crash, no hang, no read outside the
-// buffers, and the receive buffer never holds more than the state it is in may keep.
+// signal line fragments, images with and without their marker, floods, clicks and waits, with
+// Reset and the signal Leggi also between the blocks of a write: no crash, no hang, no read
+// outside the buffers, and the receive buffer never holds more than the state it is in may keep.
 #include <QByteArray>
 #include <cstdint>
 #include <cstdlib>
@@ -12,9 +12,11 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// What the device sends in one input adds up to no more than this: enough to take the link
-// through every state and past its largest buffer, few enough to keep every run quick.
-constexpr qsizetype kReceiveBudget = 4 * TDeviceLink::RxBufferLimit;
+// What one input may do, so that every run stays quick: what the device sends adds up to
+// enough to take the link through a few states and past its largest buffer, and the clicks that
+// go over the whole model or run a transfer (Leggi, Scrivi, Reset) are a handful.
+constexpr qsizetype kReceiveBudget = 2 * TDeviceLink::RxBufferLimit;
+constexpr int kClickBudget = 12;
 constexpr qsizetype kFloodUnit = 1024;
 
 const QByteArray& ImageWithMarker() {
@@ -94,27 +96,51 @@ private:
         }
     }
 
+    bool Click() {
+        if (clicksLeft_ == 0) {
+            return false;
+        }
+        --clicksLeft_;
+        return true;
+    }
+
     void EnterState(uint8_t state) {
+        if (!Click()) {
+            return;
+        }
         TDeviceLink& link = rig_.Link;
-        switch (state % 6) {
+        switch (state % 8) {
             case 0:  // idle
                 break;
             case 1:  // signal watch
                 link.BleggiGSMClick();
                 break;
-            case 2:  // handshake
+            case 2:  // handshake for a read
                 link.BleggiClick();
                 break;
-            case 3:  // reading
+            case 3:  // handshake for a write
+                link.BScriviClick();
+                break;
+            case 4:  // reading
                 rig_.StartRead();
                 break;
-            case 4:  // after a read
+            case 5:  // after a read
                 rig_.StartRead();
                 Receive(ImageWithMarker());
                 break;
-            case 5:  // another port
+            case 6:  // a whole write, the script going on between its blocks
+                rig_.ConnectForWrite();
+                rig_.RunTimer();
+                break;
+            case 7:  // another port
                 link.BComClick();
                 break;
+        }
+    }
+
+    void Reset() {
+        if (Click()) {
+            rig_.Link.BResetClick();
         }
     }
 
@@ -150,7 +176,7 @@ private:
             case 4:
                 return rig_.Clock.Advance(std::chrono::milliseconds(script_.Byte() * 50));
             case 5:
-                return rig_.Link.BResetClick();
+                return Reset();
             case 6:
                 return EnterState(script_.Byte());
             case 7:
@@ -166,7 +192,7 @@ private:
         }
         switch (script_.Byte() % 8) {
             case 0:
-                return rig_.Link.BResetClick();
+                return Reset();
             case 1:
                 return rig_.Link.BleggiGSMClick();
             case 2:
@@ -184,6 +210,7 @@ private:
     TLinkRig& rig_;
     TScript script_;
     qsizetype receiveLeft_ = kReceiveBudget;
+    int clicksLeft_ = kClickBudget;
 };
 
 }  // namespace
