@@ -9,6 +9,14 @@
 namespace {
 
 constexpr int kByteCount = 256;
+// Outside 0x80..0x9F the page is Latin-1: each byte is the code unit of the same value (checked
+// when the tables are built), so most bytes and code units need no table.
+constexpr int kOwnCodesStart = 0x80;
+constexpr int kOwnCodesEnd = 0xA0;
+
+bool IsOwnCode(int byte) {
+    return byte >= kOwnCodesStart && byte < kOwnCodesEnd;
+}
 constexpr int kCodeUnitCount = 0x10000;
 constexpr char kUnmappable = '?';
 // The readers of the files take this byte as the end of the file.
@@ -42,7 +50,7 @@ public:
         }
         // A converter that folds two bytes into one character would corrupt a round trip.
         for (int b = 0; b < kByteCount; ++b) {
-            if (toByte_[toChar_[b].unicode()] != b) {
+            if (toByte_[toChar_[b].unicode()] != b || (!IsOwnCode(b) && toChar_[b] != QChar(b))) {
                 FailUnavailable();
             }
         }
@@ -76,23 +84,33 @@ QChar ToChar(unsigned char byte) {
 
 QString Decode(QByteArrayView bytes) {
     const TCodePageTables& tables = Tables();
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar* out = text.data();
+    QString text = QString::fromLatin1(bytes);
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     for (qsizetype i = 0; i < bytes.size(); ++i) {
-        out[i] = tables.ToChar(static_cast<unsigned char>(bytes[i]));
+        if (IsOwnCode(in[i])) {
+            text[i] = tables.ToChar(in[i]);
+        }
     }
     return text;
 }
 
 char ToByte(QChar ch) {
-    return ch == QChar(kSubstitute) ? kUnmappable : PageByte(ch).value_or(kUnmappable);
+    const char16_t code = ch.unicode();
+    if (code == kSubstitute) {
+        return kUnmappable;
+    }
+    if (code < kOwnCodesStart) {
+        return char(code);
+    }
+    return PageByte(ch).value_or(kUnmappable);
 }
 
 QByteArray Encode(QStringView text) {
     QByteArray bytes(text.size(), Qt::Uninitialized);
     char* out = bytes.data();
+    const QChar* in = text.data();
     for (qsizetype i = 0; i < text.size(); ++i) {
-        out[i] = ToByte(text[i]);
+        out[i] = ToByte(in[i]);
     }
     return bytes;
 }
