@@ -70,23 +70,22 @@ void StoreSetting(TDeviceSettings& settings, TSetting setting, QChar ch) {
 }
 
 // The reader never looks for line ends inside a record: a CR or LF there is a blank.
-QString ReadField(TByteCursor& cursor, int width) {
-    QString field(width, Qt::Uninitialized);
-    for (QChar& ch : field) {
-        ch = cursor.ReadChar();
-        if (ch == QLatin1Char('\r') || ch == QLatin1Char('\n')) {
-            ch = QLatin1Char(FieldFill);
-        }
-    }
-    return field;
+QChar ReadFieldChar(TByteCursor& cursor) {
+    const QChar ch = cursor.ReadChar();
+    return ch == QLatin1Char('\r') || ch == QLatin1Char('\n') ? QLatin1Char(FieldFill) : ch;
 }
 
+// Straight into the slot: a record read through a text per field cost more than the rest of
+// the load.
 TDirectoryEntry ReadRecord(TByteCursor& cursor) {
     TDirectoryEntry entry;
-    entry.Name = ReadField(cursor, NameFieldWidth);
-    const QString number = ReadField(cursor, NumberFieldWidth);
-    for (int d = 0; d < NumberFieldWidth; ++d) {
-        entry.Digits[d] = TDigitCell(number[d].unicode());
+    entry.Name.resize(NameFieldWidth);
+    for (QChar& ch : entry.Name) {
+        ch = ReadFieldChar(cursor);
+    }
+    static_assert(TDirectoryEntry::DigitCellCount == NumberFieldWidth);
+    for (TDigitCell& cell : entry.Digits) {
+        cell = TDigitCell(ReadFieldChar(cursor).unicode());
     }
     for (int i = 0; i < LineEndWidth; ++i) {
         cursor.ReadChar();

@@ -49,6 +49,14 @@ void TNumberDirectory::SetDigit(int slot, int cell, TDigitCell value) {
     }
 }
 
+void TNumberDirectory::SetDigits(int slot, const TDirectoryEntry::TDigits& digits) {
+    TDirectoryEntry::TDigits& stored = entries_.at(slot).Digits;
+    if (stored != digits) {
+        stored = digits;
+        Touch(slot, slot);
+    }
+}
+
 void TNumberDirectory::SetEntry(int slot, const TDirectoryEntry& entry) {
     TDirectoryEntry& stored = entries_.at(slot);
     const TDirectoryEntry cut = WithNameCut(entry);
@@ -74,7 +82,11 @@ void TNumberDirectory::ClearNumbers() {
 }
 
 void TNumberDirectory::ClearAll() {
-    entries_.fill(TDirectoryEntry());
+    // Cleared in place: an empty name gives its text back without a new one per slot.
+    for (TDirectoryEntry& entry : entries_) {
+        entry.Name.clear();
+        entry.Digits.fill(TDigitCell());
+    }
     Touch(0, SlotCount - 1);
 }
 
