@@ -433,6 +433,13 @@ void TDeviceLink::Accumulate(QByteArrayView bytes) {
         rxBuffer_ += AnsiCodePage::Decode(bytes.first(qMin(room, bytes.size())));
         return;
     }
+    if (!rxActive_ && bytes.size() >= IdleBufferLimit) {
+        // All that stays is the end of these bytes: nothing before it is decoded.
+        const qsizetype skipped = bytes.size() - IdleBufferLimit;
+        rxDropped_ += rxBuffer_.size() + skipped;
+        rxBuffer_ = AnsiCodePage::Decode(bytes.sliced(skipped));
+        return;
+    }
     rxBuffer_ += AnsiCodePage::Decode(bytes);
     if (!rxActive_ && rxBuffer_.size() > IdleBufferLimit) {
         const qsizetype excess = rxBuffer_.size() - IdleBufferLimit;

@@ -118,6 +118,7 @@ private slots:
     void moreThanImageSize();
     void signalReadings_data();
     void signalReadings();
+    void idleInputKeepsOnlyRecentPart_data();
     void idleInputKeepsOnlyRecentPart();
     void floodStaysBounded_data();
     void floodStaysBounded();
@@ -526,7 +527,7 @@ void TestDeviceLink::resetDuringWriteStopsBlocks() {
     rig.RunTimer();
 
     QCOMPARE(rig.View.TimerErrors, QStringList{QStringLiteral("Port Not Open")});
-    const QStringList& events = rig.Port.Events();
+    const QStringList events = rig.Port.Events();
     QCOMPARE(events.first(), kWrite);
     QCOMPARE(events.count(kDisconnect), 1);
     QCOMPARE(events.size(), 1 + 4 + 4);
@@ -623,20 +624,30 @@ void TestDeviceLink::signalReadings() {
     QTEST(rig.View.SignalText, "text");
 }
 
+void TestDeviceLink::idleInputKeepsOnlyRecentPart_data() {
+    QTest::addColumn<int>("chunkSize");
+    QTest::addColumn<QChar>("firstKept");
+
+    QTest::newRow("chunks smaller than what is kept") << 40000 << QChar(u'c');
+    QTest::newRow("chunks larger than what is kept") << 70000 << QChar(u'd');
+}
+
 void TestDeviceLink::idleInputKeepsOnlyRecentPart() {
+    QFETCH(int, chunkSize);
     TLinkRig rig;
     rig.CompleteRead(SampleImage());
     QVERIFY(!rig.Link.RxActive());
 
     QByteArray last;
     for (char fill = 'a'; fill < 'e'; ++fill) {
-        last = QByteArray(40000, fill);
+        last = QByteArray(chunkSize, fill);
         rig.Port.Receive(last);
     }
-    QCOMPARE(rig.Link.RxTotal(), 160000);
+    QCOMPARE(rig.Link.RxTotal(), 4 * chunkSize);
     QCOMPARE(rig.Link.RxBuffer().size(), TDeviceLink::IdleBufferLimit);
-    QCOMPARE(rig.Link.RxBuffer().right(40000), QString::fromLatin1(last));
-    QCOMPARE(rig.Link.RxBuffer().front(), QLatin1Char('c'));
+    const qsizetype lastKept = std::min(chunkSize, TDeviceLink::IdleBufferLimit);
+    QCOMPARE(rig.Link.RxBuffer().right(lastKept), QString::fromLatin1(last.right(lastKept)));
+    QTEST(rig.Link.RxBuffer().front(), "firstKept");
 
     // The next read starts from an empty buffer and completes as usual.
     rig.Port.ClearRecords();
