@@ -93,10 +93,12 @@ bool TEepromImage::Decode(QStringView received, TConfiguration& configuration) {
     }
 
     for (int s = 0; s < RecordCount; ++s) {
-        const QStringView record = received.mid(RecordOffset(s), RecordDigitCount);
+        const QChar* record = received.data() + RecordOffset(s);
+        TDirectoryEntry::TDigits digits;
         for (int d = 0; d < RecordDigitCount; ++d) {
-            directory.SetDigit(s, d, DecodeCell(record[d]));
+            digits[d] = DecodeCell(record[d]);
         }
+        directory.SetDigits(s, digits);
     }
     return true;
 }

@@ -10,9 +10,11 @@ struct TDirectoryEntry {
     static constexpr int NameWidth = 16;
     static constexpr int DigitCellCount = 24;
 
+    using TDigits = std::array<TDigitCell, DigitCellCount>;
+
     // At most NameWidth code units; empty or NameWidth blanks both mean "no name".
     QString Name;
-    std::array<TDigitCell, DigitCellCount> Digits{};
+    TDigits Digits{};
 
     // The cells joined in order: an empty cell adds nothing, a blank cell one blank.
     QString NumberText() const;

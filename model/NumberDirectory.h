@@ -24,6 +24,7 @@ public:
     // A name longer than NameWidth is cut to it.
     void SetName(int slot, const QString& name);
     void SetDigit(int slot, int cell, TDigitCell value);
+    void SetDigits(int slot, const TDirectoryEntry::TDigits& digits);
     void SetEntry(int slot, const TDirectoryEntry& entry);
 
     void ApplyStartupValues();  // every name empty, every cell one blank

@@ -181,6 +181,17 @@ void TModelTest::directoryNotifications_data() {
     QTest::newRow("unchanged digit: nothing")
         << TDirectoryOperation([](TNumberDirectory& d) { d.SetDigit(3, 0, TDigitCell(u' ')); })
         << TRanges{};
+    QTest::newRow("unchanged digits: nothing")
+        << TDirectoryOperation([](TNumberDirectory& d) { d.SetDigits(3, d.Entry(3).Digits); })
+        << TRanges{};
+    QTest::newRow("digits of a slot: its slot once")
+        << TDirectoryOperation([](TNumberDirectory& d) {
+               TDirectoryEntry::TDigits digits = d.Entry(6).Digits;
+               digits[0] = TDigitCell(u'1');
+               digits[23] = TDigitCell();
+               d.SetDigits(6, digits);
+           })
+        << TRanges{{6, 6}};
     QTest::newRow("scope: one range over what changed")
         << TDirectoryOperation([](TNumberDirectory& d) {
                TNumberDirectory::TUpdateScope scope(d);
