@@ -23,7 +23,7 @@ void TFakeSerialPort::Open() {
         throw TError(openFailure_);
     }
     open_ = true;
-    events_ << QStringLiteral("open ") + name_;
+    events_.push_back({QStringLiteral("open ") + name_, std::nullopt});
 }
 
 void TFakeSerialPort::Close() {
@@ -32,7 +32,7 @@ void TFakeSerialPort::Close() {
     }
     open_ = false;
     queued_.clear();
-    events_ << QStringLiteral("close ") + name_;
+    events_.push_back({QStringLiteral("close ") + name_, std::nullopt});
 }
 
 qint64 TFakeSerialPort::Write(QByteArrayView bytes) {
@@ -45,7 +45,7 @@ qint64 TFakeSerialPort::Write(QByteArrayView bytes) {
         }
         --writesBeforeFailure_;
     }
-    events_ << QStringLiteral("write ") + Printable(bytes);
+    events_.push_back({QString(), writes_.size()});
     writes_.push_back({bytes.toByteArray(), Now()});
     if (writeObserver_) {
         writeObserver_(bytes);
@@ -78,6 +78,16 @@ void TFakeSerialPort::SetWriteFailure(const QString& message, int successfulWrit
     writesBeforeFailure_ = successfulWrites;
 }
 
+QStringList TFakeSerialPort::Events() const {
+    QStringList events;
+    events.reserve(qsizetype(events_.size()));
+    for (const TEvent& event : events_) {
+        events << (event.Write ? QStringLiteral("write ") + Printable(writes_[*event.Write].Bytes)
+                               : event.Text);
+    }
+    return events;
+}
+
 QByteArray TFakeSerialPort::Written() const {
     QByteArray all;
     for (const TWrite& write : writes_) {
@@ -103,16 +113,24 @@ void TFakeSerialPort::Restart() {
 }
 
 QString TFakeSerialPort::Printable(QByteArrayView bytes) {
-    QString text;
+    // Written in place: a whole image goes out in 128 blocks, and growing the text a character
+    // at a time cost more than the rest of a write.
+    static constexpr char kHexDigits[] = "0123456789abcdef";
+    static constexpr qsizetype kEscapeLength = 4;
+    QByteArray text(bytes.size() * kEscapeLength, Qt::Uninitialized);
+    char* out = text.data();
     for (const char byte : bytes) {
         const auto code = quint8(byte);
         if (code >= 0x20 && code < 0x7F && code != '\\') {
-            text += QLatin1Char(byte);
+            *out++ = byte;
         } else {
-            text += QStringLiteral("\\x%1").arg(code, 2, 16, QLatin1Char('0'));
+            *out++ = '\\';
+            *out++ = 'x';
+            *out++ = kHexDigits[code >> 4];
+            *out++ = kHexDigits[code & 0xF];
         }
     }
-    return text;
+    return QString::fromLatin1(text.constData(), out - text.constData());
 }
 
 std::chrono::milliseconds TFakeSerialPort::Now() const {

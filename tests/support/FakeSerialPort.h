@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "link/SerialPort.h"
@@ -53,7 +54,7 @@ public:
     void SetWriteFailure(const QString& message, int successfulWrites = 0);
 
     // "open COM1", "close COM1", "write <bytes with non-printables as \xNN>", in order.
-    const QStringList& Events() const { return events_; }
+    QStringList Events() const;
     const std::vector<TWrite>& Writes() const { return writes_; }
     QByteArray Written() const;
     void ClearRecords();
@@ -76,6 +77,12 @@ private:
     QString openFailure_;
     QString writeFailure_;
     int writesBeforeFailure_ = 0;
-    QStringList events_;
+    // An event's text, or the write it was: writes are spelt out only when Events() is asked
+    // for, since a whole image is 128 of them.
+    struct TEvent {
+        QString Text;
+        std::optional<std::size_t> Write;
+    };
+    std::vector<TEvent> events_;
     std::vector<TWrite> writes_;
 };
