@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "link/LinkProtocol.h"
 #include "tests/support/LinkRig.h"
 
 using namespace std::chrono_literals;
@@ -13,10 +14,15 @@ using namespace std::chrono_literals;
 namespace {
 
 // What one input may do, so that every run stays quick: what the device sends adds up to
-// enough to take the link through a few states and past its largest buffer, and the clicks that
-// go over the whole model or run a transfer (Leggi, Scrivi, Reset) are a handful.
-constexpr qsizetype kReceiveBudget = 2 * TDeviceLink::RxBufferLimit;
+// enough to fill the largest buffer and pass it by an image, and the clicks that go over the
+// whole model or run a transfer (Leggi, Scrivi, Reset) are a handful. Past two whole images and
+// the commands of every click, the port fails its writes as a line that went away would: a write
+// of the whole image is 128 blocks, each through the fake port's records.
+constexpr qsizetype kReceiveBudget = TDeviceLink::RxBufferLimit + TEepromImage::Size;
 constexpr int kClickBudget = 12;
+constexpr int kCommandsPerClick = 4;
+constexpr int kWriteBudget =
+    2 * TEepromImage::Size / LinkProtocol::WriteBlockSize + kClickBudget * kCommandsPerClick;
 constexpr qsizetype kFloodUnit = 1024;
 
 const QByteArray& ImageWithMarker() {
@@ -219,6 +225,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Built once; started again for every input as the window would start.
     static TLinkRig rig;
     rig.Restart();
+    rig.Port.SetWriteFailure(QStringLiteral("Write budget spent"), kWriteBudget);
     TRun(rig, data, size).Play();
     return 0;
 }
