@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "model/Error.h"
 
@@ -13,6 +14,8 @@ constexpr int kByteCount = 256;
 // when the tables are built), so most bytes and code units need no table.
 constexpr int kOwnCodesStart = 0x80;
 constexpr int kOwnCodesEnd = 0xA0;
+
+constexpr std::uint64_t kTopBits = 0x8080808080808080;
 
 bool IsOwnCode(int byte) {
     return byte >= kOwnCodesStart && byte < kOwnCodesEnd;
@@ -86,10 +89,23 @@ QString Decode(QByteArrayView bytes) {
     const TCodePageTables& tables = Tables();
     QString text = QString::fromLatin1(bytes);
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
+    const qsizetype size = bytes.size();
+    qsizetype i = 0;
+    while (i < size) {
+        // Only a byte with its top bit set can be one of the page's own: most received text has
+        // none, so eight bytes at a time are passed over.
+        std::uint64_t word = 0;
+        if (size - i >= qsizetype(sizeof word)) {
+            std::memcpy(&word, in + i, sizeof word);
+            if ((word & kTopBits) == 0) {
+                i += qsizetype(sizeof word);
+                continue;
+            }
+        }
         if (IsOwnCode(in[i])) {
             text[i] = tables.ToChar(in[i]);
         }
+        ++i;
     }
     return text;
 }

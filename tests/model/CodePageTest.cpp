@@ -38,6 +38,33 @@ void TModelTest::everyByteRoundTrips() {
     QCOMPARE(AnsiCodePage::Encode(text), expected);
 }
 
+// Decoding passes over runs of ASCII a word at a time: the page's own bytes must be found
+// wherever they stand in a word, at either end of the text and between runs of any length.
+void TModelTest::decodeMatchesEveryByte_data() {
+    QTest::addColumn<QByteArray>("bytes");
+
+    QByteArray all;
+    for (int b = 0; b < 256; ++b) {
+        all.append(char(b));
+    }
+    for (int lead = 0; lead <= 9; ++lead) {
+        QTest::addRow("every byte after %d ASCII", lead) << QByteArray(lead, 'a') + all;
+    }
+    QTest::newRow("euro sign at each end of a long run") << "\x80" + QByteArray(40, '1') + "\x80";
+    QTest::newRow("own bytes between runs of 7 and 9")
+        << QByteArray(7, 'x') + "\x9F" + QByteArray(9, 'y') + "\x8A\xE9" + QByteArray(8, 'z');
+    QTest::newRow("shorter than a word") << QByteArray("\x80\x9F");
+}
+
+void TModelTest::decodeMatchesEveryByte() {
+    QFETCH(QByteArray, bytes);
+    const QString text = AnsiCodePage::Decode(bytes);
+    QCOMPARE(text.size(), bytes.size());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        QCOMPARE(text[i], AnsiCodePage::ToChar(static_cast<unsigned char>(bytes[i])));
+    }
+}
+
 void TModelTest::unmappableEncodesAsQuestionMark_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("bytes");

@@ -45,6 +45,8 @@ private slots:
     // CodePageTest.cpp
     void codePageMapping_data();
     void codePageMapping();
+    void decodeMatchesEveryByte_data();
+    void decodeMatchesEveryByte();
     void everyByteRoundTrips();
     void unmappableEncodesAsQuestionMark_data();
     void unmappableEncodesAsQuestionMark();
