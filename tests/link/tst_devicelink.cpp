@@ -84,7 +84,7 @@ QStringList Observed(const TLinkRig& rig) {
                 .arg(link.TimerRunning()),
             QStringLiteral("received %1: ").arg(link.RxTotal()) + link.RxBuffer(),
             QStringLiteral("progress kept: %1").arg(link.TransferProgress()),
-            QStringLiteral("timer errors: ") + rig.TimerErrors.join(u';')};
+            QStringLiteral("timer errors: ") + rig.View.TimerErrors.join(u';')};
 }
 
 // A dialer that keeps sending text without any reading or reply in it.
@@ -750,7 +750,7 @@ void TestDeviceLink::linkWorksAfterFlood() {
         rig.Port.Receive(kFloodText);
     }
     QTEST(then(rig), "outcome");
-    QCOMPARE(rig.TimerErrors, QStringList());
+    QCOMPARE(rig.View.TimerErrors, QStringList());
 }
 
 void TestDeviceLink::startedAgainIsNew_data() {
