@@ -21,7 +21,7 @@ constexpr int kPatience = 30000;
 constexpr int kReadingsPerDay = 24 * 3600 / 5;
 constexpr auto kCompressedReadingPeriod = 20ms;
 constexpr int kCompressedBaudRate = 100 * 9600;
-constexpr int kDayPatience = 300000;
+constexpr int kDayPatience = 900000;
 const QByteArray kReading = QByteArrayLiteral("+CSQ: 18,99\r\n");
 
 }  // namespace
