@@ -9,9 +9,14 @@ QStringList TCliRun::ErrLines() const {
 }
 
 TCliRun RunCli(const QStringList& arguments, const QProcessEnvironment& environment) {
+    return RunProgram(CliProgram(), arguments, environment);
+}
+
+TCliRun RunProgram(const QString& program, const QStringList& arguments,
+                   const QProcessEnvironment& environment) {
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.start(CliProgram(), arguments);
+    process.start(program, arguments);
     TCliRun run;
     // A guard against a hang, not a speed requirement.
     if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit) {

@@ -20,6 +20,11 @@ struct TCliRun {
 TCliRun RunCli(const QStringList& arguments,
                const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
+// One run of any program, collected the same way (for a test that wraps the CLI in a shell).
+TCliRun RunProgram(
+    const QString& program, const QStringList& arguments,
+    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+
 // The built program, for a test that starts it itself.
 QString CliProgram();
 

@@ -65,17 +65,10 @@ TCliRun RunCliOnTerminal(const QStringList& arguments) {
 
 // Runs the program through the shell, so that an argument can hold bytes that are not UTF-8.
 TCliRun RunCliWithRawArgument(const QString& command, const QByteArray& argument) {
-    QProcess process;
-    process.start(QStringLiteral("/bin/sh"),
-                  {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$1\" \"$(printf \"$2\")\""),
-                   CliProgram(), command, QString::fromLatin1(argument)});
-    TCliRun run;
-    if (process.waitForFinished(300000)) {
-        run.ExitCode = process.exitCode();
-    }
-    run.Out = QString::fromUtf8(process.readAllStandardOutput());
-    run.Err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return RunProgram(
+        QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$1\" \"$(printf \"$2\")\""),
+         CliProgram(), command, QString::fromLatin1(argument)});
 }
 
 }  // namespace
