@@ -17,15 +17,16 @@ class TByteCursor {
 public:
     static constexpr char16_t EndOfFile = 0x1A;
 
-    explicit TByteCursor(QByteArrayView bytes) : bytes_(bytes) {}
+    explicit TByteCursor(QByteArrayView bytes)
+        : next_(bytes.data()), end_(bytes.data() + bytes.size()) {}
 
     // Looking at the end of the bytes given, rather than at a 0x1A, counts as running out.
     bool AtEnd() {
-        if (pos_ >= bytes_.size()) {
+        if (next_ == end_) {
             ranOut_ = true;
             return true;
         }
-        return bytes_[pos_] == char(EndOfFile);
+        return *next_ == char(EndOfFile);
     }
     bool RanOut() const { return ranOut_; }
 
@@ -33,21 +34,21 @@ public:
         if (AtEnd()) {
             return QChar(EndOfFile);
         }
-        return AnsiCodePage::ToChar(static_cast<unsigned char>(bytes_[pos_++]));
+        return AnsiCodePage::ToChar(static_cast<unsigned char>(*next_++));
     }
 
     // Consumes up to and including the next LF.
     void SkipLine() {
         while (!AtEnd()) {
-            if (bytes_[pos_++] == '\n') {
+            if (*next_++ == '\n') {
                 return;
             }
         }
     }
 
 private:
-    QByteArrayView bytes_;
-    qsizetype pos_ = 0;
+    const char* next_;
+    const char* const end_;
     bool ranOut_ = false;
 };
 

@@ -17,6 +17,14 @@ namespace {
     throw TError(qt_error_string(errno));
 }
 
+QByteArray ReadChecked(QFile& file, qint64 size) {
+    QByteArray bytes = file.read(size);
+    if (file.error() != QFileDevice::NoError) {
+        throw TError(file.errorString());
+    }
+    return bytes;
+}
+
 }  // namespace
 
 void OpenRegular(QFile& file, const QString& path) {
@@ -46,10 +54,14 @@ void OpenRegular(QFile& file, const QString& path) {
 }
 
 TStart ReadStart(QFile& file, qint64 limit) {
+    // A buffer as large as what the file holds, not as the limit: one of the limit's size for
+    // every small file cost more than reading it. A byte more than expected shows a file that
+    // grew meanwhile; it is then read on up to the limit.
+    const qint64 expected = qBound<qint64>(0, file.size() - file.pos(), limit);
     TStart start;
-    start.Bytes = file.read(limit + 1);
-    if (file.error() != QFileDevice::NoError) {
-        throw TError(file.errorString());
+    start.Bytes = ReadChecked(file, expected + 1);
+    if (start.Bytes.size() > expected && expected < limit) {
+        start.Bytes += ReadChecked(file, limit - expected);
     }
     if (start.Bytes.size() > limit) {
         start.Bytes.truncate(limit);
