@@ -250,7 +250,8 @@ void TConfigFileTest::openFailure() {
 void TConfigFileTest::largeFiles_data() {
     QTest::addColumn<QByteArray>("start");  // the file's first bytes, then zeros to its size
     QTest::addColumn<qint64>("size");
-    QTest::addColumn<QString>("outcome");  // "loaded", "refused" or an error message
+    // "loaded" (the sample), "marked" (a configuration, read to its end), "refused" or an error
+    QTest::addColumn<QString>("outcome");
 
     const QByteArray sample = Fixture("sample.dat");
     QTest::newRow("1 GB of zeros: no marker") << QByteArray() << (qint64(1) << 30) << "refused";
@@ -258,6 +259,11 @@ void TConfigFileTest::largeFiles_data() {
         << sample << sample.size() + (qint64(1) << 30) << "loaded";
     QTest::newRow("a header line longer than any configuration")
         << QByteArray("A\r\n7") << (qint64(2) << 20) << "file too large for a configuration";
+    // A configuration is read up to 1 MiB.
+    QTest::newRow("a header line up to the limit")
+        << QByteArray("A\r\n7") << (qint64(1) << 20) << "marked";
+    QTest::newRow("a header line one byte past the limit")
+        << QByteArray("A\r\n7") << (qint64(1) << 20) + 1 << "file too large for a configuration";
 }
 
 void TConfigFileTest::largeFiles() {
@@ -288,6 +294,12 @@ void TConfigFileTest::largeFiles() {
         QCOMPARE(SettingsText(model.Settings), SettingsText(sample.Settings));
         QCOMPARE(SlotText(model.Directory, 0), SlotText(sample.Directory, 0));
         QCOMPARE(SlotText(model.Directory, 999), SlotText(sample.Directory, 999));
+        return;
+    }
+    if (outcome == "marked") {
+        QVERIFY2(loaded && error.isEmpty(), qPrintable(error));
+        QCOMPARE(model.Settings.IdCode(), 7);
+        QCOMPARE(model.Directory.Entry(5), TDirectoryEntry());
         return;
     }
     QCOMPARE(error, outcome == "refused" ? QString() : outcome);
