@@ -10,20 +10,21 @@
 namespace {
 
 constexpr int kByteCount = 256;
+constexpr int kCodeUnitCount = 0x10000;
+constexpr char kUnmappable = '?';
+// The readers of the files take this byte as the end of the file.
+constexpr char16_t kSubstitute = 0x1A;
+
 // Outside 0x80..0x9F the page is Latin-1: each byte is the code unit of the same value (checked
 // when the tables are built), so most bytes and code units need no table.
 constexpr int kOwnCodesStart = 0x80;
 constexpr int kOwnCodesEnd = 0xA0;
-
+// The top bit of each byte of a word: a word without any holds ASCII only.
 constexpr std::uint64_t kTopBits = 0x8080808080808080;
 
 bool IsOwnCode(int byte) {
     return byte >= kOwnCodesStart && byte < kOwnCodesEnd;
 }
-constexpr int kCodeUnitCount = 0x10000;
-constexpr char kUnmappable = '?';
-// The readers of the files take this byte as the end of the file.
-constexpr char16_t kSubstitute = 0x1A;
 
 [[noreturn]] void FailUnavailable() {
     throw TError(QStringLiteral("The windows-1252 code page is not available"));
