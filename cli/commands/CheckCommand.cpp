@@ -1,7 +1,7 @@
 #include "cli/Arguments.h"
 #include "cli/Console.h"
 #include "cli/commands/Commands.h"
-#include "cli/formats/DatCheck.h"
+#include "file/DatCheck.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "cli/commands/SharedOptions.h"
 #include "cli/device/DeviceSession.h"
 #include "cli/device/KeptBytes.h"
-#include "cli/formats/DatCheck.h"
+#include "file/DatCheck.h"
 #include "link/EepromImage.h"
 #include "model/Configuration.h"
 #include "model/Error.h"

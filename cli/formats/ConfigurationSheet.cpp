@@ -10,9 +10,9 @@
 #include <QTextDocument>
 #include <QTextTable>
 
-#include "cli/formats/SettingsText.h"
 #include "cli/formats/SlotText.h"
 #include "model/Configuration.h"
+#include "model/SettingsText.h"
 #include "model/WindowTexts.h"
 
 namespace {

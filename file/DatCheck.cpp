@@ -1,9 +1,8 @@
-#include "cli/formats/DatCheck.h"
+#include "file/DatCheck.h"
 
 #include <QHash>
 #include <algorithm>
 
-#include "cli/formats/SettingsText.h"
 #include "file/ConfigFormat.h"
 #include "file/InputFile.h"
 #include "model/AnsiCodePage.h"
@@ -11,6 +10,7 @@
 #include "model/DirectoryEditing.h"
 #include "model/Error.h"
 #include "model/NumberDirectory.h"
+#include "model/SettingsText.h"
 
 namespace {
 

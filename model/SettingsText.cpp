@@ -1,4 +1,4 @@
-#include "cli/formats/SettingsText.h"
+#include "model/SettingsText.h"
 
 #include "model/DeviceSettings.h"
 #include "model/WindowTexts.h"
