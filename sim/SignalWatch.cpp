@@ -4,6 +4,22 @@
 
 #include <cstdlib>
 
+namespace {
+
+// Ends the process by the signal itself, as if the program had never held it back: the same end
+// as one that comes before main() has blocked it. The shell shows 128 + its number.
+[[noreturn]] void EndBy(int number) {
+    std::signal(number, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, number);
+    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    std::raise(number);
+    std::_Exit(128 + number);
+}
+
+}  // namespace
+
 TSignalWatch::TSignalWatch() {
     sigemptyset(&signals_);
     sigaddset(&signals_, SIGINT);
@@ -23,9 +39,13 @@ TSignalWatch::~TSignalWatch() {
     thread_.join();
 }
 
+void TSignalWatch::SetRunning() {
+    const std::lock_guard lock(mutex_);
+    running_ = true;
+}
+
 TSignalWatch::TRequest TSignalWatch::NextRequest() {
     std::unique_lock lock(mutex_);
-    running_ = true;
     requested_.wait(lock, [this] { return ending_ || writeRequested_; });
     if (ending_) {
         return TRequest::End;
@@ -50,7 +70,7 @@ void TSignalWatch::Watch() {
             ending_ = true;
         } else {
             // Starting, or already ending: nothing is left that is worth waiting for.
-            std::_Exit(128 + received);
+            EndBy(received);
         }
         requested_.notify_one();
     }

@@ -9,9 +9,9 @@
 // starts or writes a file. Made first in main(): the signals are blocked in the calling thread,
 // and so in every thread started after it, and taken by a thread of the watch's own.
 //
-// SIGUSR1 asks for the files to be written. The first SIGINT or SIGTERM once the program waits
-// in NextRequest() asks it to end; one that comes while it starts, or after it was asked to
-// end, ends the process at once with status 128 + the signal's number.
+// SIGUSR1 asks for the files to be written. The first SIGINT or SIGTERM once the program runs
+// asks it to end; one that comes while it starts, or after it was asked to end, ends the process
+// at once by the signal itself (the shell shows 128 + its number).
 class TSignalWatch {
 public:
     enum class TRequest { WriteFiles, End };
@@ -21,7 +21,9 @@ public:
     TSignalWatch(const TSignalWatch&) = delete;
     TSignalWatch& operator=(const TSignalWatch&) = delete;
 
-    // Waits for the next request; from the first call on, the program counts as running.
+    // The program has started: from now on the first SIGINT or SIGTERM is a request to end.
+    void SetRunning();
+    // Waits for the next request.
     TRequest NextRequest();
 
 private:

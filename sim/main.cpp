@@ -34,9 +34,9 @@ const char* const kDescription =
     "\n"
     "Exit status: 0 ended by a signal, its files written; 1 --store or --log could not be\n"
     "written at the end (said on the standard error); 2 it did not start (an option, a file\n"
-    "it reads, a --store or --log that cannot be made, no pseudo-terminal); 128 + the\n"
-    "signal's number (130 for SIGINT, 143 for SIGTERM) ended while it started or while it\n"
-    "wrote its files at the end.";
+    "it reads, a --store or --log that cannot be made, no pseudo-terminal). A signal that\n"
+    "comes while it starts, or while it writes its files at the end, ends it at once by the\n"
+    "signal itself (the shell shows 130 for SIGINT, 143 for SIGTERM).";
 
 enum TExitStatus {
     kEnded = 0,
@@ -231,6 +231,7 @@ int main(int argc, char* argv[]) {
     } catch (const TError& error) {
         Fail(error.Message());
     }
+    signalWatch.SetRunning();
     Print(QStringLiteral("dorvanex-sim: dialer on %1").arg(device.PortPath()));
     Print(QStringLiteral("start the programmer with DORVANEX_COM1=%1").arg(device.PortPath()));
 

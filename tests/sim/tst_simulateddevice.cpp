@@ -11,6 +11,7 @@
 #include "sim/DeviceImages.h"
 #include "sim/SimulatedDevice.h"
 #include "tests/sim/DialerLine.h"
+#include "tests/support/TestFiles.h"
 
 using namespace std::chrono_literals;
 
@@ -231,16 +232,11 @@ enum class TStateFile { ShortFile, LongFile, Fifo, Folder, ZeroDevice };
 
 // Makes `kind` at `path` (a device is there already); the path of what is to be refused.
 QString MakeStateFile(TStateFile kind, const QString& path) {
-    const auto fill = [&](qsizetype size) {
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly) && file.write(QByteArray(size, 'A')) == size &&
-               file.flush();
-    };
     switch (kind) {
         case TStateFile::ShortFile:
-            return fill(3) ? path : QString();
+            return WriteBytes(path, QByteArray(3, 'A')) ? path : QString();
         case TStateFile::LongFile:
-            return fill(TEepromImage::Size + 1) ? path : QString();
+            return WriteBytes(path, QByteArray(TEepromImage::Size + 1, 'A')) ? path : QString();
         case TStateFile::Fifo:
             return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0 ? path : QString();
         case TStateFile::Folder:

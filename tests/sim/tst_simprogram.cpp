@@ -1,0 +1,289 @@
+// The dorvanex-sim program as a user runs it: how signals end it, and what becomes of the
+// files it writes.
+
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "link/EepromImage.h"
+#include "tests/sim/DialerLine.h"
+#include "tests/support/SmallFileSystem.h"
+#include "tests/support/TestFiles.h"
+
+namespace {
+
+// How long a step may take before the program counts as hung: far beyond a slow machine.
+constexpr int kPatience = 60000;
+
+const QByteArray kOldBytes("the file as it was\n");
+
+// dorvanex-sim started with `arguments`, in scaled time so that a write is stored at once.
+class TSimProgram {
+public:
+    explicit TSimProgram(QStringList arguments) {
+        process_.start(QStringLiteral(DORVANEX_SIM),
+                       arguments << QStringLiteral("--time-scale") << QStringLiteral("0.01"));
+    }
+    ~TSimProgram() {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished(kPatience);
+        }
+    }
+
+    bool Started() { return process_.waitForStarted(kPatience); }
+    // Waits until the program has printed `text`; false when it ended or hung before that.
+    bool WaitFor(const QByteArray& text) {
+        while (!out_.contains(text)) {
+            const bool more = process_.waitForReadyRead(kPatience);
+            out_ += process_.readAllStandardOutput();
+            if (!more && !out_.contains(text)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    // The path of its terminal, once it says it; empty when it does not.
+    QString PortPath() {
+        if (!WaitFor("start the programmer with")) {
+            return QString();
+        }
+        static const QRegularExpression said(QStringLiteral("^dorvanex-sim: dialer on (\\S+)$"),
+                                             QRegularExpression::MultilineOption);
+        return said.match(QString::fromUtf8(out_)).captured(1);
+    }
+    void Signal(int number) {
+        if (process_.state() != QProcess::NotRunning) {
+            ::kill(pid_t(process_.processId()), number);
+        }
+    }
+    // Whether it ended within the patience.
+    bool Ended() {
+        return process_.waitForFinished(kPatience) || process_.state() == QProcess::NotRunning;
+    }
+    // "status N", or "signal N" when a signal ended it.
+    QString Ending() const {
+        return (process_.exitStatus() == QProcess::NormalExit ? QStringLiteral("status %1")
+                                                              : QStringLiteral("signal %1"))
+            .arg(process_.exitCode());
+    }
+    QString Out() {
+        out_ += process_.readAllStandardOutput();
+        return QString::fromUtf8(out_);
+    }
+    QString Err() { return QString::fromUtf8(process_.readAllStandardError()); }
+
+private:
+    QProcess process_;
+    QByteArray out_;
+};
+
+}  // namespace
+
+class TestSimProgram : public QObject {
+    Q_OBJECT
+private slots:
+    void endsOnASignalAtAnyMoment_data();
+    void endsOnASignalAtAnyMoment();
+    void refusesAnOutputItCannotMake_data();
+    void refusesAnOutputItCannotMake();
+    void writesItsFilesWholeOrSaysWhy_data();
+    void writesItsFilesWholeOrSaysWhy();
+};
+
+namespace {
+
+enum class TMoment { StateIsAFifo, WaitingForTheProgrammer, ProgrammerOnTheLine };
+
+}  // namespace
+
+void TestSimProgram::endsOnASignalAtAnyMoment_data() {
+    QTest::addColumn<int>("moment");  // a TMoment
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<QStringList>("endings");  // the ways it may end
+    // The FIFO is refused at once, unless the signal comes first and ends it.
+    QTest::newRow("SIGTERM while its state is a FIFO")
+        << int(TMoment::StateIsAFifo) << SIGTERM << QStringList{"status 2", "signal 15"};
+    QTest::newRow("SIGINT while its state is a FIFO")
+        << int(TMoment::StateIsAFifo) << SIGINT << QStringList{"status 2", "signal 2"};
+    QTest::newRow("SIGTERM waiting for the programmer")
+        << int(TMoment::WaitingForTheProgrammer) << SIGTERM << QStringList{"status 0"};
+    QTest::newRow("SIGINT waiting for the programmer")
+        << int(TMoment::WaitingForTheProgrammer) << SIGINT << QStringList{"status 0"};
+    QTest::newRow("SIGTERM with the programmer on the line")
+        << int(TMoment::ProgrammerOnTheLine) << SIGTERM << QStringList{"status 0"};
+}
+
+void TestSimProgram::endsOnASignalAtAnyMoment() {
+    QFETCH(int, moment);
+    QFETCH(int, signal);
+    QFETCH(QStringList, endings);
+    const bool onFifo = TMoment(moment) == TMoment::StateIsAFifo;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString fifo = dir.filePath("dialer.img");
+    QVERIFY(!onFifo || ::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    TSimProgram program(onFifo ? QStringList{"--state", fifo} : QStringList());
+    QVERIFY(program.Started());
+    std::unique_ptr<TLine> line;
+    if (!onFifo) {
+        const QString port = program.PortPath();
+        QVERIFY2(!port.isEmpty(), qPrintable(program.Out() + program.Err()));
+        if (TMoment(moment) == TMoment::ProgrammerOnTheLine) {
+            line = std::make_unique<TLine>(port);
+            QVERIFY(line->IsOpen());
+            line->Send("AT+PC_CONN\n\r");
+            QVERIFY(program.WaitFor("dialer: connect command\n"));
+        }
+    }
+    program.Signal(signal);
+
+    QVERIFY2(program.Ended(), "the program did not end on the signal");
+    QVERIFY2(endings.contains(program.Ending()),
+             qPrintable(program.Ending() + ": " + program.Err()));
+}
+
+namespace {
+
+enum class TOutputPlace { MissingFolder, Folder, Fifo, Device, ReadOnlyFolder };
+
+// The path of an output at `place`, made under `dir`.
+QString MakeOutputPlace(TOutputPlace place, const QTemporaryDir& dir) {
+    switch (place) {
+        case TOutputPlace::MissingFolder:
+            return dir.filePath("missing/out");
+        case TOutputPlace::Folder:
+            return dir.path();
+        case TOutputPlace::Fifo:
+            return ::mkfifo(QFile::encodeName(dir.filePath("fifo")).constData(), 0600) == 0
+                       ? dir.filePath("fifo")
+                       : QString();
+        case TOutputPlace::Device:
+            return QStringLiteral("/dev/full");
+        case TOutputPlace::ReadOnlyFolder:
+            return QDir().mkdir(dir.filePath("locked"), QFile::ReadOwner | QFile::ExeOwner)
+                       ? dir.filePath("locked/out")
+                       : QString();
+    }
+    return QString();
+}
+
+}  // namespace
+
+// An output that cannot be made is said before the session, not after it.
+void TestSimProgram::refusesAnOutputItCannotMake_data() {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<int>("place");  // a TOutputPlace
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("--log in a missing folder")
+        << "--log" << int(TOutputPlace::MissingFolder) << "No such file or directory";
+    QTest::newRow("--log in a read-only folder")
+        << "--log" << int(TOutputPlace::ReadOnlyFolder) << "Permission denied";
+    QTest::newRow("--log a folder")
+        << "--log" << int(TOutputPlace::Folder) << "Filename refers to a directory";
+    QTest::newRow("--log /dev/full")
+        << "--log" << int(TOutputPlace::Device) << "file to save is not a regular file";
+    QTest::newRow("--store a FIFO")
+        << "--store" << int(TOutputPlace::Fifo) << "file to save is not a regular file";
+    QTest::newRow("--store in a missing folder")
+        << "--store" << int(TOutputPlace::MissingFolder) << "No such file or directory";
+}
+
+void TestSimProgram::refusesAnOutputItCannotMake() {
+    QFETCH(QString, option);
+    QFETCH(int, place);
+    QFETCH(QString, reason);
+    if (TOutputPlace(place) == TOutputPlace::ReadOnlyFolder && ::geteuid() == 0) {
+        QSKIP("This process writes into folders whatever their permission bits say");
+    }
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = MakeOutputPlace(TOutputPlace(place), dir);
+    QVERIFY(!path.isEmpty());
+
+    TSimProgram program({option, path});
+    QVERIFY(program.Started());
+    QVERIFY2(program.Ended(), "the program did not end");
+    QCOMPARE(program.Err(), "dorvanex-sim: cannot write " + path + ": " + reason + "\n");
+    QCOMPARE(program.Ending(), "status 2");
+    QVERIFY(!program.Out().contains("dialer on"));
+}
+
+// The stored image and the log are replaced whole once the session ends, or the old file stays
+// byte for byte and the failure is said, with an exit status of its own.
+void TestSimProgram::writesItsFilesWholeOrSaysWhy_data() {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<bool>("fullDisk");
+    QTest::newRow("--store") << "--store" << false;
+    QTest::newRow("--log") << "--log" << false;
+    QTest::newRow("--store on a full disk") << "--store" << true;
+    QTest::newRow("--log on a full disk") << "--log" << true;
+}
+
+void TestSimProgram::writesItsFilesWholeOrSaysWhy() {
+    QFETCH(QString, option);
+    QFETCH(bool, fullDisk);
+    TSmallFileSystem disk(128);
+    QTemporaryDir roomy;
+    if (fullDisk && !disk.IsMounted()) {
+        QSKIP(qPrintable(disk.Reason()));
+    }
+    QVERIFY(roomy.isValid());
+    const QString path = fullDisk ? disk.FilePath("out") : roomy.filePath("out");
+    QVERIFY(WriteBytes(path, kOldBytes));
+    // Less room than either file needs: an image is 32 KiB, its log ten times that.
+    QVERIFY(!fullDisk || disk.LeaveFree(16384));
+
+    TSimProgram program({option, path});
+    QVERIFY(program.Started());
+    const QString port = program.PortPath();
+    QVERIFY2(!port.isEmpty(), qPrintable(program.Out() + program.Err()));
+    TLine line(port);
+    QVERIFY(line.IsOpen());
+    const QByteArray sent = kWriteCommand + WrittenImage();
+    line.Send(sent);
+    QVERIFY(program.WaitFor("dialer: image stored\n"));
+    program.Signal(SIGTERM);
+    QVERIFY2(program.Ended(), "the program did not end on SIGTERM");
+
+    if (fullDisk) {
+        QCOMPARE(program.Err(),
+                 "dorvanex-sim: cannot write " + path + ": No space left on device\n");
+        QCOMPARE(program.Ending(), "status 1");
+        QCOMPARE(ReadBytes(path), kOldBytes);
+        QCOMPARE(disk.Entries(), QStringList{"out"});
+        return;
+    }
+    QCOMPARE(program.Err(), QString());
+    QCOMPARE(program.Ending(), "status 0");
+    const QByteArray written = ReadBytes(path);
+    if (option == "--store") {
+        QVERIFY(program.Out().contains("stored image written to " + path + "\n"));
+        QCOMPARE(written, WrittenImage());
+        return;
+    }
+    QVERIFY(program.Out().contains("received bytes logged to " + path + "\n"));
+    // One line a byte received, "<ms since start> <hex>", in order of arrival.
+    const QRegularExpression format(QStringLiteral("^(\\d+\\.\\d{3}) ([0-9a-f]{2})$"));
+    QByteArray logged;
+    double previous = 0;
+    const QList<QByteArray> lines = written.split('\n');
+    QCOMPARE(lines.last(), QByteArray());
+    for (const QByteArray& text : lines.first(lines.size() - 1)) {
+        const QRegularExpressionMatch match = format.match(QString::fromLatin1(text));
+        QVERIFY2(match.hasMatch(), text.constData());
+        const double at = match.captured(1).toDouble();
+        QVERIFY(at >= previous);
+        previous = at;
+        logged.append(char(match.captured(2).toInt(nullptr, 16)));
+    }
+    QCOMPARE(logged, sent);
+}
+
+QTEST_GUILESS_MAIN(TestSimProgram)
+#include "tst_simprogram.moc"
