@@ -62,6 +62,10 @@ public:
             ::kill(pid_t(process_.processId()), number);
         }
     }
+    // Whether it ended within `wait` milliseconds.
+    bool EndsWithin(int wait) {
+        return process_.waitForFinished(wait) || process_.state() == QProcess::NotRunning;
+    }
     // Whether it ended within the patience.
     bool Ended() {
         return process_.waitForFinished(kPatience) || process_.state() == QProcess::NotRunning;
@@ -98,7 +102,32 @@ private slots:
 
 namespace {
 
-enum class TMoment { StateIsAFifo, WaitingForTheProgrammer, ProgrammerOnTheLine };
+enum class TMoment { ReadingAFifo, WaitingForTheProgrammer, ProgrammerOnTheLine };
+
+// An open file, closed as it goes.
+struct TDescriptor {
+    explicit TDescriptor(int number) : Number(number) {}
+    TDescriptor(const TDescriptor&) = delete;
+    TDescriptor& operator=(const TDescriptor&) = delete;
+    ~TDescriptor() {
+        if (Number >= 0) {
+            ::close(Number);
+        }
+    }
+    int Number;
+};
+
+// The writing end of `fifo`, opened as soon as the program opens it to read: a program that
+// reads it then waits there for bytes that never come. -1 when the program ends first.
+int WriterOnceRead(TSimProgram& program, const QString& fifo) {
+    for (;;) {
+        const int writer =
+            ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writer >= 0 || errno != ENXIO || program.EndsWithin(10)) {
+            return writer;
+        }
+    }
+}
 
 }  // namespace
 
@@ -106,11 +135,11 @@ void TestSimProgram::endsOnASignalAtAnyMoment_data() {
     QTest::addColumn<int>("moment");  // a TMoment
     QTest::addColumn<int>("signal");
     QTest::addColumn<QStringList>("endings");  // the ways it may end
-    // The FIFO is refused at once, unless the signal comes first and ends it.
-    QTest::newRow("SIGTERM while its state is a FIFO")
-        << int(TMoment::StateIsAFifo) << SIGTERM << QStringList{"status 2", "signal 15"};
-    QTest::newRow("SIGINT while its state is a FIFO")
-        << int(TMoment::StateIsAFifo) << SIGINT << QStringList{"status 2", "signal 2"};
+    // A FIFO as its state is refused at once, unless the signal comes first and ends it.
+    QTest::newRow("SIGTERM reading a FIFO as its state")
+        << int(TMoment::ReadingAFifo) << SIGTERM << QStringList{"status 2", "signal 15"};
+    QTest::newRow("SIGINT reading a FIFO as its state")
+        << int(TMoment::ReadingAFifo) << SIGINT << QStringList{"status 2", "signal 2"};
     QTest::newRow("SIGTERM waiting for the programmer")
         << int(TMoment::WaitingForTheProgrammer) << SIGTERM << QStringList{"status 0"};
     QTest::newRow("SIGINT waiting for the programmer")
@@ -123,13 +152,15 @@ void TestSimProgram::endsOnASignalAtAnyMoment() {
     QFETCH(int, moment);
     QFETCH(int, signal);
     QFETCH(QStringList, endings);
-    const bool onFifo = TMoment(moment) == TMoment::StateIsAFifo;
+    const bool onFifo = TMoment(moment) == TMoment::ReadingAFifo;
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString fifo = dir.filePath("dialer.img");
     QVERIFY(!onFifo || ::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
     TSimProgram program(onFifo ? QStringList{"--state", fifo} : QStringList());
     QVERIFY(program.Started());
+    // Held open until the program has ended.
+    const TDescriptor writer(onFifo ? WriterOnceRead(program, fifo) : -1);
     std::unique_ptr<TLine> line;
     if (!onFifo) {
         const QString port = program.PortPath();
