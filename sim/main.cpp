@@ -183,6 +183,10 @@ int main(int argc, char* argv[]) {
                         "replaced); only then is every byte kept."),
          QStringLiteral("file")},
     });
+    // Bad usage ends with the status of every start failure, not with the parser's own.
+    if (!parser.parse(QCoreApplication::arguments())) {
+        Fail(parser.errorText());
+    }
     parser.process(application);
 
     TSimulatedDeviceOptions options;

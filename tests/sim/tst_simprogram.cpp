@@ -94,6 +94,8 @@ class TestSimProgram : public QObject {
 private slots:
     void endsOnASignalAtAnyMoment_data();
     void endsOnASignalAtAnyMoment();
+    void refusesBadUsage_data();
+    void refusesBadUsage();
     void refusesAnOutputItCannotMake_data();
     void refusesAnOutputItCannotMake();
     void writesItsFilesWholeOrSaysWhy_data();
@@ -177,6 +179,24 @@ void TestSimProgram::endsOnASignalAtAnyMoment() {
     QVERIFY2(program.Ended(), "the program did not end on the signal");
     QVERIFY2(endings.contains(program.Ending()),
              qPrintable(program.Ending() + ": " + program.Err()));
+}
+
+void TestSimProgram::refusesBadUsage_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("an unknown option") << QStringList{"--bogus"} << "Unknown option 'bogus'.";
+    QTest::newRow("a number that is none")
+        << QStringList{"--signal-level", "x"} << "--signal-level needs a whole number of 0 or more";
+}
+
+void TestSimProgram::refusesBadUsage() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    TSimProgram program(arguments);
+    QVERIFY(program.Started());
+    QVERIFY2(program.Ended(), "the program did not end");
+    QCOMPARE(program.Err(), "dorvanex-sim: " + message + "\n");
+    QCOMPARE(program.Ending(), "status 2");
 }
 
 namespace {
