@@ -37,13 +37,16 @@ public:
     }
 
     bool Started() { return process_.waitForStarted(kPatience); }
-    // Waits until the program has printed `text`; false when it ended or hung before that.
-    bool WaitFor(const QByteArray& text) {
-        while (!out_.contains(text)) {
-            const bool more = process_.waitForReadyRead(kPatience);
-            out_ += process_.readAllStandardOutput();
-            if (!more && !out_.contains(text)) {
-                return false;
+    // Waits until the program has printed `text` on `channel`; false when it ended or hung
+    // before that.
+    bool WaitFor(const QByteArray& text,
+                 QProcess::ProcessChannel channel = QProcess::StandardOutput) {
+        process_.setReadChannel(channel);
+        const QByteArray& seen = channel == QProcess::StandardOutput ? out_ : err_;
+        for (Collect(); !seen.contains(text); Collect()) {
+            if (!process_.waitForReadyRead(kPatience)) {
+                Collect();
+                return seen.contains(text);
             }
         }
         return true;
@@ -77,15 +80,47 @@ public:
             .arg(process_.exitCode());
     }
     QString Out() {
-        out_ += process_.readAllStandardOutput();
+        Collect();
         return QString::fromUtf8(out_);
     }
-    QString Err() { return QString::fromUtf8(process_.readAllStandardError()); }
+    QString Err() {
+        Collect();
+        return QString::fromUtf8(err_);
+    }
 
 private:
+    void Collect() {
+        out_ += process_.readAllStandardOutput();
+        err_ += process_.readAllStandardError();
+    }
+
     QProcess process_;
     QByteArray out_;
+    QByteArray err_;
 };
+
+// Checks that `written` is what `option` writes after `sent` reached the dialer: the image it
+// stored, or its log, one line a byte received, "<ms since start> <hex>", in order of arrival.
+void CheckOutput(const QString& option, const QByteArray& written, const QByteArray& sent) {
+    if (option == "--store") {
+        QCOMPARE(written, WrittenImage());
+        return;
+    }
+    const QRegularExpression format(QStringLiteral("^(\\d+\\.\\d{3}) ([0-9a-f]{2})$"));
+    QByteArray logged;
+    double previous = 0;
+    const QList<QByteArray> lines = written.split('\n');
+    QCOMPARE(lines.last(), QByteArray());
+    for (const QByteArray& text : lines.first(lines.size() - 1)) {
+        const QRegularExpressionMatch match = format.match(QString::fromLatin1(text));
+        QVERIFY2(match.hasMatch(), text.constData());
+        const double at = match.captured(1).toDouble();
+        QVERIFY(at >= previous);
+        previous = at;
+        logged.append(char(match.captured(2).toInt(nullptr, 16)));
+    }
+    QCOMPARE(logged, sent);
+}
 
 }  // namespace
 
@@ -265,20 +300,26 @@ void TestSimProgram::refusesAnOutputItCannotMake() {
     QVERIFY(!program.Out().contains("dialer on"));
 }
 
-// The stored image and the log are replaced whole once the session ends, or the old file stays
-// byte for byte and the failure is said, with an exit status of its own.
+// The stored image and the log are replaced whole on SIGUSR1 and once the session ends, or the
+// old file stays byte for byte and the failure is said; at the end with an exit status of its
+// own.
 void TestSimProgram::writesItsFilesWholeOrSaysWhy_data() {
     QTest::addColumn<QString>("option");
     QTest::addColumn<bool>("fullDisk");
-    QTest::newRow("--store") << "--store" << false;
-    QTest::newRow("--log") << "--log" << false;
-    QTest::newRow("--store on a full disk") << "--store" << true;
-    QTest::newRow("--log on a full disk") << "--log" << true;
+    QTest::addColumn<bool>("askedFirst");  // SIGUSR1 before the end
+    QTest::newRow("--store") << "--store" << false << false;
+    QTest::newRow("--log") << "--log" << false << false;
+    QTest::newRow("--store on SIGUSR1") << "--store" << false << true;
+    QTest::newRow("--log on SIGUSR1") << "--log" << false << true;
+    QTest::newRow("--store on a full disk") << "--store" << true << false;
+    QTest::newRow("--log on a full disk") << "--log" << true << false;
+    QTest::newRow("--log on a full disk, on SIGUSR1") << "--log" << true << true;
 }
 
 void TestSimProgram::writesItsFilesWholeOrSaysWhy() {
     QFETCH(QString, option);
     QFETCH(bool, fullDisk);
+    QFETCH(bool, askedFirst);
     TSmallFileSystem disk(128);
     QTemporaryDir roomy;
     if (fullDisk && !disk.IsMounted()) {
@@ -289,6 +330,11 @@ void TestSimProgram::writesItsFilesWholeOrSaysWhy() {
     QVERIFY(WriteBytes(path, kOldBytes));
     // Less room than either file needs: an image is 32 KiB, its log ten times that.
     QVERIFY(!fullDisk || disk.LeaveFree(16384));
+    const QByteArray failure =
+        "dorvanex-sim: cannot write " + QFile::encodeName(path) + ": No space left on device\n";
+    const QByteArray done =
+        (option == "--store" ? "stored image written to " : "received bytes logged to ") +
+        QFile::encodeName(path) + "\n";
 
     TSimProgram program({option, path});
     QVERIFY(program.Started());
@@ -299,12 +345,25 @@ void TestSimProgram::writesItsFilesWholeOrSaysWhy() {
     const QByteArray sent = kWriteCommand + WrittenImage();
     line.Send(sent);
     QVERIFY(program.WaitFor("dialer: image stored\n"));
+    if (askedFirst) {
+        program.Signal(SIGUSR1);
+        if (fullDisk) {
+            QVERIFY(program.WaitFor(failure, QProcess::StandardError));
+            QCOMPARE(ReadBytes(path), kOldBytes);
+        } else {
+            QVERIFY(program.WaitFor(done));
+            CheckOutput(option, ReadBytes(path), sent);
+            if (QTest::currentTestFailed()) {
+                return;
+            }
+        }
+        QVERIFY2(!program.EndsWithin(0), "SIGUSR1 ended the program");
+    }
     program.Signal(SIGTERM);
     QVERIFY2(program.Ended(), "the program did not end on SIGTERM");
 
     if (fullDisk) {
-        QCOMPARE(program.Err(),
-                 "dorvanex-sim: cannot write " + path + ": No space left on device\n");
+        QCOMPARE(program.Err(), QString(failure.repeated(askedFirst ? 2 : 1)));
         QCOMPARE(program.Ending(), "status 1");
         QCOMPARE(ReadBytes(path), kOldBytes);
         QCOMPARE(disk.Entries(), QStringList{"out"});
@@ -312,28 +371,8 @@ void TestSimProgram::writesItsFilesWholeOrSaysWhy() {
     }
     QCOMPARE(program.Err(), QString());
     QCOMPARE(program.Ending(), "status 0");
-    const QByteArray written = ReadBytes(path);
-    if (option == "--store") {
-        QVERIFY(program.Out().contains("stored image written to " + path + "\n"));
-        QCOMPARE(written, WrittenImage());
-        return;
-    }
-    QVERIFY(program.Out().contains("received bytes logged to " + path + "\n"));
-    // One line a byte received, "<ms since start> <hex>", in order of arrival.
-    const QRegularExpression format(QStringLiteral("^(\\d+\\.\\d{3}) ([0-9a-f]{2})$"));
-    QByteArray logged;
-    double previous = 0;
-    const QList<QByteArray> lines = written.split('\n');
-    QCOMPARE(lines.last(), QByteArray());
-    for (const QByteArray& text : lines.first(lines.size() - 1)) {
-        const QRegularExpressionMatch match = format.match(QString::fromLatin1(text));
-        QVERIFY2(match.hasMatch(), text.constData());
-        const double at = match.captured(1).toDouble();
-        QVERIFY(at >= previous);
-        previous = at;
-        logged.append(char(match.captured(2).toInt(nullptr, 16)));
-    }
-    QCOMPARE(logged, sent);
+    QCOMPARE(program.Out().count(QString::fromUtf8(done)), askedFirst ? 2 : 1);
+    CheckOutput(option, ReadBytes(path), sent);
 }
 
 QTEST_GUILESS_MAIN(TestSimProgram)
