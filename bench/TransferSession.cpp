@@ -25,6 +25,7 @@ TSimulatedDeviceOptions DeviceOptions(const QByteArray& image) {
     options.Image = image;
     options.BaudRate = 9600;
     options.TimeScale = 1.0;
+    options.KeepReceived = true;
     return options;
 }
 

@@ -1,7 +1,11 @@
 #include "sim/DeviceImages.h"
 
+#include <QFile>
+
+#include "file/InputFile.h"
 #include "link/EepromImage.h"
 #include "model/Configuration.h"
+#include "model/Error.h"
 
 namespace DeviceImages {
 
@@ -38,6 +42,24 @@ QByteArray Configured() {
 
 QByteArray Erased() {
     return QByteArray(TEepromImage::Size, char(0xFF));
+}
+
+QByteArray Read(const QString& path) {
+    QFile file;
+    InputFile::TStart start;
+    try {
+        InputFile::OpenRegular(file, path);
+        start = InputFile::ReadStart(file, TEepromImage::Size);
+    } catch (const TError& error) {
+        throw TError(QStringLiteral("cannot read %1: %2").arg(path, error.Message()));
+    }
+    if (!start.Whole || start.Bytes.size() != TEepromImage::Size) {
+        throw TError(QStringLiteral("%1 holds %2 bytes, not the %3 of an image")
+                         .arg(path)
+                         .arg(start.Whole ? start.Bytes.size() : file.size())
+                         .arg(TEepromImage::Size));
+    }
+    return start.Bytes;
 }
 
 }  // namespace DeviceImages

@@ -31,4 +31,9 @@ QByteArray Configured();
 // An erased memory (all 0xFF): no marker, the dialer was never programmed.
 QByteArray Erased();
 
+// The image held by the file at `path`. Raises TError naming the path when it is no regular
+// file (a FIFO or a device is refused without waiting on it), cannot be read, or does not
+// hold exactly one image.
+QByteArray Read(const QString& path);
+
 }  // namespace DeviceImages

@@ -3,8 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
-#include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <atomic>
@@ -40,8 +39,8 @@ public:
     TRunner(const TSimulatedDeviceOptions& options, std::function<void(const QString&)> onEvent)
         : options_(options), onEvent_(std::move(onEvent)) {
         memory_ = options_.Image.isEmpty() ? DeviceImages::Configured() : options_.Image;
-        if (!options_.StatePath.isEmpty() && QFile::exists(options_.StatePath)) {
-            memory_ = ReadState(options_.StatePath);
+        if (!options_.StatePath.isEmpty() && QFileInfo::exists(options_.StatePath)) {
+            memory_ = DeviceImages::Read(options_.StatePath);
         }
         if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) {
             throw TError(QStringLiteral("Cannot start the simulated device"));
@@ -95,21 +94,6 @@ public:
 private:
     Clock::duration Scaled(std::chrono::milliseconds duration) const {
         return std::chrono::duration_cast<Clock::duration>(duration * options_.TimeScale);
-    }
-
-    static QByteArray ReadState(const QString& path) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            throw TError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-        }
-        const QByteArray image = file.read(TEepromImage::Size + 1);
-        if (image.size() != TEepromImage::Size) {
-            throw TError(QStringLiteral("%1 holds %2 bytes, not the %3 of an image")
-                             .arg(path)
-                             .arg(file.size())
-                             .arg(TEepromImage::Size));
-        }
-        return image;
     }
 
     // Replaced in one step, so an interrupted run leaves the previous memory whole.
@@ -256,7 +240,7 @@ private:
                 bytes.first(std::min(bytes.size(), *options_.VanishAfterReceived - receivedCount_));
         }
         receivedCount_ += bytes.size();
-        {
+        if (options_.KeepReceived) {
             const std::lock_guard lock(mutex_);
             for (const char byte : bytes) {
                 received_.push_back({byte, arrived - start_});

@@ -41,6 +41,9 @@ struct TSimulatedDeviceOptions {
     // without end at its pace, and nothing else; it still takes what it receives.
     std::optional<qsizetype> FloodAfterSent;
     char FloodByte = '\0';
+    // Every byte received is kept with its time, for ReceivedBytes() and ReceivedData(). Off,
+    // nothing is kept per byte: a long session would otherwise grow without end.
+    bool KeepReceived = false;
 };
 Q_DECLARE_METATYPE(TSimulatedDeviceOptions)
 
@@ -66,13 +69,14 @@ public:
     void SetEventHandler(std::function<void(const QString&)> handler);
 
     // Creates the pseudo-terminal and starts playing; throws TError when there is none, or
-    // when the state file exists but cannot be read or is not a whole image.
+    // when the state file exists but is no regular file, cannot be read or is not a whole image.
     void Start();
     void Stop();
 
     // The path the serial port opens, for example "/dev/pts/3".
     QString PortPath() const;
 
+    // What was received, in order; empty unless the options keep it.
     std::vector<TReceivedByte> ReceivedBytes() const;
     QByteArray ReceivedData() const;
     // The last image stored completely after a write command; empty before the first.

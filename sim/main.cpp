@@ -1,18 +1,20 @@
 // dorvanex-sim: a simulated Dorvanex dialer on a pseudo-terminal, for trying the programmer
 // without the hardware.
 
+#include <unistd.h>
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
-#include <QTextStream>
-#include <csignal>
+#include <QFileInfo>
+#include <cerrno>
 #include <cstdio>
-#include <optional>
 
 #include "Version.h"
-#include "link/EepromImage.h"
+#include "file/AtomicFile.h"
 #include "model/Error.h"
 #include "sim/DeviceImages.h"
+#include "sim/SignalWatch.h"
 #include "sim/SimulatedDevice.h"
 
 namespace {
@@ -26,16 +28,34 @@ const char* const kDescription =
     "as its memory, takes the disconnect command and, while no link is up, reports its\n"
     "signal level in \"+CSQ: NN,99\" lines. Everything it sends is paced at the line rate.\n"
     "Its memory lasts as long as the program, or across runs with --state.\n"
-    "Ctrl+C ends it; SIGUSR1 writes the stored image and the log at once.";
+    "\n"
+    "Ctrl+C (SIGINT) or SIGTERM ends it at any moment; once it runs, it first writes --store\n"
+    "and --log. SIGUSR1 writes them at once.\n"
+    "\n"
+    "Exit status: 0 ended by a signal, its files written; 1 --store or --log could not be\n"
+    "written at the end (said on the standard error); 2 it did not start (an option, a file\n"
+    "it reads, a --store or --log that cannot be made, no pseudo-terminal). A signal that\n"
+    "comes while it starts, or while it writes its files at the end, ends it at once by the\n"
+    "signal itself (the shell shows 130 for SIGINT, 143 for SIGTERM).";
+
+enum TExitStatus {
+    kEnded = 0,
+    kOutputNotWritten = 1,
+    kNotStarted = 2,
+};
 
 void Print(const QString& line) {
     std::fprintf(stdout, "%s\n", qPrintable(line));
     std::fflush(stdout);
 }
 
-[[noreturn]] void Fail(const QString& message) {
+void PrintError(const QString& message) {
     std::fprintf(stderr, "dorvanex-sim: %s\n", qPrintable(message));
-    std::exit(2);
+}
+
+[[noreturn]] void Fail(const QString& message) {
+    PrintError(message);
+    std::exit(kNotStarted);
 }
 
 int PositiveInt(const QCommandLineParser& parser, const QString& option) {
@@ -48,48 +68,70 @@ int PositiveInt(const QCommandLineParser& parser, const QString& option) {
 }
 
 QByteArray LoadImage(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        Fail(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+    try {
+        return DeviceImages::Read(path);
+    } catch (const TError& error) {
+        Fail(error.Message());
     }
-    const QByteArray image = file.readAll();
-    if (image.size() != TEepromImage::Size) {
-        Fail(QStringLiteral("%1 holds %2 bytes, not %3")
-                 .arg(path)
-                 .arg(image.size())
-                 .arg(TEepromImage::Size));
-    }
-    return image;
 }
 
-void SaveOutputs(const TSimulatedDevice& device, const QString& imagePath, const QString& logPath) {
-    const QByteArray image = device.StoredImage();
-    if (!imagePath.isEmpty() && !image.isEmpty()) {
-        QFile file(imagePath);
-        if (file.open(QIODevice::WriteOnly) && file.write(image) == image.size()) {
-            Print(QStringLiteral("stored image written to %1").arg(imagePath));
-        } else {
-            Print(QStringLiteral("cannot write %1: %2").arg(imagePath, file.errorString()));
+// An output that could not be made would only show at the end, after the session it records:
+// it is refused at the start. Made means replaced, or written in place where the folder takes
+// no new files.
+void CheckCanWrite(const QString& path) {
+    try {
+        CheckSaveTarget(path);
+        const QString checked = QFileInfo::exists(path) ? path : QFileInfo(path).absolutePath();
+        if (::access(QFile::encodeName(checked).constData(), W_OK) != 0) {
+            throw TError(qt_error_string(errno));
         }
+    } catch (const TError& error) {
+        Fail(QStringLiteral("cannot write %1: %2").arg(path, error.Message()));
+    }
+}
+
+// One line a byte, "<ms since start> <hex>".
+QByteArray LogText(const std::vector<TReceivedByte>& received) {
+    QByteArray text;
+    text.reserve(qsizetype(received.size()) * 12);
+    for (const TReceivedByte& byte : received) {
+        text += QByteArray::number(double(byte.At.count()) / 1e6, 'f', 3) + ' ' +
+                QByteArray::number(quint8(byte.Byte), 16).rightJustified(2, '0') + '\n';
+    }
+    return text;
+}
+
+bool WriteOutput(const QString& path, const QByteArray& bytes, const QString& written) {
+    try {
+        WriteFileAtomically(path, bytes);
+    } catch (const TError& error) {
+        PrintError(QStringLiteral("cannot write %1: %2").arg(path, error.Message()));
+        return false;
+    }
+    Print(written.arg(path));
+    return true;
+}
+
+// Writes the stored image (once there is one) and the log; false when one could not be.
+bool WriteOutputs(const TSimulatedDevice& device, const QString& storePath,
+                  const QString& logPath) {
+    bool written = true;
+    const QByteArray image = device.StoredImage();
+    if (!storePath.isEmpty() && !image.isEmpty()) {
+        written = WriteOutput(storePath, image, QStringLiteral("stored image written to %1"));
     }
     if (!logPath.isEmpty()) {
-        QFile file(logPath);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-            Print(QStringLiteral("cannot write %1: %2").arg(logPath, file.errorString()));
-            return;
-        }
-        QTextStream out(&file);
-        for (const TReceivedByte& received : device.ReceivedBytes()) {
-            out << QString::number(received.At.count() / 1e6, 'f', 3) << ' '
-                << QStringLiteral("%1").arg(quint8(received.Byte), 2, 16, QLatin1Char('0')) << '\n';
-        }
-        Print(QStringLiteral("received bytes logged to %1").arg(logPath));
+        written = WriteOutput(logPath, LogText(device.ReceivedBytes()),
+                              QStringLiteral("received bytes logged to %1")) &&
+                  written;
     }
+    return written;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    TSignalWatch signalWatch;
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("dorvanex-sim"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(DorvanexVersion));
@@ -132,13 +174,19 @@ int main(int argc, char* argv[]) {
          QStringLiteral("Multiply every delay, period and byte time by <factor> (default 1)."),
          QStringLiteral("factor"), QStringLiteral("1")},
         {QStringLiteral("store"),
-         QStringLiteral("Write the last stored image to <file> on SIGUSR1 and on exit."),
+         QStringLiteral("Write the last stored image to <file> on SIGUSR1 and on exit (it must "
+                        "be a file that can be made or replaced)."),
          QStringLiteral("file")},
         {QStringLiteral("log"),
          QStringLiteral("Write every received byte to <file> as \"<ms since start> <hex>\", "
-                        "on SIGUSR1 and on exit."),
+                        "on SIGUSR1 and on exit (it must be a file that can be made or "
+                        "replaced); only then is every byte kept."),
          QStringLiteral("file")},
     });
+    // Bad usage ends with the status of every start failure, not with the parser's own.
+    if (!parser.parse(QCoreApplication::arguments())) {
+        Fail(parser.errorText());
+    }
     parser.process(application);
 
     TSimulatedDeviceOptions options;
@@ -173,14 +221,12 @@ int main(int argc, char* argv[]) {
     }
     const QString storePath = parser.value(QStringLiteral("store"));
     const QString logPath = parser.value(QStringLiteral("log"));
-
-    // The signals are taken by sigwait below, on this thread only.
-    sigset_t handled;
-    sigemptyset(&handled);
-    sigaddset(&handled, SIGINT);
-    sigaddset(&handled, SIGTERM);
-    sigaddset(&handled, SIGUSR1);
-    pthread_sigmask(SIG_BLOCK, &handled, nullptr);
+    for (const QString& path : {storePath, logPath}) {
+        if (!path.isEmpty()) {
+            CheckCanWrite(path);
+        }
+    }
+    options.KeepReceived = !logPath.isEmpty();
 
     TSimulatedDevice device(options);
     device.SetEventHandler([](const QString& event) { Print(QStringLiteral("dialer: ") + event); });
@@ -189,17 +235,14 @@ int main(int argc, char* argv[]) {
     } catch (const TError& error) {
         Fail(error.Message());
     }
+    signalWatch.SetRunning();
     Print(QStringLiteral("dorvanex-sim: dialer on %1").arg(device.PortPath()));
     Print(QStringLiteral("start the programmer with DORVANEX_COM1=%1").arg(device.PortPath()));
 
-    for (;;) {
-        int received = 0;
-        sigwait(&handled, &received);
-        SaveOutputs(device, storePath, logPath);
-        if (received != SIGUSR1) {
-            break;
-        }
+    while (signalWatch.NextRequest() == TSignalWatch::TRequest::WriteFiles) {
+        WriteOutputs(device, storePath, logPath);
     }
+    // Stopped first, so that the files hold everything up to the end.
     device.Stop();
-    return 0;
+    return WriteOutputs(device, storePath, logPath) ? kEnded : kOutputNotWritten;
 }

@@ -479,6 +479,7 @@ private slots:
 private:
     void StartDevice(TSimulatedDeviceOptions options) {
         options.TimeScale = kTimeScale;
+        options.KeepReceived = true;
         device_ = std::make_unique<TSimulatedDevice>(options);
         device_->Start();
         port_ = device_->PortPath();

@@ -25,6 +25,13 @@ const QByteArray kReadCommands("\r\0AT&R\n\r\0", 9);
 const QByteArray kWriteCommand("AT&S\n\r\0", 7);
 constexpr auto kFinishWithin = 60000;
 
+// Scaled, and keeping every byte received for the checks.
+TSimulatedDeviceOptions Recording(TSimulatedDeviceOptions options, double scale) {
+    options.TimeScale = scale;
+    options.KeepReceived = true;
+    return options;
+}
+
 // The window's side as the program has it: one dialer on COM1, waits scaled by `scale`.
 struct TLinkOverLine {
     TSimulatedDevice Device;
@@ -36,7 +43,7 @@ struct TLinkOverLine {
     TDeviceLink Link{Port, Clock, View, Configuration};
 
     TLinkOverLine(TSimulatedDeviceOptions options, double scale)
-        : Device((options.TimeScale = scale, options)), Clock(scale) {
+        : Device(Recording(std::move(options), scale)), Clock(scale) {
         Device.Start();
         qputenv("DORVANEX_COM1", Device.PortPath().toLocal8Bit());
         View.OnProcessMessages = [] { QCoreApplication::processEvents(); };

@@ -1,74 +1,21 @@
 // The simulated dialer, driven through the slave side of its pseudo-terminal.
 
-#include <fcntl.h>
-#include <poll.h>
-#include <termios.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "file/InputFile.h"
 #include "link/EepromImage.h"
 #include "model/Error.h"
 #include "sim/DeviceImages.h"
 #include "sim/SimulatedDevice.h"
+#include "tests/sim/DialerLine.h"
+#include "tests/support/TestFiles.h"
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 
 namespace {
-
-// The program's end of the line, without the serial port component.
-class TLine {
-public:
-    explicit TLine(const QString& path)
-        : descriptor_(::open(qPrintable(path), O_RDWR | O_NOCTTY | O_NONBLOCK)) {}
-    ~TLine() { ::close(descriptor_); }
-
-    bool IsOpen() const { return descriptor_ >= 0; }
-    void Send(QByteArrayView bytes) const {
-        while (!bytes.isEmpty()) {
-            const ssize_t n = ::write(descriptor_, bytes.data(), size_t(bytes.size()));
-            if (n > 0) {
-                bytes = bytes.sliced(n);
-            } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
-                QFAIL("the line refused the bytes");
-            } else {
-                pollfd descriptor{descriptor_, POLLOUT, 0};
-                ::poll(&descriptor, 1, 5);
-            }
-        }
-    }
-    // Everything that arrives within `wait`, or until `count` bytes have.
-    QByteArray Receive(std::chrono::milliseconds wait, qsizetype count = -1) const {
-        QByteArray received;
-        const auto end = Clock::now() + wait;
-        while (Clock::now() < end && (count < 0 || received.size() < count)) {
-            pollfd descriptor{descriptor_, POLLIN, 0};
-            if (::poll(&descriptor, 1, 5) > 0) {
-                char buffer[4096];
-                const ssize_t n = ::read(descriptor_, buffer, sizeof buffer);
-                if (n > 0) {
-                    received.append(buffer, n);
-                }
-            }
-        }
-        return received;
-    }
-
-private:
-    int descriptor_;
-};
-
-const QByteArray kReadCommand("\r\0AT&R\n\r\0", 9);
-const QByteArray kWriteCommand("AT&S\n\r\0", 7);
-
-// A configured image with one byte changed, as a write would bring it.
-QByteArray WrittenImage() {
-    QByteArray image = DeviceImages::Configured();
-    image[100] = 'W';
-    return image;
-}
 
 // Sends `image` after the write command and waits until the dialer has stored it.
 void Write(const TLine& line, const TSimulatedDevice& device, const QByteArray& image) {
@@ -98,7 +45,10 @@ private slots:
     void abandonsInterruptedWrite();
     void readAnswersTheMemory_data();
     void readAnswersTheMemory();
+    void keepsReceivedBytesOnlyWhenAsked_data();
+    void keepsReceivedBytesOnlyWhenAsked();
     void stateLastsAcrossRuns();
+    void refusesAStateFileThatIsNoImage_data();
     void refusesAStateFileThatIsNoImage();
 };
 
@@ -152,7 +102,9 @@ void TestSimulatedDevice::sendsImageAtLineRate() {
 }
 
 void TestSimulatedDevice::storesImageAfterWriteCommand() {
-    TSimulatedDevice device(FastOptions());
+    TSimulatedDeviceOptions options = FastOptions();
+    options.KeepReceived = true;
+    TSimulatedDevice device(options);
     device.Start();
     TLine line(device.PortPath());
     const QByteArray image = WrittenImage();
@@ -247,21 +199,98 @@ void TestSimulatedDevice::stateLastsAcrossRuns() {
     QCOMPARE(line.Receive(30s, TEepromImage::Size), WrittenImage());
 }
 
+// A session of many writes must not grow with every byte: what is received is kept only for
+// a check that asks for it.
+void TestSimulatedDevice::keepsReceivedBytesOnlyWhenAsked_data() {
+    QTest::addColumn<bool>("keep");
+    QTest::newRow("kept on request") << true;
+    QTest::newRow("nothing kept per byte by default") << false;
+}
+
+void TestSimulatedDevice::keepsReceivedBytesOnlyWhenAsked() {
+    QFETCH(bool, keep);
+    TSimulatedDeviceOptions options = FastOptions();
+    options.KeepReceived = keep;
+    TSimulatedDevice device(options);
+    device.Start();
+    TLine line(device.PortPath());
+    constexpr int kWrites = 3;
+    QByteArray sent;
+    for (int write = 0; write < kWrites; ++write) {
+        Write(line, device, WrittenImage());
+        sent += kWriteCommand + WrittenImage();
+    }
+
+    QCOMPARE(device.StoredImage(), WrittenImage());
+    QCOMPARE(device.ReceivedData(), keep ? sent : QByteArray());
+    QCOMPARE(device.ReceivedBytes().size(), keep ? size_t(sent.size()) : size_t(0));
+}
+
+namespace {
+
+enum class TStateFile { ShortFile, LongFile, Fifo, Folder, ZeroDevice };
+
+// Makes `kind` at `path` (a device is there already); the path of what is to be refused.
+QString MakeStateFile(TStateFile kind, const QString& path) {
+    switch (kind) {
+        case TStateFile::ShortFile:
+            return WriteBytes(path, QByteArray(3, 'A')) ? path : QString();
+        case TStateFile::LongFile:
+            return WriteBytes(path, QByteArray(TEepromImage::Size + 1, 'A')) ? path : QString();
+        case TStateFile::Fifo:
+            return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0 ? path : QString();
+        case TStateFile::Folder:
+            return QDir().mkdir(path) ? path : QString();
+        case TStateFile::ZeroDevice:
+            return QStringLiteral("/dev/zero");
+    }
+    return QString();
+}
+
+// The reason the program's input files give for what is no regular file.
+QString ReadRefusal(const QString& path) {
+    try {
+        InputFile::ReadRegular(path, 1);
+    } catch (const TError& error) {
+        return error.Message();
+    }
+    return QStringLiteral("(read without a refusal)");
+}
+
+}  // namespace
+
+// Whatever the state names, the dialer starts at once or says why it cannot: it never waits
+// on a FIFO's writer nor reads a device without end.
+void TestSimulatedDevice::refusesAStateFileThatIsNoImage_data() {
+    QTest::addColumn<int>("kind");                   // a TStateFile, or -1 for /dev/zero
+    QTest::addColumn<QString>("expectedAfterPath");  // empty: the input files' refusal
+    QTest::newRow("3 bytes") << int(TStateFile::ShortFile)
+                             << " holds 3 bytes, not the 32768 of an image";
+    QTest::newRow("a byte too many")
+        << int(TStateFile::LongFile) << " holds 32769 bytes, not the 32768 of an image";
+    QTest::newRow("a FIFO without a writer") << int(TStateFile::Fifo) << QString();
+    QTest::newRow("a folder") << int(TStateFile::Folder) << QString();
+    QTest::newRow("/dev/zero") << int(TStateFile::ZeroDevice) << QString();
+}
+
 void TestSimulatedDevice::refusesAStateFileThatIsNoImage() {
+    QFETCH(int, kind);
+    QFETCH(QString, expectedAfterPath);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString state = dir.filePath("dialer.img");
-    QFile file(state);
-    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("A\r\n") == 3);
-    file.close();
+    const QString state = MakeStateFile(TStateFile(kind), dir.filePath("dialer.img"));
+    QVERIFY(!state.isEmpty());
+    const QString expected = expectedAfterPath.isEmpty()
+                                 ? "cannot read " + state + ": " + ReadRefusal(state)
+                                 : state + expectedAfterPath;
     TSimulatedDeviceOptions options = FastOptions();
     options.StatePath = state;
     TSimulatedDevice device(options);
     try {
         device.Start();
-        QFAIL("a state file of 3 bytes was taken for the memory");
+        QFAIL("the state was taken for the memory");
     } catch (const TError& error) {
-        QCOMPARE(error.Message(), state + " holds 3 bytes, not the 32768 of an image");
+        QCOMPARE(error.Message(), expected);
     }
 }
 
