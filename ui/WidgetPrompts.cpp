@@ -47,8 +47,8 @@ std::unique_ptr<QMessageBox> MakeYesNoCancelBox(const QString& question) {
     return box;
 }
 
-// Qt's dialog would otherwise start where a dialog was last accepted in any earlier run, which
-// it records in its own settings file.
+// Set each time, so that the folder is this run's alone, whatever Qt's dialog may have recorded
+// in its own settings file in an earlier run.
 QString TWidgetPrompts::AskForDataFile(QFileDialog::AcceptMode mode) {
     QFileDialog dialog(QApplication::activeWindow());
     ConfigureDataFileDialog(dialog, mode);

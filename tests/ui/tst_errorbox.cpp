@@ -1,5 +1,6 @@
 // The error box: its text rule, its look, and the errors that reach it from the handlers.
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -7,6 +8,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -48,7 +50,9 @@ void AnswerNextDialog(std::function<void(TDialog&)> answer) {
 // cancels when it is empty.
 void AnswerNextFileDialog(QStringList& shownFolders, const QString& path) {
     AnswerNextDialog<QFileDialog>([&shownFolders, path](QFileDialog& dialog) {
-        shownFolders << Rendered::Texts(dialog).filter(QDir::rootPath()).value(0);
+        auto* lookIn = dialog.findChild<QComboBox*>(QStringLiteral("lookInCombo"));
+        QVERIFY(lookIn != nullptr);
+        shownFolders << Rendered::Text(*lookIn);
         if (path.isEmpty()) {
             dialog.reject();
             return;
@@ -70,6 +74,7 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
 class TErrorBoxTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void boxText_data();
     void boxText();
     void guardShowsTheMessageAndCarriesOn_data();
@@ -87,7 +92,16 @@ private slots:
     void closeWithOpenPortEndsQuietly();
     void escAndCloseButtonBehaveAlike();
     void unclosablePortKeepsTheWindowOnceOnly();
+
+private:
+    // Where Qt's file dialog keeps its settings for this run, instead of the user's own.
+    QTemporaryDir settingsFolder_;
 };
+
+void TErrorBoxTest::initTestCase() {
+    QVERIFY(settingsFolder_.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder_.path());
+}
 
 void TErrorBoxTest::boxText_data() {
     QTest::addColumn<QString>("message");
