@@ -4,9 +4,9 @@
 
 #include "ui/UserPrompts.h"
 
-// Answers the window's dialogs without a user: the file dialogs return a set path, every
-// question is answered Yes, and an error box is only recorded, so a run that went wrong can say
-// so instead of hanging.
+// Answers the window's dialogs without a user: the file dialogs return a set path, a Yes-or-No
+// question is answered Yes, one that also offers "Annulla" No (nothing is saved on the way out),
+// and an error box is only recorded, so a run that went wrong can say so instead of hanging.
 class TBenchPrompts : public IUserPrompts {
 public:
     void SetFileName(const QString& path) { fileName_ = path; }
@@ -16,6 +16,7 @@ public:
     QString SaveFileName() override { return fileName_; }
     void ShowError(const QString& text) override { errors_ << text; }
     bool AskYesNo(const QString&) override { return true; }
+    TAnswer AskYesNoCancel(const QString&) override { return TAnswer::No; }
     void Beep() override {}
 
 private:

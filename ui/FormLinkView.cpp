@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <utility>
 
 #include "ui/AutoSizeLabel.h"
 #include "ui/ErrorGuard.h"
@@ -75,6 +76,16 @@ void TFormLinkView::ClearEditors() {
     form_.ENumero()->clear();
 }
 
+// An operation started by a click between two blocks of a write ends inside the write: the
+// write reports its own end.
+void TFormLinkView::OperationEnded(TLinkOutcome outcome) {
+    if (betweenWriteBlocks_) {
+        return;
+    }
+    const std::optional<TConfigurationSnapshot> written = std::exchange(writing_, std::nullopt);
+    form_.LinkOperationEnded(outcome, written ? &*written : nullptr);
+}
+
 void TFormLinkView::HandlerFailed(TLinkEvent event, const TError& error) {
     if (event == TLinkEvent::TimerExpiry) {
         ShowErrorBox(prompts_, error);
@@ -89,6 +100,9 @@ void TFormLinkView::RepaintNow() {
 }
 
 void TFormLinkView::ProcessMessages() {
+    if (!writing_) {
+        writing_.emplace(form_.Configuration());
+    }
     const QScopedValueRollback betweenBlocks(betweenWriteBlocks_, true);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "link/LinkView.h"
+#include "ui/ConfigurationSnapshot.h"
 
 class IUserPrompts;
 class TForm1;
@@ -20,8 +23,9 @@ public:
     void SetSignalLevel(int position) override;
     void SetLinkButtonsEnabled(bool enabled) override;
     void ClearEditors() override;
-    // The window shows how an operation ended through the texts and buttons the link set.
-    void OperationEnded(TLinkOutcome) override {}
+    // The texts and buttons the link set show how an operation ended; the window learns what
+    // is now in the dialer, and closes if it was asked to during a write.
+    void OperationEnded(TLinkOutcome outcome) override;
     // A timer's error is shown like that of any other handler; a receive event's is not, as
     // the port component shows none.
     void HandlerFailed(TLinkEvent event, const TError& error) override;
@@ -35,4 +39,7 @@ private:
     TForm1& form_;
     IUserPrompts& prompts_;
     bool betweenWriteBlocks_ = false;
+    // The configuration the running write sends, taken before the first block lets the user
+    // edit: nothing could change it between the image's encoding and then.
+    std::optional<TConfigurationSnapshot> writing_;
 };

@@ -24,6 +24,10 @@
 
 namespace {
 
+const QString kUnsavedMark = QStringLiteral(" *");
+const QString kSaveChangesQuestion = QStringLiteral("Salvare le modifiche?");
+const QString kCloseAfterWrite = QStringLiteral("SCRITTURA - chiusura al termine");
+
 // Slots the sort would drop (no name) although their cells hold more than blanks: after a
 // read every slot has digits and no name.
 int NumbersWithoutName(const TNumberDirectory& directory) {
@@ -47,7 +51,8 @@ TForm1::TForm1(ISerialPort& port, ILinkClock& clock, IUserPrompts& prompts, QWid
       port_(port, gate_),
       linkView_(*this, prompts),
       link_(port_, clock_, linkView_, configuration_),
-      configFile_(configuration_) {
+      configFile_(configuration_),
+      unsaved_(configuration_) {
     FormFonts::InstallSubstitutes();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(WindowTexts::Title);
@@ -70,6 +75,7 @@ TForm1::TForm1(ISerialPort& port, ILinkClock& clock, IUserPrompts& prompts, QWid
     ConnectHandlers();
 
     Guarded([this] { FormCreate(); });
+    unsaved_.Keep();
 }
 
 // The controls go before the model they show: a focused editor that is destroyed reports
@@ -103,6 +109,10 @@ void TForm1::ConnectHandlers() {
     onTriggered(apri1_, [this] { ApriFileClick(); });
     onTriggered(salva1_, [this] { SalvaFileClick(); });
     onTriggered(esci1_, [this] { Esci1Click(); });
+    onTriggered(annulla1_, [this] { Annulla1Click(); });
+    connect(&undo_, &TUndoSlot::BecameAvailable, annulla1_,
+            [this] { annulla1_->setEnabled(true); });
+    connect(&unsaved_, &TUnsavedChanges::PresenceChanged, this, &TForm1::ShowUnsavedMark);
 
     connect(stringGrid1_, &TDirectoryGrid::CellClicked, this,
             [this] { Guarded([this] { StringGrid1Click(); }); });
@@ -138,19 +148,19 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    // Between the blocks of a write, closing leaves the dialer half programmed: ask first, and
-    // only once while the question is open.
+    event->ignore();
+    if (askingToClose_) {
+        return;
+    }
+    // A question between two blocks would hold the dialer past its pause: the window closes
+    // once the write has ended instead.
     if (linkView_.BetweenWriteBlocks()) {
-        if (askingToClose_) {
-            event->ignore();
-            return;
-        }
-        const QScopedValueRollback asking(askingToClose_, true);
-        if (!prompts_.AskYesNo(QStringLiteral("Scrittura in corso: il combinatore resterà "
-                                              "programmato a metà. Chiudere comunque?"))) {
-            event->ignore();
-            return;
-        }
+        closeAfterWrite_ = true;
+        label13_->setText(kCloseAfterWrite);
+        return;
+    }
+    if (!MayClose()) {
+        return;
     }
     const bool closed = Guarded([this] { FormClose(); });
     if (closed || closeFailed_) {
@@ -158,7 +168,44 @@ void TForm1::closeEvent(QCloseEvent* event) {
         return;
     }
     closeFailed_ = true;
-    event->ignore();
+}
+
+// Asks about unsaved changes; true when the window may close.
+bool TForm1::MayClose() {
+    if (!unsaved_.Present()) {
+        return true;
+    }
+    const QScopedValueRollback asking(askingToClose_, true);
+    switch (prompts_.AskYesNoCancel(kSaveChangesQuestion)) {
+        case IUserPrompts::TAnswer::Yes: {
+            bool saved = false;
+            Guarded([&] { saved = SaveThroughDialog(); });
+            return saved;
+        }
+        case IUserPrompts::TAnswer::No:
+            return true;
+        case IUserPrompts::TAnswer::Cancel:
+            break;
+    }
+    return false;
+}
+
+void TForm1::ShowUnsavedMark(bool unsaved) {
+    setWindowTitle(unsaved ? WindowTexts::Title + kUnsavedMark : WindowTexts::Title);
+}
+
+void TForm1::LinkOperationEnded(TLinkOutcome outcome, const TConfigurationSnapshot* written) {
+    if (outcome == TLinkOutcome::Done) {
+        if (written != nullptr) {
+            unsaved_.Keep(*written);
+        } else {
+            unsaved_.Keep();
+        }
+    }
+    if (closeAfterWrite_) {
+        closeAfterWrite_ = false;
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    }
 }
 
 void TForm1::FormCreate() {
@@ -176,11 +223,17 @@ void TForm1::FormClose() {
 }
 
 void TForm1::BResetClick() {
+    const TUndoSlot::TChange change(undo_, configuration_);
     link_.BResetClick();
 }
 
+// The read empties settings and numbers now and fills them when the image has arrived: what
+// "Annulla" brings back is the configuration before this click, whether the read completes,
+// fails or finds the dialer's memory empty.
 void TForm1::BleggiClick() {
+    TUndoSlot::TChange change(undo_, configuration_);
     link_.BleggiClick();
+    change.Keep();
 }
 
 void TForm1::BScriviClick() {
@@ -224,6 +277,7 @@ void TForm1::BInserisciClick() {
 }
 
 void TForm1::BOrdinaClick() {
+    const TUndoSlot::TChange change(undo_, configuration_);
     const int dropped = NumbersWithoutName(configuration_.Directory);
     if (dropped > 0 &&
         !prompts_.AskYesNo(
@@ -264,6 +318,7 @@ void TForm1::ENumeroKeyPress(QChar& key) {
 }
 
 void TForm1::ApriFileClick() {
+    const TUndoSlot::TChange change(undo_, configuration_);
     eNome_->clear();
     eNumero_->clear();
     const QString path = prompts_.OpenFileName();
@@ -272,17 +327,31 @@ void TForm1::ApriFileClick() {
     }
     if (!configFile_.LoadConfig(path)) {
         label13_->setText(WindowTexts::FileRejected);
+        return;
     }
+    unsaved_.Keep();
 }
 
 void TForm1::SalvaFileClick() {
+    SaveThroughDialog();
+}
+
+// True once the configuration is in the file the user chose; false when the dialog was
+// cancelled.
+bool TForm1::SaveThroughDialog() {
     const QString path = prompts_.SaveFileName();
     if (path.isEmpty()) {
-        return;
+        return false;
     }
     configFile_.SaveConfig(path);
+    unsaved_.Keep();
+    return true;
 }
 
 void TForm1::Esci1Click() {
     close();
+}
+
+void TForm1::Annulla1Click() {
+    undo_.TakeBack(configuration_);
 }

@@ -8,6 +8,8 @@
 #include "ui/FormLinkView.h"
 #include "ui/GuardedClock.h"
 #include "ui/GuardedPort.h"
+#include "ui/UndoSlot.h"
+#include "ui/UnsavedChanges.h"
 #include "ui/WaitGate.h"
 
 class ILinkClock;
@@ -82,6 +84,8 @@ public:
     QAction* Apri1() const { return apri1_; }
     QAction* Salva1() const { return salva1_; }
     QAction* Esci1() const { return esci1_; }
+    QMenu* Modifica1() const { return modifica1_; }
+    QAction* Annulla1() const { return annulla1_; }
 
     // Gives the signal bar its design colour, lime.
     void SetSignalBarColour();
@@ -104,6 +108,11 @@ public:
     void ApriFileClick();
     void SalvaFileClick();
     void Esci1Click();
+    void Annulla1Click();
+
+    // How a link operation ended; `written` is the configuration a write sent, null for any
+    // other operation.
+    void LinkOperationEnded(TLinkOutcome outcome, const TConfigurationSnapshot* written);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -117,6 +126,9 @@ private:
     void ConnectHandlers();
     bool Guarded(const std::function<void()>& handler);
     void ShowInsertFailure(const QString& message);
+    void ShowUnsavedMark(bool unsaved);
+    bool MayClose();
+    bool SaveThroughDialog();
 
     IUserPrompts& prompts_;
     TConfiguration configuration_;
@@ -126,6 +138,8 @@ private:
     TFormLinkView linkView_;
     TDeviceLink link_;
     TConfigFile configFile_;
+    TUndoSlot undo_;
+    TUnsavedChanges unsaved_;
 
     QWidget* client_ = nullptr;
     QFrame* bevel2_ = nullptr;
@@ -162,6 +176,8 @@ private:
     QAction* apri1_ = nullptr;
     QAction* salva1_ = nullptr;
     QAction* esci1_ = nullptr;
+    QMenu* modifica1_ = nullptr;
+    QAction* annulla1_ = nullptr;
     TSettingsBinding* settingsBinding_ = nullptr;
 
     bool shownOnce_ = false;
@@ -169,4 +185,6 @@ private:
     // a port that can no longer be closed must not keep the program running.
     bool closeFailed_ = false;
     bool askingToClose_ = false;
+    // A close asked for between the blocks of a write waits for the write's end.
+    bool closeAfterWrite_ = false;
 };

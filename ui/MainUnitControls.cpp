@@ -159,6 +159,14 @@ void TForm1::CreateMenu() {
     file1_->addAction(QString());
     esci1_ = file1_->addAction(QStringLiteral("&Esci"));
     esci1_->setObjectName(QStringLiteral("Esci1"));
+
+    modifica1_ = menuBar()->addMenu(QStringLiteral("&Modifica"));
+    modifica1_->setObjectName(QStringLiteral("Modifica1"));
+    annulla1_ = modifica1_->addAction(QStringLiteral("&Annulla"));
+    annulla1_->setObjectName(QStringLiteral("Annulla1"));
+    annulla1_->setShortcut(QKeySequence::Undo);
+    // Nothing to take back until an operation has replaced the configuration.
+    annulla1_->setEnabled(false);
 }
 
 void TForm1::SetTabOrder() {

@@ -15,6 +15,9 @@ public:
     virtual void ShowError(const QString& text) = 0;
     // A modal question with Yes and No; true for Yes.
     virtual bool AskYesNo(const QString& question) = 0;
+    // A modal question with "Sì", "No" and "Annulla".
+    enum class TAnswer { Yes, No, Cancel };
+    virtual TAnswer AskYesNoCancel(const QString& question) = 0;
     // The system's default beep for a refused keystroke.
     virtual void Beep() = 0;
 };

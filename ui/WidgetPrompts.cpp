@@ -1,20 +1,10 @@
 #include "ui/WidgetPrompts.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
-
-namespace {
-
-QString AskForDataFile(QFileDialog::AcceptMode mode) {
-    QFileDialog dialog(QApplication::activeWindow());
-    ConfigureDataFileDialog(dialog, mode);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return QString();
-    }
-    return dialog.selectedFiles().constFirst();
-}
-
-}  // namespace
+#include <QPushButton>
 
 void ConfigureDataFileDialog(QFileDialog& dialog, QFileDialog::AcceptMode mode) {
     dialog.setAcceptMode(mode);
@@ -46,6 +36,31 @@ std::unique_ptr<QMessageBox> MakeQuestionBox(const QString& question) {
     return box;
 }
 
+std::unique_ptr<QMessageBox> MakeYesNoCancelBox(const QString& question) {
+    auto box = MakeBox(QMessageBox::Question, question,
+                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    box->button(QMessageBox::Yes)->setText(QStringLiteral("Sì"));
+    box->button(QMessageBox::No)->setText(QStringLiteral("No"));
+    box->button(QMessageBox::Cancel)->setText(QStringLiteral("Annulla"));
+    box->setDefaultButton(QMessageBox::Yes);
+    box->setEscapeButton(QMessageBox::Cancel);
+    return box;
+}
+
+// Set each time, so that the folder is this run's alone, whatever Qt's dialog may have recorded
+// in its own settings file in an earlier run.
+QString TWidgetPrompts::AskForDataFile(QFileDialog::AcceptMode mode) {
+    QFileDialog dialog(QApplication::activeWindow());
+    ConfigureDataFileDialog(dialog, mode);
+    dialog.setDirectory(folder_.isEmpty() ? QDir::currentPath() : folder_);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return QString();
+    }
+    const QString path = dialog.selectedFiles().constFirst();
+    folder_ = QFileInfo(path).absolutePath();
+    return path;
+}
+
 QString TWidgetPrompts::OpenFileName() {
     return AskForDataFile(QFileDialog::AcceptOpen);
 }
@@ -60,6 +75,17 @@ void TWidgetPrompts::ShowError(const QString& text) {
 
 bool TWidgetPrompts::AskYesNo(const QString& question) {
     return MakeQuestionBox(question)->exec() == QMessageBox::Yes;
+}
+
+IUserPrompts::TAnswer TWidgetPrompts::AskYesNoCancel(const QString& question) {
+    switch (MakeYesNoCancelBox(question)->exec()) {
+        case QMessageBox::Yes:
+            return TAnswer::Yes;
+        case QMessageBox::No:
+            return TAnswer::No;
+        default:
+            return TAnswer::Cancel;
+    }
 }
 
 void TWidgetPrompts::Beep() {

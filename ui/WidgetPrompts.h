@@ -18,12 +18,25 @@ std::unique_ptr<QMessageBox> MakeErrorBox(const QString& text);
 // default, the application's title as caption, modal to every window of the program.
 std::unique_ptr<QMessageBox> MakeQuestionBox(const QString& question);
 
-// The real dialogs, the real error box and the system beep.
+// A question whose answer can also be to do nothing: "Sì" (the default), "No" and "Annulla"
+// (also Esc and the title bar's close button), question icon, the application's title as
+// caption, modal to every window of the program.
+std::unique_ptr<QMessageBox> MakeYesNoCancelBox(const QString& question);
+
+// The real dialogs, the real error box and the system beep. Both file dialogs open in the
+// folder of the file last chosen in either of them, for as long as the program runs; the first
+// one opens in the working folder.
 class TWidgetPrompts : public IUserPrompts {
 public:
     QString OpenFileName() override;
     QString SaveFileName() override;
     void ShowError(const QString& text) override;
     bool AskYesNo(const QString& question) override;
+    TAnswer AskYesNoCancel(const QString& question) override;
     void Beep() override;
+
+private:
+    QString AskForDataFile(QFileDialog::AcceptMode mode);
+
+    QString folder_;
 };

@@ -37,6 +37,13 @@ public:
         }
         return Answer;
     }
+    TAnswer AskYesNoCancel(const QString& question) override {
+        Questions << question;
+        if (OnQuestion) {
+            OnQuestion();
+        }
+        return ThreeWayAnswer;
+    }
     void Beep() override { ++Beeps; }
 
     QString OpenAnswer;  // empty: the user cancels
@@ -46,6 +53,8 @@ public:
     QStringList Errors;
     QStringList Questions;
     bool Answer = true;  // Yes
+    // To a question that also offers "Annulla"; No leaves things as they would be without it.
+    TAnswer ThreeWayAnswer = TAnswer::No;
     int Beeps = 0;
     // Runs while a file dialog is shown.
     std::function<void()> OnDialog;

@@ -1,11 +1,17 @@
 // The error box: its text rule, its look, and the errors that reach it from the handlers.
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "FormFixture.h"
 #include "Rendered.h"
@@ -30,27 +36,72 @@ public:
     }
 };
 
+// Answers the next modal dialog once it is shown, as the user would.
+template <typename TDialog>
+void AnswerNextDialog(std::function<void(TDialog&)> answer) {
+    QTimer::singleShot(0, [answer = std::move(answer)] {
+        auto* dialog = qobject_cast<TDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog != nullptr);
+        answer(*dialog);
+    });
+}
+
+// Notes the folder the next file dialog shows in its "Look in" box, then chooses `path`, or
+// cancels when it is empty.
+void AnswerNextFileDialog(QStringList& shownFolders, const QString& path) {
+    AnswerNextDialog<QFileDialog>([&shownFolders, path](QFileDialog& dialog) {
+        auto* lookIn = dialog.findChild<QComboBox*>(QStringLiteral("lookInCombo"));
+        QVERIFY(lookIn != nullptr);
+        shownFolders << Rendered::Text(*lookIn);
+        if (path.isEmpty()) {
+            dialog.reject();
+            return;
+        }
+        dialog.selectFile(path);
+        // QFileDialog hides its override of the public QDialog::accept.
+        static_cast<QDialog&>(dialog).accept();
+    });
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
 }  // namespace
 
 class TErrorBoxTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void boxText_data();
     void boxText();
     void guardShowsTheMessageAndCarriesOn_data();
     void guardShowsTheMessageAndCarriesOn();
     void boxLook();
     void questionBoxLook();
+    void yesNoCancelBoxLook();
     void dataFileDialogs_data();
     void dataFileDialogs();
+    void dataFileDialogsOpenInTheFolderLastUsed();
+    void saveDialogAsksBeforeReplacing_data();
+    void saveDialogAsksBeforeReplacing();
     void missingPort();
     void writeToClosedPortFromTheTimer();
     void closeWithOpenPortEndsQuietly();
-    void closeBetweenWriteBlocks_data();
-    void closeBetweenWriteBlocks();
     void escAndCloseButtonBehaveAlike();
     void unclosablePortKeepsTheWindowOnceOnly();
+
+private:
+    // Where Qt's file dialog keeps its settings for this run, instead of the user's own.
+    QTemporaryDir settingsFolder_;
 };
+
+void TErrorBoxTest::initTestCase() {
+    QVERIFY(settingsFolder_.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder_.path());
+}
 
 void TErrorBoxTest::boxText_data() {
     QTest::addColumn<QString>("message");
@@ -120,6 +171,16 @@ void TErrorBoxTest::questionBoxLook() {
     QCOMPARE(box->windowModality(), Qt::ApplicationModal);
 }
 
+void TErrorBoxTest::yesNoCancelBoxLook() {
+    const auto box = MakeYesNoCancelBox(QStringLiteral("Salvare le modifiche?"));
+    QCOMPARE(box->icon(), QMessageBox::Question);
+    QCOMPARE(Rendered::Text(*box), QStringLiteral("Salvare le modifiche?SìNoAnnulla"));
+    QCOMPARE(box->defaultButton(), box->button(QMessageBox::Yes));
+    QCOMPARE(box->escapeButton(), box->button(QMessageBox::Cancel));
+    QCOMPARE(box->windowTitle(), QGuiApplication::applicationDisplayName());
+    QCOMPARE(box->windowModality(), Qt::ApplicationModal);
+}
+
 void TErrorBoxTest::dataFileDialogs_data() {
     QTest::addColumn<QFileDialog::AcceptMode>("mode");
     QTest::addColumn<QString>("qtTitle");  // the dialog sets no title of its own
@@ -141,6 +202,62 @@ void TErrorBoxTest::dataFileDialogs() {
     QVERIFY2(!shown.join('|').contains("*.dat"), qPrintable(shown.join('|')));
     QCOMPARE(dialog.defaultSuffix(), QStringLiteral("dat"));
     QCOMPARE(dialog.windowTitle(), qtTitle);
+}
+
+// Both dialogs start in the working folder and then open where a file was last chosen in
+// either; a cancelled dialog changes nothing.
+void TErrorBoxTest::dataFileDialogsOpenInTheFolderLastUsed() {
+    const QTemporaryDir first;
+    const QTemporaryDir second;
+    WriteFile(first.filePath("a.dat"), "A");
+    TWidgetPrompts prompts;
+    QStringList shown;
+
+    AnswerNextFileDialog(shown, first.filePath("a.dat"));
+    QCOMPARE(prompts.OpenFileName(), first.filePath("a.dat"));
+    AnswerNextFileDialog(shown, second.filePath("b.dat"));
+    QCOMPARE(prompts.SaveFileName(), second.filePath("b.dat"));
+    AnswerNextFileDialog(shown, QString());
+    QCOMPARE(prompts.OpenFileName(), QString());
+    AnswerNextFileDialog(shown, QString());
+    QCOMPARE(prompts.SaveFileName(), QString());
+
+    QCOMPARE(shown, QStringList({QDir::currentPath(), first.path(), second.path(), second.path()}));
+}
+
+void TErrorBoxTest::saveDialogAsksBeforeReplacing_data() {
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("Yes: the path is returned") << true;
+    QTest::newRow("No: back in the dialog") << false;
+}
+
+void TErrorBoxTest::saveDialogAsksBeforeReplacing() {
+    QFETCH(bool, replace);
+    const QTemporaryDir dir;
+    const QString path = dir.filePath("impianto.dat");
+    WriteFile(path, "A");
+    TWidgetPrompts prompts;
+    QString question;
+    bool dialogStayed = false;
+    AnswerNextDialog<QFileDialog>([&](QFileDialog& dialog) {
+        dialog.selectFile(path);
+        AnswerNextDialog<QMessageBox>([&](QMessageBox& box) {
+            question = box.text();
+            box.button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+        });
+        // QFileDialog hides its override of the public QDialog::accept.
+        static_cast<QDialog&>(dialog).accept();
+        dialogStayed = dialog.isVisible();
+        if (dialogStayed) {
+            dialog.reject();
+        }
+    });
+
+    const QString chosen = prompts.SaveFileName();
+
+    QCOMPARE(question, QStringLiteral("impianto.dat already exists.\nDo you want to replace it?"));
+    QCOMPARE(dialogStayed, !replace);
+    QCOMPARE(chosen, replace ? path : QString());
 }
 
 void TErrorBoxTest::missingPort() {
@@ -191,51 +308,6 @@ void TErrorBoxTest::closeWithOpenPortEndsQuietly() {
     QVERIFY(!fixture.Port.IsOpen());
     QVERIFY(fixture.Prompts.Errors.isEmpty());
     QVERIFY(fixture.Prompts.Questions.isEmpty());
-}
-
-void TErrorBoxTest::closeBetweenWriteBlocks_data() {
-    QTest::addColumn<bool>("answer");
-    QTest::newRow("Yes: closed") << true;
-    QTest::newRow("No: the write carries on") << false;
-}
-
-// The write lets the window handle its messages between blocks, so the user can close it
-// there, after a question. Yes: the port closes at once, the next block fails and no further
-// block is sent. No: nothing changes and every block is written.
-void TErrorBoxTest::closeBetweenWriteBlocks() {
-    QFETCH(bool, answer);
-    TFormFixture fixture;
-    TForm1& form = *fixture.Form;
-    fixture.Prompts.Answer = answer;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.BScrivi()->click();
-    fixture.Port.Receive("AT+Connesso");
-
-    int blocksSent = 0;
-    fixture.Port.SetWriteObserver([&](QByteArrayView bytes) {
-        if (bytes.size() == 256 && ++blocksSent == 3) {
-            QMetaObject::invokeMethod(&form, &QWidget::close, Qt::QueuedConnection);
-        }
-    });
-    fixture.Clock.Advance(5000ms);
-
-    QCOMPARE(fixture.Prompts.Questions,
-             QStringList({"Scrittura in corso: il combinatore resterà programmato a metà. "
-                          "Chiudere comunque?"}));
-    QVERIFY(!fixture.Port.IsOpen());
-    if (answer) {
-        QCOMPARE(blocksSent, 3);
-        QCOMPARE(fixture.Prompts.Errors, QStringList({"Port Not Open."}));
-        QVERIFY(!form.isVisible());
-        return;
-    }
-    QCOMPARE(blocksSent, 128);
-    QVERIFY(fixture.Port.Written().endsWith("AT+PC_SCON\n\r"));
-    QVERIFY(fixture.Prompts.Errors.isEmpty());
-    QVERIFY(form.isVisible());
-    QCOMPARE(Rendered::Text(*form.Label17()), QStringLiteral("SCONNESSO"));
-    QVERIFY(form.Bleggi()->isEnabled());
 }
 
 void TErrorBoxTest::escAndCloseButtonBehaveAlike() {

@@ -359,7 +359,7 @@ void TFormStartupTest::focusAndTabOrder() {
 }
 
 void TFormStartupTest::menu() {
-    QCOMPARE(Form().menuBar()->actions().size(), 1);
+    QCOMPARE(Form().menuBar()->actions().first(), Form().File1()->menuAction());
     QCOMPARE(Form().File1()->title(), QStringLiteral("&File"));
     QStringList captions;
     for (const QAction* action : Form().File1()->actions()) {

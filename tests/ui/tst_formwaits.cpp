@@ -294,7 +294,8 @@ void TFormWaitsTest::failedReceiveEventAfterAWaitStopsReceiving() {
 }
 
 // The desktop's close request waits, as input does: Reset ends first, and then the window
-// closes without a question or an error.
+// closes without an error, after the one question about the defaults Reset put in place of
+// the start-up values (answered No).
 void TFormWaitsTest::closeRequestInsideAWaitClosesAfterIt() {
     DisableLinkButtons(Form());
     bool closedAfterTheWait = false;
@@ -311,7 +312,7 @@ void TFormWaitsTest::closeRequestInsideAWaitClosesAfterIt() {
     QVERIFY(closedAfterTheWait);
     QVERIFY(!rig_->Port.IsOpen());
     QVERIFY(rig_->Prompts.Errors.isEmpty());
-    QVERIFY(rig_->Prompts.Questions.isEmpty());
+    QCOMPARE(rig_->Prompts.Questions, QStringList({"Salvare le modifiche?"}));
 }
 
 QTEST_MAIN(TFormWaitsTest)
