@@ -51,18 +51,20 @@ void Load(const QString& command, const QString& path, TConfiguration& into, TDa
     } catch (const TError& error) {
         throw TError(QStringLiteral("%1: %2").arg(path, error.Message()));
     }
+    // A file the window refuses is no configuration at all: what else is wrong with it does
+    // not matter.
+    if (!marked) {
+        throw TError(QStringLiteral("%1: %2").arg(path, WindowTexts::FileRejected));
+    }
     const QList<TDatFinding> findings = CheckDatStart(start);
+    if (findings.isEmpty()) {
+        return;
+    }
     QTextStream& err = Console::Err();
     for (const TDatFinding& finding : findings) {
         err << Console::Shown(path + ':' + FindingText(finding)) << '\n';
     }
     err.flush();
-    if (!marked) {
-        throw TError(QStringLiteral("%1: %2").arg(path, WindowTexts::FileRejected));
-    }
-    if (findings.isEmpty()) {
-        return;
-    }
     if (damaged == TDamaged::Refuse) {
         throw TError(QStringLiteral("%1: %2 problem(s) found, %3")
                          .arg(path)

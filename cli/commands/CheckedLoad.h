@@ -7,7 +7,7 @@ struct TConfiguration;
 
 // Loading a ".dat" file for a command, with the check the check command runs on the very bytes
 // loaded (the file is read once). Every finding is printed on stderr with its line; what else
-// happens to a damaged file depends on the command.
+// happens to a damaged file depends on the command. A file without its marker is refused alone.
 namespace CheckedLoad {
 
 enum class TDamaged {
