@@ -140,14 +140,22 @@ void WriteOutput(const QString& path, const QByteArray& bytes) {
 }
 
 QString SaveBackup(const QString& path, const TConfiguration& from) {
-    const QString backup = ClaimBackupName(path);
+    const QString backup = ClaimBackup(path);
+    FillBackup(backup, from);
+    return backup;
+}
+
+QString ClaimBackup(const QString& path) {
+    return ClaimBackupName(path);
+}
+
+void FillBackup(const QString& backup, const TConfiguration& from) {
     try {
         WriteFileAtomically(backup, ConfigFileBytes(from));
     } catch (const TError& error) {
         QFile::remove(backup);
         Fail(backup, error.Message());
     }
-    return backup;
 }
 
 }  // namespace Files

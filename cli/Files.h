@@ -39,5 +39,10 @@ void WriteOutput(const QString& path, const QByteArray& bytes);
 // file, so two writes in the same second never share a backup, and an earlier one is never
 // replaced. A failed save leaves no file behind.
 QString SaveBackup(const QString& path, const TConfiguration& from);
+// SaveBackup in two steps, for a backup whose contents take a while to come: the name is
+// claimed (an empty file) before them, so a folder that takes no file fails at once.
+QString ClaimBackup(const QString& path);
+// Fills the claimed backup; a failed save removes it.
+void FillBackup(const QString& backup, const TConfiguration& from);
 
 }  // namespace Files

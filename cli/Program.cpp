@@ -2,6 +2,8 @@
 
 #include <QCommandLineParser>
 #include <QStringDecoder>
+#include <csignal>
+#include <functional>
 
 #include "Version.h"
 #include "cli/Console.h"
@@ -32,8 +34,9 @@ QString OverallHelp(const QList<TCommand>& commands) {
     text += QStringLiteral(
                 "\nRun '%1 COMMAND --help' for the options of a command, '%1 --version' for the\n"
                 "version.\n"
-                "Exit status: 0 success, 1 a device or file failure, 2 bad usage; diff, as\n"
-                "diff(1): 0 the same, 1 different, 2 trouble.\n")
+                "Exit status: 0 success, 1 a device or file failure, 2 bad usage, 3 a write\n"
+                "stopped part-way by a second Ctrl+C; diff, as diff(1): 0 the same, 1\n"
+                "different, 2 trouble.\n")
                 .arg(kProgram);
     return text;
 }
@@ -60,6 +63,21 @@ int UsageFailure(const QString& commandName, const QString& message) {
     return ExitUsage;
 }
 
+int EndInterrupted(const TInterrupted& interrupted,
+                   const std::function<int(const QString&)>& failure) {
+    if (!interrupted.Message().isEmpty()) {
+        failure(interrupted.Message());
+    }
+    if (interrupted.WriteStopped()) {
+        return ExitWriteStopped;
+    }
+    Console::Out().flush();
+    Console::Err().flush();
+    std::signal(interrupted.Signal(), SIG_DFL);
+    std::raise(interrupted.Signal());
+    return ExitFailure;
+}
+
 int RunCommand(const TCommand& command, const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(command.Summary);
@@ -81,6 +99,8 @@ int RunCommand(const TCommand& command, const QStringList& arguments) {
     int exitCode = ExitSuccess;
     try {
         exitCode = command.Run(parser);
+    } catch (const TInterrupted& interrupted) {
+        return EndInterrupted(interrupted, failure);
     } catch (const TUsageError& error) {
         return UsageFailure(command.Name, error.Message());
     } catch (const TError& error) {

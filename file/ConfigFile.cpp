@@ -7,14 +7,6 @@
 #include "model/Configuration.h"
 #include "model/Error.h"
 
-namespace {
-
-// Every ".dat" file this program writes is 42,129 bytes and the reading rules stop at the last
-// record; only lines of improbable length could carry a configuration's text further than this.
-constexpr qint64 kReadLimit = 1024 * 1024;
-
-}  // namespace
-
 TConfigFile::TConfigFile(TConfiguration& configuration) : configuration_(configuration) {}
 
 void TConfigFile::SaveConfig(const QString& path) {
@@ -33,7 +25,17 @@ bool TConfigFile::LoadConfig(const QString& path) {
         ~TCloseOnExit() { file.CloseIfOpen(); }
     } closeOnExit{*this};
 
-    const InputFile::TStart start = InputFile::ReadStart(channel_, kReadLimit);
+    return Load(InputFile::ReadStart(channel_, ReadLimit));
+}
+
+bool TConfigFile::LoadConfigFrom(const InputFile::TStart& start) {
+    TDeviceSettings::TUpdateScope settingsScope(configuration_.Settings);
+    TNumberDirectory::TUpdateScope directoryScope(configuration_.Directory);
+    configuration_.Directory.ClearAll();
+    return Load(start);
+}
+
+bool TConfigFile::Load(const InputFile::TStart& start) {
     if (!start.Whole) {
         // Tried aside first: a file whose configuration runs past the limit is refused before
         // any of it is loaded.

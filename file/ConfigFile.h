@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QString>
 
+#include "file/InputFile.h"
+
 struct TConfiguration;
 
 // Reader and writer of the ".dat" configuration files.
@@ -20,6 +22,13 @@ public:
     // notified once each. Only regular files are read, and only their first megabyte: a file
     // whose configuration would run past it is refused.
     bool LoadConfig(const QString& path);
+    // LoadConfig on the first bytes of a file, read by the caller with ReadLimit
+    // (InputFile::ReadRegular), so that it can check the very bytes it loads.
+    bool LoadConfigFrom(const InputFile::TStart& start);
+
+    // Every ".dat" file this program writes is 42,129 bytes and the reading rules stop at the
+    // last record; only lines of improbable length could carry a configuration's text further.
+    static constexpr qint64 ReadLimit = 1024 * 1024;
 
     // The path LoadConfig holds open; empty whenever no load is in progress.
     QString CurrentFileName() const { return currentFileName_; }
@@ -28,6 +37,8 @@ public:
     void CloseIfOpen();
 
 private:
+    bool Load(const InputFile::TStart& start);
+
     TConfiguration& configuration_;
     QFile channel_;  // open only inside LoadConfig
     QString currentFileName_;

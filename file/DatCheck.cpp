@@ -199,12 +199,14 @@ QList<TDatFinding> CheckDat(QByteArrayView bytes) {
 }
 
 QList<TDatFinding> CheckDatFile(const QString& path) {
-    InputFile::TStart start;
     try {
-        start = InputFile::ReadRegular(path, kReadLimit);
+        return CheckDatStart(InputFile::ReadRegular(path, kReadLimit));
     } catch (const TError& error) {
         throw TError(QStringLiteral("%1: %2").arg(path, error.Message()));
     }
+}
+
+QList<TDatFinding> CheckDatStart(const InputFile::TStart& start) {
     QList<TDatFinding> findings = TChecker().Check(start.Bytes, start.Whole);
     if (!start.Whole) {
         findings.append({0, 0,

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include "file/InputFile.h"
+
 // Something in a ".dat" file that this program never writes: the window still loads such a
 // file, but what it loads is not what the file seems to say.
 struct TDatFinding {
@@ -25,6 +27,10 @@ QList<TDatFinding> CheckDat(QByteArrayView bytes);
 // line cut there is not judged by its end nor the lines by their count (unless too many). Raises
 // TError with the path in front when the file cannot be read.
 QList<TDatFinding> CheckDatFile(const QString& path);
+
+// CheckDatFile on the first bytes of a file already read (up to a megabyte, as
+// InputFile::ReadStart gives them), for a caller that loads the very bytes it checks.
+QList<TDatFinding> CheckDatStart(const InputFile::TStart& start);
 
 // "12: ...", "44-1043: ...", or the text alone for the file as a whole.
 QString FindingText(const TDatFinding& finding);

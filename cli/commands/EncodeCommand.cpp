@@ -1,5 +1,6 @@
 #include "cli/Arguments.h"
 #include "cli/Files.h"
+#include "cli/commands/CheckedLoad.h"
 #include "cli/commands/Commands.h"
 #include "cli/commands/SharedOptions.h"
 #include "link/EepromImage.h"
@@ -11,7 +12,8 @@ int Run(const QCommandLineParser& parser) {
     const QString path = Arguments::Positionals(parser, {QStringLiteral("FILE.dat")}).first();
     const QString output = SharedOptions::RequiredOutput(parser);
     TConfiguration configuration;
-    Files::LoadConfiguration(path, configuration);
+    CheckedLoad::Load(QStringLiteral("encode"), path, configuration,
+                      CheckedLoad::StrictOrWarn(parser));
     Files::WriteOutput(output, TEepromImage::Encode(configuration));
     return ExitSuccess;
 }
@@ -25,9 +27,12 @@ TCommand EncodeCommand() {
         [](QCommandLineParser& parser) {
             parser.setApplicationDescription(QStringLiteral(
                 "Write the 32768-byte device image of a configuration file: exactly the bytes a\n"
-                "write sends to the device. Names are not part of it."));
+                "write sends to the device. Names are not part of it. A file the check\n"
+                "command finds problems in is read as the window would load it, with the\n"
+                "problems on stderr (--strict refuses it)."));
             SharedOptions::AddOutput(parser, QStringLiteral("The image file to write (required)."),
                                      QStringLiteral("FILE.img"));
+            CheckedLoad::AddStrict(parser);
             parser.addPositionalArgument(QStringLiteral("FILE.dat"),
                                          QStringLiteral("The configuration file."));
         },

@@ -1,6 +1,7 @@
 #include "cli/Arguments.h"
 #include "cli/Console.h"
 #include "cli/Files.h"
+#include "cli/commands/CheckedLoad.h"
 #include "cli/commands/Commands.h"
 #include "cli/commands/SharedOptions.h"
 #include "cli/formats/CsvWriter.h"
@@ -47,7 +48,8 @@ QList<QStringList> Rows(const TNumberDirectory& directory, bool excel) {
 int Run(const QCommandLineParser& parser) {
     const QString path = Arguments::Positionals(parser, {QStringLiteral("FILE.dat")}).first();
     TConfiguration configuration;
-    Files::LoadConfiguration(path, configuration);
+    CheckedLoad::Load(QStringLiteral("export"), path, configuration,
+                      CheckedLoad::StrictOrWarn(parser));
     const bool excel = parser.isSet(kExcel);
     // Excel with Italian (and most European) regional settings splits columns at semicolons.
     const QByteArray csv =
@@ -72,7 +74,9 @@ TCommand ExportCommand() {
                 "Write the slots that have a name or a digit as a CSV list with the columns\n"
                 "slot, name and number: UTF-8, comma-separated, with a header line.\n"
                 "A name a spreadsheet would run as a formula (starting with =, +, - or @) is\n"
-                "written with an apostrophe in front; import takes it away again."));
+                "written with an apostrophe in front; import takes it away again.\n"
+                "A file the check command finds problems in is read as the window would load\n"
+                "it, with the problems on stderr (--strict refuses it)."));
             parser.addOption(
                 {kExcel, QStringLiteral("For Excel: semicolons, a UTF-8 byte-order mark, and "
                                         "each number as =\"0612...\" so that its leading "
@@ -82,6 +86,7 @@ TCommand ExportCommand() {
                                      QStringLiteral("Write the list to <FILE.csv> instead of the "
                                                     "standard output."),
                                      QStringLiteral("FILE.csv"));
+            CheckedLoad::AddStrict(parser);
             parser.addPositionalArgument(QStringLiteral("FILE.dat"),
                                          QStringLiteral("The configuration file."));
         },

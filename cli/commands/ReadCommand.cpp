@@ -18,8 +18,20 @@ int Run(const QCommandLineParser& parser) {
         Files::LoadNames(*names, configuration.Directory);
     }
     TDeviceSession session(port, timeScale);
-    session.Read(configuration);
-    Files::SaveConfiguration(output, configuration);
+    // Saved as soon as the image is decoded: an interrupt in the closing wait keeps it.
+    bool saved = false;
+    try {
+        session.Read(configuration, [&] {
+            Files::SaveConfiguration(output, configuration);
+            saved = true;
+        });
+    } catch (const TInterrupted& interrupted) {
+        throw TInterrupted(
+            interrupted.Message() +
+                (saved ? QStringLiteral("; the configuration read is saved in %1").arg(output)
+                       : QStringLiteral("; nothing was saved")),
+            interrupted.Signal());
+    }
     return ExitSuccess;
 }
 
@@ -34,7 +46,8 @@ TCommand ReadCommand() {
                 "Read the device into a configuration file, as the window's \"Leggi\" does:\n"
                 "handshake, link wait, the 32768-byte image, disconnect and the closing wait\n"
                 "(about a minute in all). The device holds no names: they are empty, or taken\n"
-                "slot by slot from --names."));
+                "slot by slot from --names. The file is written as soon as the image is in,\n"
+                "so Ctrl+C in the closing wait keeps it."));
             SharedOptions::AddDevice(parser);
             SharedOptions::AddOutput(parser,
                                      QStringLiteral("The configuration file to write (required)."),

@@ -3,6 +3,7 @@
 
 #include "cli/Arguments.h"
 #include "cli/Files.h"
+#include "cli/commands/CheckedLoad.h"
 #include "cli/commands/Commands.h"
 #include "cli/commands/SharedOptions.h"
 #include "cli/formats/ConfigurationSheet.h"
@@ -14,7 +15,8 @@ int Run(const QCommandLineParser& parser) {
     const QString path = Arguments::Positionals(parser, {QStringLiteral("FILE.dat")}).first();
     const QString output = SharedOptions::RequiredOutput(parser);
     TConfiguration configuration;
-    Files::LoadConfiguration(path, configuration);
+    CheckedLoad::Load(QStringLiteral("report"), path, configuration,
+                      CheckedLoad::StrictOrWarn(parser));
     Files::WriteOutput(output, ConfigurationSheetPdf(configuration, QFileInfo(path).fileName(),
                                                      QDate::currentDate()));
     return ExitSuccess;
@@ -31,9 +33,11 @@ TCommand ReportCommand() {
                 "Write a printable sheet of a configuration file for the customer: an A4 PDF\n"
                 "with the settings, the eleven options and every slot in use (slot, name,\n"
                 "number), each page headed by the file's name and today's date. Needs no\n"
-                "display."));
+                "display. A file the check command finds problems in is read as the window\n"
+                "would load it, with the problems on stderr (--strict refuses it)."));
             SharedOptions::AddOutput(parser, QStringLiteral("The PDF file to write (required)."),
                                      QStringLiteral("OUT.pdf"));
+            CheckedLoad::AddStrict(parser);
             parser.addPositionalArgument(QStringLiteral("FILE.dat"),
                                          QStringLiteral("The configuration file."));
         },

@@ -19,7 +19,12 @@ int Run(const QCommandLineParser& parser) {
     const int timeout =
         Arguments::WholeNumber(parser, kTimeout, 1, kMaximumTimeout, kDefaultTimeout);
     TDeviceSession session(port, timeScale);
-    session.WatchSignal(count, std::chrono::seconds(timeout));
+    try {
+        session.WatchSignal(count, std::chrono::seconds(timeout));
+    } catch (const TInterrupted& interrupted) {
+        // The usual way to end the watch: nothing to report.
+        throw TInterrupted(QString(), interrupted.Signal());
+    }
     return ExitSuccess;
 }
 

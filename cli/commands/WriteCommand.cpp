@@ -1,31 +1,64 @@
+#include <QFile>
+#include <memory>
+
 #include "cli/Arguments.h"
 #include "cli/Console.h"
 #include "cli/Files.h"
+#include "cli/commands/CheckedLoad.h"
 #include "cli/commands/Commands.h"
 #include "cli/commands/SharedOptions.h"
 #include "cli/device/DeviceSession.h"
 #include "cli/device/KeptBytes.h"
-#include "file/DatCheck.h"
 #include "link/EepromImage.h"
 #include "model/Configuration.h"
 #include "model/Error.h"
 
 namespace {
 
-void Backup(TDeviceSession& session, const QString& path) {
+const QString kBackupFailed = QStringLiteral(
+    " - the backup failed, so nothing was written to the device (--no-backup writes without a "
+    "backup)");
+
+// A backup name claimed before the device is read, so that a folder that takes no file fails
+// before any byte is sent; removed again unless the device's contents fill it.
+struct TClaimedBackup {
+    QString Path;
+    bool Filled = false;
+
+    explicit TClaimedBackup(QString path) : Path(std::move(path)) {}
+    TClaimedBackup(const TClaimedBackup&) = delete;
+    TClaimedBackup& operator=(const TClaimedBackup&) = delete;
+    ~TClaimedBackup() {
+        if (!Filled) {
+            QFile::remove(Path);
+        }
+    }
+};
+
+std::unique_ptr<TClaimedBackup> ClaimBackup(const QString& path) {
+    try {
+        return std::make_unique<TClaimedBackup>(Files::ClaimBackup(path));
+    } catch (const TError& error) {
+        throw TError(error.Message() + kBackupFailed);
+    }
+}
+
+// Saved as soon as the image is decoded, so that an interrupt in the closing wait keeps it.
+void Backup(TDeviceSession& session, TClaimedBackup& backup) {
     Console::Out() << "Saving the device's contents before the write" << Qt::endl;
     TConfiguration device;
     device.ApplyStartupValues();
-    QString backup;
     try {
-        session.Read(device);
-        backup = Files::SaveBackup(path, device);
+        session.Read(device, [&] {
+            Files::FillBackup(backup.Path, device);
+            backup.Filled = true;
+        });
+    } catch (const TInterrupted&) {
+        throw;
     } catch (const TError& error) {
-        throw TError(error.Message() +
-                     QStringLiteral(" - the backup failed, so nothing was written to the "
-                                    "device (--no-backup writes without a backup)"));
+        throw TError(error.Message() + kBackupFailed);
     }
-    Console::Out() << "Backup: " << Console::Shown(backup) << Qt::endl;
+    Console::Out() << "Backup: " << Console::Shown(backup.Path) << Qt::endl;
 }
 
 int Verify(TDeviceSession& session, const QString& path, const QByteArray& written) {
@@ -46,41 +79,45 @@ int Verify(TDeviceSession& session, const QString& path, const QByteArray& writt
     return ExitFailure;
 }
 
-// A file the window would load otherwise than it reads is not sent unless the user insists.
-void CheckFirst(const QString& path, bool force) {
-    const QList<TDatFinding> findings = CheckDatFile(path);
-    if (findings.isEmpty()) {
-        return;
+// What an interrupt left on the device, after what the session says of the link.
+QString InterruptedState(const TInterrupted& interrupted, const TDeviceSession& session,
+                         const TClaimedBackup* backup, const QString& port) {
+    if (!interrupted.WriteStopped()) {
+        return session.WriteCommandSent() ? QStringLiteral("; the whole image had been sent")
+                                          : QStringLiteral("; nothing was written to the device");
     }
-    QTextStream& err = Console::Err();
-    for (const TDatFinding& finding : findings) {
-        err << Console::Shown(path + ':' + FindingText(finding)) << '\n';
+    if (backup == nullptr || !backup->Filled) {
+        return QStringLiteral("; no backup was made (--no-backup): write the file again");
     }
-    if (!force) {
-        err.flush();
-        throw TError(QStringLiteral("%1: %2 problem(s) found, nothing written (--force writes the "
-                                    "file as the window would load it)")
-                         .arg(path)
-                         .arg(findings.size()));
-    }
-    err << "dorvanex-cli write: " << Console::Shown(path) << ": " << findings.size()
-        << " problem(s) found, written all the same (--force)" << Qt::endl;
+    return QStringLiteral(
+               "; write the file again, or put back what the dialer held before "
+               "from the backup: dorvanex-cli write --port %1 %2")
+        .arg(port, backup->Path);
 }
 
 int Run(const QCommandLineParser& parser) {
     const QString path = Arguments::Positionals(parser, {QStringLiteral("FILE.dat")}).first();
     const QString port = SharedOptions::Port(parser);
     const double timeScale = SharedOptions::TimeScale(parser);
-    CheckFirst(path, parser.isSet(QStringLiteral("force")));
     TConfiguration configuration;
-    Files::LoadConfiguration(path, configuration);
+    CheckedLoad::Load(QStringLiteral("write"), path, configuration,
+                      parser.isSet(QStringLiteral("force")) ? CheckedLoad::TDamaged::Force
+                                                            : CheckedLoad::TDamaged::Refuse);
     const QByteArray written = TEepromImage::Encode(configuration);
+    const std::unique_ptr<TClaimedBackup> backup =
+        parser.isSet(QStringLiteral("no-backup")) ? nullptr : ClaimBackup(path);
 
     TDeviceSession session(port, timeScale);
-    if (!parser.isSet(QStringLiteral("no-backup"))) {
-        Backup(session, path);
+    try {
+        if (backup) {
+            Backup(session, *backup);
+        }
+        session.Write(configuration);
+    } catch (const TInterrupted& interrupted) {
+        throw TInterrupted(
+            interrupted.Message() + InterruptedState(interrupted, session, backup.get(), port),
+            interrupted.Signal(), interrupted.WriteStopped());
     }
-    session.Write(configuration);
     if (parser.isSet(QStringLiteral("verify"))) {
         return Verify(session, path, written);
     }
@@ -101,8 +138,13 @@ TCommand WriteCommand() {
                 "FILE-backup-DATE-TIME.dat, or FILE-backup-DATE-TIME-2.dat and so on when that\n"
                 "name is taken (without names, which the device does not hold);\n"
                 "this adds about a minute. Nothing is written to the device when the backup\n"
-                "fails. Before anything else the file is checked as the check command does;\n"
-                "a file with problems is not written unless --force is given."));
+                "fails, and a folder that takes no backup fails before the device is read.\n"
+                "Before anything else the file is checked as the check command does;\n"
+                "a file with problems is not written unless --force is given.\n"
+                "Ctrl+C (or SIGTERM) while the blocks go out only warns; a second one stops\n"
+                "the write after the block under way, ends the link and exits with status 3:\n"
+                "the dialer then holds part of the new configuration. Anywhere else an\n"
+                "interrupt ends the command at once."));
             SharedOptions::AddDevice(parser);
             parser.addOption({QStringLiteral("verify"),
                               QStringLiteral("Read the device back afterwards and compare every "

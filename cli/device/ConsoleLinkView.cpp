@@ -16,6 +16,27 @@ const QString kClearLine = QStringLiteral("\r\033[K");
 TConsoleLinkView::TConsoleLinkView(QObject* parent)
     : QObject(parent), terminal_(Console::OutIsTerminal()) {}
 
+void TConsoleLinkView::SetShown(TShown shown) {
+    shown_ = shown;
+    transferStarted_ = false;
+}
+
+void TConsoleLinkView::StartTransfer() {
+    transferStarted_ = true;
+    transferPosition_ = 0;
+    loggedTenths_ = 0;
+}
+
+void TConsoleLinkView::Notice(const QString& text) {
+    if (barShown_) {
+        Console::Out() << kClearLine << Qt::flush;
+    }
+    Console::Err() << text << Qt::endl;
+    if (barShown_) {
+        DrawBar();
+    }
+}
+
 void TConsoleLinkView::SetStatusText(const QString& text) {
     if (!text.isEmpty() && shown_ == TShown::Transfer) {
         PrintLine(text);
@@ -37,7 +58,7 @@ void TConsoleLinkView::SetSignalText(const QString& text) {
 
 void TConsoleLinkView::SetTransferProgress(int position) {
     emit TransferProgressChanged(position);
-    if (shown_ != TShown::Transfer) {
+    if (shown_ != TShown::Transfer || !transferStarted_) {
         return;
     }
     if (position > 0 && transferPosition_ == 0) {
@@ -68,6 +89,9 @@ void TConsoleLinkView::RepaintNow() {
 
 void TConsoleLinkView::ProcessMessages() {
     QCoreApplication::processEvents();
+    if (betweenBlocks_) {
+        betweenBlocks_();
+    }
 }
 
 // A text the link writes again unchanged (a repeated status) is printed once.

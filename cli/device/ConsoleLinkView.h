@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <functional>
 
 #include "link/LinkView.h"
 #include "model/Error.h"
@@ -20,7 +21,15 @@ public:
     // the bar; while readings are watched, nothing else (any text then comes from bytes the
     // link took for an image, which the session reports itself).
     enum class TShown { Transfer, ReadingsOnly };
-    void SetShown(TShown shown) { shown_ = shown; }
+    void SetShown(TShown shown);
+    // The bar and the logged tenths count from here on, the transfer's command: the bytes of
+    // the handshake's reply before it are no part of the image.
+    void StartTransfer();
+    // Runs after the messages handled between two blocks of a write; it may raise to end the
+    // write there.
+    void SetBetweenBlocks(std::function<void()> check) { betweenBlocks_ = std::move(check); }
+    // A line on stderr; on a terminal the bar stays below it.
+    void Notice(const QString& text);
 
     QString PortCaption() const override { return portCaption_; }
     void SetPortCaption(const QString& text) override { portCaption_ = text; }
@@ -52,6 +61,8 @@ private:
     QString portCaption_;
     QString lastLine_;
     TShown shown_ = TShown::Transfer;
+    bool transferStarted_ = false;
+    std::function<void()> betweenBlocks_;
     bool terminal_;
     bool barShown_ = false;
     int transferPosition_ = 0;

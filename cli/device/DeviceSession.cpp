@@ -8,6 +8,8 @@
 #include "cli/Command.h"
 #include "cli/device/PortCheck.h"
 #include "link/DeviceLink.h"
+#include "link/EepromImage.h"
+#include "link/LinkProtocol.h"
 #include "link/PortNames.h"
 #include "link/StatusTexts.h"
 #include "model/Configuration.h"
@@ -22,14 +24,35 @@ const QString kImageWorth = QStringLiteral("an image's worth of bytes");
 const QString kStalled = QStringLiteral("the device stopped sending its image");
 const QString kHungUp = QStringLiteral(
     " - the line hung up (the device was unplugged, switched off or its cable pulled)");
+// What the first interrupt during a write's blocks says.
+const QString kWriteUnderWay = QStringLiteral(
+    "scrittura in corso: interrompere lascia il combinatore programmato a metà; "
+    "premere di nuovo Ctrl+C per interrompere");
+// Raised through the link to end its operation where an interrupt came; never shown.
+const QString kInterrupted = QStringLiteral("interrupted");
 
 }  // namespace
 
 TDeviceSession::TDeviceSession(const QString& portName, double timeScale)
     : portName_(portName),
-      port_(comPort_, [this] { stallTimer_.start(); }),
-      clock_(timeScale),
+      interruptNotifier_(signals_.Descriptor(), QSocketNotifier::Read),
+      port_(comPort_, [this](TWatchedPort::TStep step) { OnStep(step); }),
+      clock_(timeScale, signals_,
+             [this](int signal) {
+                 if (TakeInterrupt(signal)) {
+                     throw TError(kInterrupted);
+                 }
+             }),
       timeScale_(timeScale) {
+    // While the event loop runs (the link wait, an image arriving, the signal watch).
+    QObject::connect(&interruptNotifier_, &QSocketNotifier::activated, &view_, [this] {
+        while (const std::optional<int> signal = signals_.Take()) {
+            if (TakeInterrupt(*signal) && loop_ != nullptr) {
+                loop_->quit();
+            }
+        }
+    });
+    view_.SetBetweenBlocks([this] { CheckBetweenBlocks(); });
     QObject::connect(&view_, &TConsoleLinkView::Ended, &view_,
                      [this](TLinkOutcome outcome) { Finish(outcome); });
     QObject::connect(&view_, &TConsoleLinkView::Failed, &view_,
@@ -46,11 +69,16 @@ TDeviceSession::TDeviceSession(const QString& portName, double timeScale)
 
 TDeviceSession::~TDeviceSession() = default;
 
-QByteArray TDeviceSession::Read(TConfiguration& configuration) {
+QByteArray TDeviceSession::Read(TConfiguration& configuration, const std::function<void()>& keep) {
     const std::unique_ptr<TDeviceLink> link = MakeLink(configuration);
     view_.SetShown(TConsoleLinkView::TShown::Transfer);
+    keep_ = keep;
+    keepError_.reset();
     RunTransfer(
         *link, [&link] { link->StartRead(); }, [this] { return port_.ReadCommandSent(); });
+    if (keepError_) {
+        throw *keepError_;
+    }
     return port_.ReceivedSinceReadCommand();
 }
 
@@ -69,8 +97,15 @@ void TDeviceSession::WatchSignal(int count, std::chrono::seconds quietLimit) {
     quiet.setSingleShot(true);
     quiet.setInterval(ScaledMilliseconds(
         double(std::chrono::duration_cast<std::chrono::milliseconds>(quietLimit).count())));
-    QObject::connect(&quiet, &QTimer::timeout, &view_, [this, quietLimit] {
-        Stop({QStringLiteral("no signal reading came for %1 s").arg(quietLimit.count()), false});
+    // The time waited, which a scale makes shorter than the time-out given.
+    QString waited = QStringLiteral("%1 s").arg(double(quietLimit.count()) * timeScale_);
+    if (timeScale_ != 1.0) {
+        waited += QStringLiteral(" (--timeout %1 at --time-scale %2)")
+                      .arg(quietLimit.count())
+                      .arg(timeScale_);
+    }
+    QObject::connect(&quiet, &QTimer::timeout, &view_, [this, waited] {
+        Stop({QStringLiteral("no signal reading came for %1").arg(waited), false});
     });
     int readings = 0;
     bool counted = false;
@@ -106,17 +141,21 @@ TLinkOutcome TDeviceSession::RunUntilEnd(TDeviceLink& link, const std::function<
     try {
         start();
     } catch (const TError& error) {
+        EndIfInterrupted();
         if (!comPort_.IsOpen()) {
             FailToOpen(error.Message());
         }
         Fail(error.Message());
     }
-    if (!outcome_ && !stop_) {
+    if (!outcome_ && !stop_ && !endSignal_) {
         QEventLoop loop;
         loop_ = &loop;
         loop.exec();
         loop_ = nullptr;
     }
+    // Only the image decoded in the loop is kept; a Reset after it sends a disconnect too.
+    keep_ = nullptr;
+    EndIfInterrupted();
     if (stop_) {
         if (stop_->EndLink) {
             ResetAndFail(link, stop_->Message);
@@ -186,13 +225,103 @@ QString TDeviceSession::NoAnswerMessage() const {
                .arg(where);
 }
 
-void TDeviceSession::ResetAndFail(TDeviceLink& link, const QString& message) const {
+void TDeviceSession::ResetAndFail(TDeviceLink& link, const QString& message) {
     try {
         link.Reset();
     } catch (const TError& error) {
+        EndIfInterrupted();
         Fail(message + QStringLiteral(" (ending the link failed: %1)").arg(error.Message()));
     }
     Fail(message);
+}
+
+void TDeviceSession::OnStep(TWatchedPort::TStep step) {
+    switch (step) {
+        case TWatchedPort::TStep::ReadCommand:
+            stallTimer_.start();
+            view_.StartTransfer();
+            break;
+        case TWatchedPort::TStep::WriteCommand:
+            view_.StartTransfer();
+            inBlocks_ = true;
+            interruptsInBlocks_ = 0;
+            break;
+        case TWatchedPort::TStep::LastBlock:
+            inBlocks_ = false;
+            break;
+        case TWatchedPort::TStep::Disconnect:
+            if (keep_ && port_.ReadCommandSent()) {
+                const std::function<void()> keep = std::exchange(keep_, nullptr);
+                try {
+                    keep();
+                } catch (const TError& error) {
+                    keepError_ = error;
+                }
+            }
+            break;
+    }
+}
+
+bool TDeviceSession::TakeInterrupt(int signal) {
+    if (!inBlocks_) {
+        if (!endSignal_) {
+            endSignal_ = signal;
+        }
+        return true;
+    }
+    if (++interruptsInBlocks_ == 1) {
+        view_.Notice(kWriteUnderWay);
+    } else if (!stopSignal_) {
+        stopSignal_ = signal;
+    }
+    return false;
+}
+
+void TDeviceSession::CheckBetweenBlocks() {
+    if (stopSignal_ && !endSignal_) {
+        if (inBlocks_) {
+            writeStopped_ = true;
+        } else {
+            // The image went out whole meanwhile: nothing is left half done.
+            endSignal_ = stopSignal_;
+        }
+    }
+    if (writeStopped_ || endSignal_) {
+        throw TError(kInterrupted);
+    }
+}
+
+void TDeviceSession::EndIfInterrupted() {
+    if (!writeStopped_ && !endSignal_) {
+        return;
+    }
+    stallTimer_.stop();
+    const QString linkEnd = EndLinkAtOnce();
+    if (writeStopped_) {
+        throw TInterrupted(QStringLiteral("%1: write stopped after block %2 of %3: the dialer "
+                                          "holds part of the new configuration; %4")
+                               .arg(portName_)
+                               .arg(port_.ImageBytesSent() / LinkProtocol::WriteBlockSize)
+                               .arg(TEepromImage::Size / LinkProtocol::WriteBlockSize)
+                               .arg(linkEnd),
+                           *stopSignal_, true);
+    }
+    throw TInterrupted(QStringLiteral("%1: interrupted; %2").arg(portName_, linkEnd), *endSignal_);
+}
+
+QString TDeviceSession::EndLinkAtOnce() {
+    QString done = QStringLiteral("the port is closed");
+    if (port_.LinkMayBeHeld() && comPort_.IsOpen()) {
+        try {
+            comPort_.Write(LinkProtocol::DisconnectCommand);
+            done = QStringLiteral("the disconnect command was sent and the port closed");
+        } catch (const TError& error) {
+            done = QStringLiteral("the disconnect command failed (%1); the port is closed")
+                       .arg(error.Message());
+        }
+    }
+    comPort_.Close();
+    return done;
 }
 
 void TDeviceSession::Finish(TLinkOutcome outcome) {

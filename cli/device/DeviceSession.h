@@ -8,10 +8,13 @@
 #include <memory>
 #include <optional>
 
+#include <QSocketNotifier>
+
 #include "cli/device/ConsoleLinkView.h"
+#include "cli/device/InterruptSignals.h"
+#include "cli/device/InterruptibleClock.h"
 #include "cli/device/WatchedPort.h"
 #include "link/ComPort.h"
-#include "link/SystemClock.h"
 #include "model/Error.h"
 
 struct TConfiguration;
@@ -23,14 +26,22 @@ class QEventLoop;
 // link reports how it ended, after its closing wait. Failures raise TError with the port name
 // in front; a port that can never be a serial port (a file, a folder, /dev/null) raises
 // TUsageError naming --port.
+//
+// Interrupts (Ctrl+C, SIGTERM) are taken while the session lives. From the write command to the
+// image's last block the first one only warns, and a second one stops the write once the block
+// under way and its pause are over: TInterrupted with WriteStopped. Anywhere else an interrupt
+// ends the operation at once: TInterrupted. Either way a link the dialer may still hold is ended
+// with the disconnect command and the port is closed (which removes its lock file).
 class TDeviceSession {
 public:
     TDeviceSession(const QString& portName, double timeScale);
     ~TDeviceSession();
 
     // "Leggi": the device's settings, flags and digits replace those of `configuration`;
-    // its names stay. Returns the image bytes as they arrived.
-    QByteArray Read(TConfiguration& configuration);
+    // its names stay. Returns the image bytes as they arrived. `keep` runs as soon as the image
+    // is decoded, before the closing wait, so that what it saves is kept whatever happens in
+    // that wait; an error it raises is raised when the read has ended.
+    QByteArray Read(TConfiguration& configuration, const std::function<void()>& keep = {});
     // "Scrivi": sends the image of `configuration`.
     void Write(TConfiguration& configuration);
     // "Leggi" beside the signal bar: prints readings until `count` have arrived (no limit when
@@ -38,6 +49,9 @@ public:
     // the device sends more than an image's worth of bytes without one, and when the line hangs
     // up.
     void WatchSignal(int count, std::chrono::seconds quietLimit);
+
+    // Whether the last operation got as far as the write command.
+    bool WriteCommandSent() const { return port_.WriteCommandSent(); }
 
 private:
     // Why the session itself ended an operation the link had not ended.
@@ -56,6 +70,15 @@ private:
                      const std::function<bool()>& commandSent);
     void Finish(TLinkOutcome outcome);
     void Stop(const TStop& stop);
+    void OnStep(TWatchedPort::TStep step);
+    // Whether the interrupt ends the operation at once.
+    bool TakeInterrupt(int signal);
+    // Between two blocks of a write: raises when an interrupt ends the write here.
+    void CheckBetweenBlocks();
+    // Raises TInterrupted when an interrupt ended the operation, after ending the link.
+    void EndIfInterrupted();
+    // The disconnect command when the dialer may hold a link, then the port closed; says which.
+    QString EndLinkAtOnce();
     int ScaledMilliseconds(double milliseconds) const;
     // The port's failure, with what it means when the line hung up.
     QString PortErrorMessage() const;
@@ -64,14 +87,16 @@ private:
     // Why the port could not be opened, after the port's own message.
     [[noreturn]] void FailToOpen(const QString& message) const;
     // Ends a link the device still holds, then fails with `message`.
-    [[noreturn]] void ResetAndFail(TDeviceLink& link, const QString& message) const;
+    [[noreturn]] void ResetAndFail(TDeviceLink& link, const QString& message);
     void KeepError(const TError& error);
     [[noreturn]] void Fail(const QString& message) const;
 
     QString portName_;
+    TInterruptSignals signals_;
+    QSocketNotifier interruptNotifier_;
     TComPort comPort_;
     TWatchedPort port_;
-    TSystemClock clock_;
+    TInterruptibleClock clock_;
     TConsoleLinkView view_;
     // A read has no time limit of its own; a terminal program must not wait forever for an
     // image that stopped arriving.
@@ -82,4 +107,15 @@ private:
     std::optional<TLinkOutcome> outcome_;
     std::optional<TStop> stop_;
     std::optional<TError> error_;
+    // A read's keep, until it has run; what it raised.
+    std::function<void()> keep_;
+    std::optional<TError> keepError_;
+    // From the write command to the image's last byte.
+    bool inBlocks_ = false;
+    int interruptsInBlocks_ = 0;
+    // A second interrupt during the blocks; then whether the write did stop between two.
+    std::optional<int> stopSignal_;
+    bool writeStopped_ = false;
+    // An interrupt that ends the operation at once.
+    std::optional<int> endSignal_;
 };

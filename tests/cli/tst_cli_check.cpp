@@ -1,5 +1,6 @@
 // dorvanex-cli check: what a damaged configuration file holds that this program never
-// writes, with its lines; and write, which runs the same check before it touches the device.
+// writes, with its lines; write, which runs the same check before it touches the device; and
+// the commands that make something of a configuration, which warn.
 #include <sys/stat.h>
 
 #include <QFile>
@@ -7,6 +8,9 @@
 #include <QTest>
 #include <memory>
 
+#include "file/ConfigFile.h"
+#include "link/EepromImage.h"
+#include "model/Configuration.h"
 #include "tests/cli/CliProcess.h"
 
 namespace {
@@ -165,6 +169,68 @@ private slots:
                                              "writes the file as the window would load it)"};
         QCOMPARE(run.ErrLines(), expected);
         QCOMPARE(run.ExitCode, 1);
+    }
+
+    // The commands that read a configuration to make something else take a damaged file as the
+    // window would load it and say so; --strict refuses it and writes nothing.
+    void damagedFileWarns_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("strict");
+        for (const char* command : {"export", "encode", "report"}) {
+            QTest::addRow("%s", command) << command << false;
+            QTest::addRow("%s --strict", command) << command << true;
+        }
+    }
+    void damagedFileWarns() {
+        QFETCH(QString, command);
+        QFETCH(bool, strict);
+        QVERIFY(WriteBytes(file_, Joined(SampleLines(), "\n")));
+        const QString out = dir_->filePath("out");
+        QStringList arguments{command, file_, "-o", out};
+        if (strict) {
+            arguments << "--strict";
+        }
+        const TCliRun run = RunCli(arguments);
+        const QString finding = file_ + ":1-1043: the line ends with LF alone, not CR LF";
+        const QString verdict =
+            strict ? ": 1 problem(s) found, nothing written (--strict)"
+                   : ": 1 problem(s) found, read as the window would load it (--strict refuses "
+                     "such a file)";
+        QCOMPARE(run.ErrLines(),
+                 (QStringList{finding, "dorvanex-cli " + command + ": " + file_ + verdict}));
+        QCOMPARE(run.ExitCode, strict ? 1 : 0);
+        QCOMPARE(QFile::exists(out), !strict);
+    }
+
+    // What a damaged file gives is what the window loads from it: the records shifted by the LF
+    // line ends, not the configuration the file seems to hold.
+    void aDamagedFileIsTakenAsTheWindowLoadsIt() {
+        const QByteArray damaged = Joined(SampleLines(), "\n");
+        QVERIFY(WriteBytes(file_, damaged));
+        const QString image = dir_->filePath("image");
+        QCOMPARE(RunCli({"encode", file_, "-o", image}).ExitCode, 0);
+        TConfiguration loaded;
+        QVERIFY(TConfigFile(loaded).LoadConfig(file_));
+        QCOMPARE(ReadBytes(image), TEepromImage::Encode(loaded));
+        TConfiguration sample;
+        QVERIFY(TConfigFile(sample).LoadConfig(kSample));
+        QVERIFY(ReadBytes(image) != TEepromImage::Encode(sample));
+    }
+
+    // A clean file is taken without a word, with --strict too.
+    void aCleanFileIsTakenSilently_data() {
+        QTest::addColumn<QString>("command");
+        for (const char* command : {"export", "encode", "report"}) {
+            QTest::newRow(command) << command;
+        }
+    }
+    void aCleanFileIsTakenSilently() {
+        QFETCH(QString, command);
+        const QString out = dir_->filePath("out");
+        const TCliRun run = RunCli({command, kSample, "-o", out, "--strict"});
+        QCOMPARE(run.Err, QString());
+        QCOMPARE(run.ExitCode, 0);
+        QVERIFY(!ReadBytes(out).isEmpty());
     }
 
 private:

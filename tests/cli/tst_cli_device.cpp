@@ -2,10 +2,12 @@
 // every wait of both sides scaled down.
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
@@ -21,6 +23,7 @@
 #include "link/LinkProtocol.h"
 #include "model/Configuration.h"
 #include "sim/DeviceImages.h"
+#include "sim/PseudoTerminal.h"
 #include "sim/SimulatedDevice.h"
 #include "tests/cli/CliProcess.h"
 #include "tests/support/SmallFileSystem.h"
@@ -281,6 +284,83 @@ private slots:
         QCOMPARE(ReadBytes(plan), ReadBytes(kSample));
     }
 
+    // A folder that takes no backup fails the write before a byte reaches the dialer, not
+    // after a minute of reading it. Root writes into a folder of mode 0555: for root the folder
+    // is a small file system mounted read-only.
+    void aFolderThatTakesNoBackupFailsBeforeAnyByte() {
+        TSmallFileSystem disk(128);
+        QString folder = dir_->filePath("locked");
+        if (disk.IsMounted()) {
+            folder = disk.Path();
+        } else {
+            QVERIFY(QDir().mkdir(folder));
+        }
+        const QString plan = QDir(folder).filePath("plan.dat");
+        QVERIFY(QFile::copy(kSample, plan));
+        if (disk.IsMounted()) {
+            QCOMPARE(::mount(nullptr, QFile::encodeName(folder).constData(), nullptr,
+                             MS_REMOUNT | MS_RDONLY, nullptr),
+                     0);
+        } else {
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        }
+        StartDevice({});
+        const TCliRun run = Cli({"write", "--port", port_, plan});
+        const QRegularExpression message(
+            "^dorvanex-cli write: " +
+            QRegularExpression::escape(QDir(folder).filePath("plan-backup-")) +
+            R"(\d{8}-\d{6}\.dat: (Read-only file system|Permission denied) - the backup failed, )"
+            R"(so nothing was written to the device \(--no-backup writes without a backup\)$)");
+        QCOMPARE(run.ErrLines().size(), 1);
+        QVERIFY2(message.match(run.ErrLines().first()).hasMatch(), qPrintable(run.Err));
+        QCOMPARE(run.ExitCode, 1);
+        QCOMPARE(run.Out, QString());
+        QCOMPARE(device_->ReceivedData(), QByteArray());
+        QCOMPARE(FolderEntries(folder), QStringList{"plan.dat"});
+    }
+
+    // On a terminal the write's bar counts the image's bytes, block by block from the first:
+    // the handshake's reply before the write command is no part of it.
+    void theWriteBarCountsTheImageOnly() {
+        StartDevice({});
+        TPseudoTerminal terminal;
+        QProcess cli;
+        cli.setStandardOutputFile(terminal.SlavePath());
+        cli.start(CliProgram(), {"write", "--port", port_, kSample, "--no-backup", "--time-scale",
+                                 kTimeScaleText});
+        QVERIFY(cli.waitForStarted());
+        QByteArray shown;
+        char buffer[4096];
+        // A guard against a hang, not a speed requirement.
+        QDeadlineTimer guard(300000);
+        while (!cli.waitForFinished(10) && !guard.hasExpired()) {
+            for (ssize_t count;
+                 (count = ::read(terminal.MasterDescriptor(), buffer, sizeof buffer)) > 0;) {
+                shown.append(buffer, count);
+            }
+        }
+        for (ssize_t count;
+             (count = ::read(terminal.MasterDescriptor(), buffer, sizeof buffer)) > 0;) {
+            shown.append(buffer, count);
+        }
+        QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(cli.exitCode(), 0);
+        QList<int> positions;
+        static const QRegularExpression bar(R"(^\[[#.]+\] +(\d+)/32768 bytes)");
+        for (const QString& drawn : QString::fromUtf8(shown).split("\r\033[K")) {
+            const QRegularExpressionMatch match = bar.match(drawn);
+            if (match.hasMatch() &&
+                (positions.isEmpty() || positions.last() != match.captured(1).toInt())) {
+                positions << match.captured(1).toInt();
+            }
+        }
+        QList<int> blocks;
+        for (int block = 1; block <= 128; ++block) {
+            blocks << block * LinkProtocol::WriteBlockSize;
+        }
+        QCOMPARE(positions, blocks);
+    }
+
     // Bytes that pass for an image end the handshake of a write too; that is no write.
     void aWriteFloodedInItsHandshakeFails_data() {
         QTest::addColumn<char>("flood");
@@ -380,7 +460,8 @@ private slots:
         QTest::addColumn<QString>("message");
 
         QTest::newRow("no reading comes")
-            << TSimulatedDeviceOptions() << "no signal reading came for 60 s";
+            << TSimulatedDeviceOptions()
+            << "no signal reading came for 3 s (--timeout 60 at --time-scale 0.05)";
         // At a rate far above the line's, so memory would show a buffer that grows.
         TSimulatedDeviceOptions flood;
         flood.FloodAfterSent = 0;

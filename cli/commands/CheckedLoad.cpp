@@ -1,0 +1,78 @@
+#include "cli/commands/CheckedLoad.h"
+
+#include "cli/Console.h"
+#include "file/ConfigFile.h"
+#include "file/DatCheck.h"
+#include "file/InputFile.h"
+#include "model/Configuration.h"
+#include "model/Error.h"
+#include "model/WindowTexts.h"
+
+namespace CheckedLoad {
+
+namespace {
+
+const QString kStrict = QStringLiteral("strict");
+
+QString RefusedText(const QString& command) {
+    return command == QLatin1String("write")
+               ? QStringLiteral(
+                     "nothing written (--force writes the file as the window would "
+                     "load it)")
+               : QStringLiteral("nothing written (--strict)");
+}
+
+QString TakenText(TDamaged damaged) {
+    return damaged == TDamaged::Force
+               ? QStringLiteral("written all the same (--force)")
+               : QStringLiteral(
+                     "read as the window would load it (--strict refuses such a "
+                     "file)");
+}
+
+}  // namespace
+
+void AddStrict(QCommandLineParser& parser) {
+    parser.addOption({kStrict, QStringLiteral("Refuse a file the check command finds problems "
+                                              "in (exit status 1, nothing written); without it "
+                                              "such a file is taken with a warning.")});
+}
+
+TDamaged StrictOrWarn(const QCommandLineParser& parser) {
+    return parser.isSet(kStrict) ? TDamaged::Refuse : TDamaged::Warn;
+}
+
+void Load(const QString& command, const QString& path, TConfiguration& into, TDamaged damaged) {
+    InputFile::TStart start;
+    bool marked = false;
+    try {
+        start = InputFile::ReadRegular(path, TConfigFile::ReadLimit);
+        marked = TConfigFile(into).LoadConfigFrom(start);
+    } catch (const TError& error) {
+        throw TError(QStringLiteral("%1: %2").arg(path, error.Message()));
+    }
+    // A file the window refuses is no configuration at all: what else is wrong with it does
+    // not matter.
+    if (!marked) {
+        throw TError(QStringLiteral("%1: %2").arg(path, WindowTexts::FileRejected));
+    }
+    const QList<TDatFinding> findings = CheckDatStart(start);
+    if (findings.isEmpty()) {
+        return;
+    }
+    QTextStream& err = Console::Err();
+    for (const TDatFinding& finding : findings) {
+        err << Console::Shown(path + ':' + FindingText(finding)) << '\n';
+    }
+    err.flush();
+    if (damaged == TDamaged::Refuse) {
+        throw TError(QStringLiteral("%1: %2 problem(s) found, %3")
+                         .arg(path)
+                         .arg(findings.size())
+                         .arg(RefusedText(command)));
+    }
+    err << "dorvanex-cli " << command << ": " << Console::Shown(path) << ": " << findings.size()
+        << " problem(s) found, " << TakenText(damaged) << Qt::endl;
+}
+
+}  // namespace CheckedLoad
