@@ -171,6 +171,11 @@ void TDeviceSession::FailToOpen(const QString& message) const {
         throw TUsageError(
             QStringLiteral("option --port: %1: %2 - %3").arg(portName_, message, problem));
     }
+    if (!path.isEmpty() && problem.isEmpty()) {
+        // Whoever held the port let it go between the open and the look at why.
+        Fail(message + QStringLiteral(" - the port is free now: the program that held it has "
+                                      "let it go (run the command again)"));
+    }
     Fail(message + (problem.isEmpty() ? kSeePorts : QStringLiteral(" - ") + problem));
 }
 
