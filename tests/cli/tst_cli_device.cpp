@@ -173,12 +173,7 @@ private slots:
         port = port.arg(dir_->path());
         const QString out = dir_->filePath("x.dat");
         const TCliRun run = Cli({"read", "--port", port, "-o", out});
-        const QStringList expected =
-            exitCode == 2
-                ? QStringList{"dorvanex-cli read: option --port: " + port + ": " + message,
-                              "Run 'dorvanex-cli read --help' for usage."}
-                : QStringList{"dorvanex-cli read: " + port + ": " + message};
-        QCOMPARE(run.ErrLines(), expected);
+        QCOMPARE(run.ErrLines(), ReadPortFailure(port, message, exitCode));
         QCOMPARE(run.ExitCode, exitCode);
         QVERIFY(!QFile::exists(out));
     }

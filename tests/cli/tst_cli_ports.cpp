@@ -127,12 +127,7 @@ private slots:
         }
         const QString out = folder.filePath("x.dat");
         const TCliRun run = RunCli({"read", "--port", port, "-o", out}, environment);
-        const QStringList expected =
-            exitCode == 2
-                ? QStringList{"dorvanex-cli read: option --port: " + port + ": " + message,
-                              "Run 'dorvanex-cli read --help' for usage."}
-                : QStringList{"dorvanex-cli read: " + port + ": " + message};
-        QCOMPARE(run.ErrLines(), expected);
+        QCOMPARE(run.ErrLines(), ReadPortFailure(port, message, exitCode));
         QCOMPARE(run.ExitCode, exitCode);
         QVERIFY(!QFile::exists(out));
     }
