@@ -54,7 +54,8 @@ void TComPort::Open() {
         return;
     }
     const QString path = PortNames::DevicePathForPortName(name_);
-    if (path.isEmpty()) {
+    // The console is no port for the dialer: opening it would take the kernel's line.
+    if (path.isEmpty() || PortNames::IsConsole(path)) {
         throw TError(WithCode("Unable to open com port", kNoSuchDevice));
     }
     port_.setPortName(path);
@@ -64,8 +65,13 @@ void TComPort::Open() {
         if (port_.error() == QSerialPort::DeviceNotFoundError) {
             code = kNoSuchDevice;
         } else if (port_.error() == QSerialPort::PermissionError) {
-            // Covers a lock file held by another program: the port is in use.
-            code = kAccessDenied;
+            // Covers a lock file held by another program: the port is in use. A lock file
+            // that cannot be made for a name that is no device (one too long for a path) is
+            // said as what it is.
+            code = SerialLine::PathErrorCode(path);
+            if (code == 0) {
+                code = kAccessDenied;
+            }
         }
         port_.clearError();
         throw TError(WithCode("Unable to open com port", code));

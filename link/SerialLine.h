@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 #include <QDeadlineTimer>
+#include <QString>
 
 class QSerialPort;
 
@@ -35,5 +36,9 @@ bool HungUp(QSerialPort& port);
 // failure for when there is none.
 int LastErrorCode();
 int IoErrorCode();
+
+// Why a path can be no device at all (a name too long for a path, a file in its way where a
+// folder should be), as the system's code; 0 when the path leads somewhere.
+int PathErrorCode(const QString& path);
 
 }  // namespace SerialLine

@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QSerialPort>
 #include <QSocketNotifier>
 #include <QThread>
@@ -7,6 +8,7 @@
 
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -93,6 +95,15 @@ int LastErrorCode() {
 
 int IoErrorCode() {
     return EIO;
+}
+
+int PathErrorCode(const QString& path) {
+    struct stat info {};
+    if (stat(QFile::encodeName(path).constData(), &info) == 0) {
+        return 0;
+    }
+    // A folder on the way that cannot be searched says nothing about the device.
+    return errno == EACCES ? 0 : errno;
 }
 
 }  // namespace SerialLine

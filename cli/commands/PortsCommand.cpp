@@ -1,5 +1,3 @@
-#include <QSerialPortInfo>
-
 #include "cli/Arguments.h"
 #include "cli/Console.h"
 #include "cli/commands/Commands.h"
@@ -14,45 +12,55 @@ QString State(const QString& devicePath) {
                              : QStringLiteral("cannot be opened: ") + problem;
 }
 
-bool IsUsbAdapter(const QString& devicePath) {
-    return devicePath.contains(QLatin1String("ttyUSB")) ||
-           devicePath.contains(QLatin1String("ttyACM"));
+// Where a COM name's device comes from: the variable that names it, or the kind of port the
+// system reports there.
+QString Origin(const QString& comName, const QString& devicePath) {
+    if (!qEnvironmentVariableIsEmpty(qPrintable("DORVANEX_" + comName))) {
+        return QStringLiteral("DORVANEX_") + comName;
+    }
+    return PortNames::SystemPort(devicePath).Kind;
+}
+
+// A port of the system, with what it calls itself and its stable name. The console is named
+// as such and left alone.
+QString SystemPortLine(const PortNames::TSystemPort& port) {
+    QString line = QStringLiteral("  ") + port.Path + QStringLiteral("  ") +
+                   (port.Product.isEmpty() ? port.Kind : port.Product);
+    if (port.IsConsole) {
+        return line + QStringLiteral("  ") + PortCheck::Console + QStringLiteral(": no COM name");
+    }
+    const QString stable = PortCheck::StableName(port.Path);
+    if (!stable.isEmpty()) {
+        line += QStringLiteral("  ") + stable;
+    }
+    return line + QStringLiteral("  ") + State(port.Path);
 }
 
 int Run(const QCommandLineParser& parser) {
     Arguments::Positionals(parser, {});
     QTextStream& out = Console::Out();
-    bool usb = false;
     for (const QString& name : PortNames::ComPortNames()) {
         const QString path = PortNames::DevicePathForPortName(name);
         if (path.isEmpty()) {
             out << name << "  no device\n";
             continue;
         }
-        const bool overridden = !qEnvironmentVariableIsEmpty(qPrintable("DORVANEX_" + name));
+        const QString origin = Origin(name, path);
         out << name << "  " << Console::Shown(path)
-            << (overridden ? QStringLiteral(" (DORVANEX_") + name + ')' : "") << "  "
+            << (origin.isEmpty() ? QString() : QStringLiteral(" (") + origin + ')') << "  "
             << Console::Shown(State(path)) << '\n';
-        usb = usb || IsUsbAdapter(path);
     }
     out << "Serial ports the system reports:\n";
-    const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
+    const QList<PortNames::TSystemPort> ports = PortNames::SystemPorts();
     if (ports.isEmpty()) {
         out << "  none\n";
     }
-    for (const QSerialPortInfo& port : ports) {
-        // A device names itself: its description is shown escaped like a path.
-        const QString path = port.systemLocation();
-        QString line = QStringLiteral("  ") + path;
-        if (!port.description().isEmpty()) {
-            line += QStringLiteral("  ") + port.description();
-        }
-        const QString stable = PortCheck::StableName(path);
-        if (!stable.isEmpty()) {
-            line += QStringLiteral("  ") + stable;
-        }
-        out << Console::Shown(line + QStringLiteral("  ") + State(path)) << '\n';
-        usb = usb || IsUsbAdapter(path);
+    bool usb = false;
+    for (const PortNames::TSystemPort& port : ports) {
+        // A device names itself: what it says is shown escaped like a path.
+        out << Console::Shown(SystemPortLine(port)) << '\n';
+        usb = usb || port.Path.contains(QLatin1String("ttyUSB")) ||
+              port.Path.contains(QLatin1String("ttyACM"));
     }
     if (usb && PortCheck::ModemManagerRunning()) {
         out << "ModemManager is running: it probes new USB serial ports with AT commands and can "
@@ -75,7 +83,8 @@ TCommand PortsCommand() {
                 "system reports, USB adapters first, unless DORVANEX_COMn names a device), then\n"
                 "the serial ports with their description and /dev/serial/by-id name. A port\n"
                 "that cannot be opened is shown with the reason: no such device, permission\n"
-                "(the group that owns it), or another program holding it."));
+                "(the group that owns it), or another program holding it. The system's console\n"
+                "is listed but never given a COM name, nor opened."));
         },
         Run,
     };

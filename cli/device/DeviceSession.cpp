@@ -17,6 +17,8 @@
 namespace {
 
 const QString kSeePorts = QStringLiteral(" - 'dorvanex-cli ports' tells why");
+// How the serial port says that the system refused to open it.
+const QString kOpenFailed = QStringLiteral("Unable to open com port");
 // Silence during a read after which the device counts as gone; the image itself takes 34 s.
 constexpr double kStallMilliseconds = 30000;
 // What the link takes for a whole image, in whatever state it is.
@@ -209,6 +211,12 @@ void TDeviceSession::FailToOpen(const QString& message) const {
     if (problem.startsWith(PortCheck::NotSerialPort)) {
         throw TUsageError(
             QStringLiteral("option --port: %1: %2 - %3").arg(portName_, message, problem));
+    }
+    if (!path.isEmpty() && problem.isEmpty() && message.startsWith(kOpenFailed)) {
+        // The open was refused, yet the port opens now: whoever held it let it go between the
+        // open and the look at why.
+        Fail(message + QStringLiteral(" - the port is free now: the program that held it has "
+                                      "let it go (run the command again)"));
     }
     Fail(message + (problem.isEmpty() ? kSeePorts : QStringLiteral(" - ") + problem));
 }

@@ -7,17 +7,28 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <vector>
+
+#include "link/PortNames.h"
 
 namespace PortCheck {
 
 namespace {
+
+// How often, and how far apart, a lock file that names no process yet is read.
+constexpr int kLockReads = 50;
+constexpr std::chrono::milliseconds kLockReadPause{10};
+// QLockFile's stale time, which Qt's serial port keeps.
+constexpr std::chrono::milliseconds kLockLeftForDead{30000};
 
 const QString kHeldAlone =
     QStringLiteral("held by another program, which opened it for itself alone");
@@ -65,9 +76,19 @@ QStringList LockFileNames(const QString& devicePath) {
     return names;
 }
 
-// A lock file of the device whose process still runs. Its first line is the process id
-// (Qt's lock files add the program's name and the host on the next lines; older programs
-// pad the number with blanks).
+// What a lock file says of its holder: the process id on its first line (Qt's lock files add
+// the program's name and the host on the next lines; older programs pad the number with
+// blanks); 0 when it names none.
+qint64 LockProcess(QFile& lock) {
+    lock.seek(0);
+    return lock.readLine(64).trimmed().toLongLong();
+}
+
+// A lock file of the device whose process still runs. A lock file is made empty and its
+// process id written a moment later, so one that names no process yet is read again for a
+// while: a program that lost the port to another in that moment still names the winner. One
+// that stays empty belongs to a program that is still filling it in, or was killed while it
+// did; after as long as Qt waits before it takes such a file over, it is left for dead.
 QString LockHolder(const QString& devicePath) {
     for (const QString& directory : kLockDirectories) {
         for (const QString& name : LockFileNames(devicePath)) {
@@ -75,10 +96,22 @@ QString LockHolder(const QString& devicePath) {
             if (!lock.open(QIODevice::ReadOnly)) {
                 continue;
             }
-            const qint64 pid = lock.readLine(64).trimmed().toLongLong();
+            qint64 pid = LockProcess(lock);
+            for (int read = 1; pid <= 0 && lock.size() == 0 && read < kLockReads; ++read) {
+                QThread::msleep(kLockReadPause.count());
+                pid = LockProcess(lock);
+            }
             if (pid > 0 && (kill(pid_t(pid), 0) == 0 || errno == EPERM)) {
                 return QStringLiteral("held by another program: process %1 (lock file %2)")
                     .arg(pid)
+                    .arg(lock.fileName());
+            }
+            const QDateTime changed = QFileInfo(lock).lastModified();
+            if (pid <= 0 && lock.size() == 0 &&
+                changed.msecsTo(QDateTime::currentDateTime()) < kLockLeftForDead.count()) {
+                return QStringLiteral(
+                           "held by another program, which cannot be named: its lock file %1 "
+                           "names no process yet")
                     .arg(lock.fileName());
             }
         }
@@ -129,10 +162,24 @@ QString NotSerial(mode_t mode) {
 }  // namespace
 
 QString Problem(const QString& devicePath) {
+    // Known by its name, before anything touches it.
+    if (PortNames::IsConsole(devicePath)) {
+        return NotSerialPort + Console;
+    }
     const QByteArray path = QFile::encodeName(devicePath);
     struct stat info {};
     if (stat(path.constData(), &info) != 0) {
-        return errno == EACCES ? PermissionProblem(devicePath) : QStringLiteral("no such device");
+        switch (errno) {
+            case EACCES:
+                return PermissionProblem(devicePath);
+            case ENAMETOOLONG:
+                return QStringLiteral(
+                           "no such device: the name is too long for a path (%1 "
+                           "characters)")
+                    .arg(devicePath.size());
+            default:
+                return QStringLiteral("no such device");
+        }
     }
     if (!S_ISCHR(info.st_mode)) {
         return NotSerial(info.st_mode);

@@ -32,6 +32,15 @@ TCliRun RunProgram(const QString& program, const QStringList& arguments,
     return run;
 }
 
+QStringList ReadPortFailure(const QString& port, const QString& message, int exitCode) {
+    const QString prefix = QStringLiteral("dorvanex-cli read: ");
+    if (exitCode == 2) {
+        return {prefix + QStringLiteral("option --port: ") + port + QStringLiteral(": ") + message,
+                QStringLiteral("Run 'dorvanex-cli read --help' for usage.")};
+    }
+    return {prefix + port + QStringLiteral(": ") + message};
+}
+
 QString CliProgram() {
     return QStringLiteral(DORVANEX_CLI);
 }

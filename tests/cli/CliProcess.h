@@ -25,6 +25,10 @@ TCliRun RunProgram(
     const QString& program, const QStringList& arguments,
     const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
+// What `read` says when its port cannot be opened: as bad usage (exit status 2), naming the
+// option and pointing at the help, or as a device failure.
+QStringList ReadPortFailure(const QString& port, const QString& message, int exitCode);
+
 // The built program, for a test that starts it itself.
 QString CliProgram();
 

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -175,12 +176,7 @@ private slots:
         port = port.arg(dir_->path());
         const QString out = dir_->filePath("x.dat");
         const TCliRun run = Cli({"read", "--port", port, "-o", out});
-        const QStringList expected =
-            exitCode == 2
-                ? QStringList{"dorvanex-cli read: option --port: " + port + ": " + message,
-                              "Run 'dorvanex-cli read --help' for usage."}
-                : QStringList{"dorvanex-cli read: " + port + ": " + message};
-        QCOMPARE(run.ErrLines(), expected);
+        QCOMPARE(run.ErrLines(), ReadPortFailure(port, message, exitCode));
         QCOMPARE(run.ExitCode, exitCode);
         QVERIFY(!QFile::exists(out));
     }
@@ -557,7 +553,116 @@ private slots:
         }
     }
 
+    // A relative name gets the same port as its absolute path.
+    void readThroughARelativePortName() {
+        StartDevice({});
+        const QString link = dir_->filePath("dialer");
+        QVERIFY(QFile::link(port_, link));
+        const QString relative = QDir::current().relativeFilePath(link);
+        const QString out = dir_->filePath("read.dat");
+        const TCliRun run = Cli({"read", "--port", relative, "-o", out});
+        QCOMPARE(run.Err, QString());
+        QCOMPARE(run.ExitCode, 0);
+        TConfiguration read;
+        QVERIFY(TConfigFile(read).LoadConfig(out));
+        QCOMPARE(TEepromImage::Encode(read), DeviceImages::Configured());
+    }
+
+    // A lock file is made empty and gets its process a moment later: whoever reads it in
+    // between says that the port is held and that the holder cannot be named.
+    void aLockFileThatNamesNoProcessYet_data() {
+        QTest::addColumn<QStringList>("command");
+        QTest::addColumn<QString>("said");  // %1: the port, %2: the lock file
+        QTest::newRow("read") << QStringList{"read", "--port", "%1", "-o", "%3"}
+                              << "dorvanex-cli read: %1: Unable to open com port (Error: 5) - "
+                                 "held by another program, which cannot be named: its lock "
+                                 "file %2 names no process yet\n";
+        QTest::newRow("ports") << QStringList{"ports"}
+                               << "COM1  %1 (DORVANEX_COM1)  cannot be opened: held by another "
+                                  "program, which cannot be named: its lock file %2 names no "
+                                  "process yet\n";
+    }
+    void aLockFileThatNamesNoProcessYet() {
+        QFETCH(QStringList, command);
+        QFETCH(QString, said);
+        StartDevice({});
+        const QString lockFile = LockFileOf(port_);
+        QVERIFY(!lockFile.isEmpty());
+        QVERIFY(WriteBytes(lockFile, ""));
+        const auto removeLock = qScopeGuard([&lockFile] { QFile::remove(lockFile); });
+        const QString out = dir_->filePath("read.dat");
+        command.replaceInStrings("%1", port_).replaceInStrings("%3", out);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DORVANEX_COM1", port_);
+        const TCliRun run = RunCli(command, environment);
+        const QString expected = said.arg(port_, lockFile);
+        const QString shown =
+            command.first() == "ports" ? run.Out.section('\n', 0, 0) + '\n' : run.Err;
+        QCOMPARE(shown, expected);
+        QCOMPARE(run.ExitCode, command.first() == "ports" ? 0 : 1);
+        QCOMPARE(device_->ConnectCount(), 0);
+    }
+
+    // Several reads started at once on one port: one gets it, and every other names the
+    // program that holds it (or says that it cannot be named), never only that it failed.
+    void everyLoserOfARaceNamesTheHolder() {
+        StartDevice({});
+        constexpr int kRacers = 6;
+        std::vector<std::unique_ptr<QProcess>> racers;
+        for (int i = 0; i < kRacers; ++i) {
+            racers.push_back(std::make_unique<QProcess>());
+            racers.back()->start(CliProgram(), {"read", "--port", port_, "-o",
+                                                dir_->filePath(QStringLiteral("%1.dat").arg(i)),
+                                                "--time-scale", kTimeScaleText});
+        }
+        QStringList pids;
+        for (const auto& racer : racers) {
+            QVERIFY(racer->waitForStarted());
+            pids << QString::number(racer->processId());
+        }
+        const QRegularExpression lost(
+            "^dorvanex-cli read: " + QRegularExpression::escape(port_) +
+            ": Unable to open com port \\(Error: 5\\) - (held by another program: process "
+            "(\\d+) \\(lock file [^)]+\\)|held by another program, which cannot be named: its "
+            "lock file .+ names no process yet|the port is free now: the program that held it "
+            "has let it go \\(run the command again\\))\n$");
+        int won = 0;
+        for (const auto& racer : racers) {
+            // A guard against a hang, not a speed requirement.
+            QVERIFY(racer->waitForFinished(300000));
+            const QString err = QString::fromUtf8(racer->readAllStandardError());
+            if (racer->exitCode() == 0) {
+                QCOMPARE(err, QString());
+                ++won;
+                continue;
+            }
+            const QRegularExpressionMatch match = lost.match(err);
+            QVERIFY2(match.hasMatch(), qPrintable(err));
+            if (match.hasCaptured(2)) {
+                QVERIFY2(pids.contains(match.captured(2)), qPrintable(err));
+            }
+        }
+        QVERIFY(won >= 1);
+    }
+
 private:
+    // Where the serial port puts the lock file of `port`: seen while a port of this process
+    // holds it.
+    static QString LockFileOf(const QString& port) {
+        TComPort holder;
+        holder.SetPortName(port);
+        holder.Open();
+        const QString name = "LCK.." + port.mid(5).replace('/', '_');
+        for (const char* folder : {"/var/lock", "/run/lock", "/etc/locks", "/var/spool/locks",
+                                   "/var/spool/uucp", "/tmp", "/var/tmp", "/var/lock/lockdev"}) {
+            const QString path = QDir(folder).filePath(name);
+            if (QFile::exists(path)) {
+                return QFileInfo(path).absoluteFilePath();
+            }
+        }
+        return {};
+    }
+
     void StartDevice(TSimulatedDeviceOptions options) {
         options.TimeScale = kTimeScale;
         options.KeepReceived = true;

@@ -4,6 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
@@ -11,6 +12,7 @@
 #include "link/PortNames.h"
 #include "model/Error.h"
 #include "sim/PseudoTerminal.h"
+#include "tests/support/SystemTree.h"
 
 namespace {
 
@@ -83,6 +85,7 @@ private slots:
     void devicePathForPortName();
     void openFailures_data();
     void openFailures();
+    void consoleIsNeverOpened();
     void writeWhileClosed();
     void lineSettingsAfterOpen();
     void writeReachesDevice();
@@ -146,6 +149,10 @@ void TestComPort::openFailures_data() {
                                          << "" << false << "Unable to open com port (Error: 2)";
     QTest::newRow("port held by another") << ""
                                           << "" << true << "Unable to open com port (Error: 5)";
+    // Said as no device, not as a port that another program holds.
+    QTest::newRow("COM3 named by a path too long to be one")
+        << "COM3" << QStringLiteral("/dev/") + QString(3995, QLatin1Char('x')) << false
+        << "Unable to open com port (Error: 36)";
 }
 
 void TestComPort::openFailures() {
@@ -166,6 +173,27 @@ void TestComPort::openFailures() {
     port.SetPortName(name);
     QTEST(OpenFailure(port), "message");
     QVERIFY(!port.IsOpen());
+}
+
+// The console reached through a link, as DORVANEX_COM3 may name it, is refused as no port. A
+// terminal stands in for it: once it is no longer the console, it opens, so the refusal came
+// from its name alone.
+void TestComPort::consoleIsNeverOpened() {
+    TPseudoTerminal terminal;
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString link = folder.filePath("serial-console");
+    QVERIFY(QFile::link(terminal.SlavePath(), link));
+    const TSystemTree tree({"ttyS0"}, QFileInfo(terminal.SlavePath()).fileName());
+    qputenv("DORVANEX_COM3", link.toLocal8Bit());
+    TComPort port;
+    port.SetPortName("COM3");
+    QCOMPARE(OpenFailure(port), QStringLiteral("Unable to open com port (Error: 2)"));
+    QVERIFY(!port.IsOpen());
+    qunsetenv(PortNames::SystemTreeVariable);
+    TComPort other;
+    other.SetPortName(terminal.SlavePath());
+    QCOMPARE(OpenFailure(other), QString());
 }
 
 void TestComPort::writeWhileClosed() {
