@@ -265,18 +265,20 @@ private:
             return;
         }
         storing_ = false;
-        {
-            const std::lock_guard lock(mutex_);
-            storedImage_ = store_;
-        }
-        ++storedCount_;
-        Event(QStringLiteral("image stored"));
+        // The memory is kept before the image counts as stored, so whoever waits for the count
+        // finds the state file already replaced.
         if (!options_.FixedImage) {
             memory_ = store_;
             if (!options_.StatePath.isEmpty()) {
                 SaveState();
             }
         }
+        {
+            const std::lock_guard lock(mutex_);
+            storedImage_ = store_;
+        }
+        ++storedCount_;
+        Event(QStringLiteral("image stored"));
     }
 
     void Interpret(char byte, Clock::time_point arrived) {
