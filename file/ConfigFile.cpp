@@ -25,6 +25,7 @@ bool TConfigFile::LoadConfig(const QString& path) {
     TDeviceSettings::TUpdateScope settingsScope(configuration_.Settings);
     TNumberDirectory::TUpdateScope directoryScope(configuration_.Directory);
     configuration_.Directory.ClearAll();
+    loadedFindings_.clear();
 
     InputFile::OpenRegular(channel_, path);
     currentFileName_ = path;
@@ -34,6 +35,7 @@ bool TConfigFile::LoadConfig(const QString& path) {
     } closeOnExit{*this};
 
     const InputFile::TStart start = InputFile::ReadStart(channel_, kReadLimit);
+    loadedFindings_ = CheckDatStart(start);
     if (!start.Whole) {
         // Tried aside first: a file whose configuration runs past the limit is refused before
         // any of it is loaded.

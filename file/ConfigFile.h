@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QString>
 
+#include "file/DatCheck.h"
+
 struct TConfiguration;
 
 // Reader and writer of the ".dat" configuration files.
@@ -21,6 +23,10 @@ public:
     // whose configuration would run past it is refused.
     bool LoadConfig(const QString& path);
 
+    // What CheckDat finds in the bytes the last LoadConfig read, the very bytes it loaded;
+    // empty before the first load and when the last one failed before it had read the file.
+    const QList<TDatFinding>& LoadedFindings() const { return loadedFindings_; }
+
     // The path LoadConfig holds open; empty whenever no load is in progress.
     QString CurrentFileName() const { return currentFileName_; }
 
@@ -31,4 +37,5 @@ private:
     TConfiguration& configuration_;
     QFile channel_;  // open only inside LoadConfig
     QString currentFileName_;
+    QList<TDatFinding> loadedFindings_;
 };

@@ -198,6 +198,17 @@ QList<TDatFinding> CheckDat(QByteArrayView bytes) {
     return TChecker().Check(bytes, true);
 }
 
+QList<TDatFinding> CheckDatStart(const InputFile::TStart& start) {
+    QList<TDatFinding> findings = TChecker().Check(start.Bytes, start.Whole);
+    if (!start.Whole) {
+        findings.append({0, 0,
+                         QStringLiteral("the file is longer than %1 bytes; only its start was "
+                                        "checked")
+                             .arg(start.Bytes.size())});
+    }
+    return findings;
+}
+
 QList<TDatFinding> CheckDatFile(const QString& path) {
     InputFile::TStart start;
     try {
@@ -205,14 +216,7 @@ QList<TDatFinding> CheckDatFile(const QString& path) {
     } catch (const TError& error) {
         throw TError(QStringLiteral("%1: %2").arg(path, error.Message()));
     }
-    QList<TDatFinding> findings = TChecker().Check(start.Bytes, start.Whole);
-    if (!start.Whole) {
-        findings.append({0, 0,
-                         QStringLiteral("the file is longer than %1 bytes; only its start was "
-                                        "checked")
-                             .arg(kReadLimit)});
-    }
-    return findings;
+    return CheckDatStart(start);
 }
 
 QString FindingText(const TDatFinding& finding) {

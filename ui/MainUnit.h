@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <optional>
 
 #include "file/ConfigFile.h"
 #include "link/DeviceLink.h"
@@ -163,6 +164,12 @@ private:
     QAction* salva1_ = nullptr;
     QAction* esci1_ = nullptr;
     TSettingsBinding* settingsBinding_ = nullptr;
+
+    // The first problem CheckDat found in the file the configuration was opened from. Set by
+    // "Apri"; a refused file leaves it as it was (the settings it did not replace stay); ended
+    // by "Apri" of a good file and by "Reset" and "Leggi" once they have replaced what the file
+    // gave. A save keeps it: the saved file is well formed but holds what the damaged one gave.
+    std::optional<TDatFinding> loadedDamage_;
 
     bool shownOnce_ = false;
     // After a close that failed, the next attempt closes the window even if it fails again:

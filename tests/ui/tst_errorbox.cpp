@@ -209,6 +209,8 @@ void TErrorBoxTest::closeBetweenWriteBlocks() {
     fixture.Prompts.Answer = answer;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // With a number to write, "Scrivi" asks nothing before it starts.
+    form.NumberDirectory().StoreEntry(0, QString(), QStringLiteral("5"));
     form.BScrivi()->click();
     fixture.Port.Receive("AT+Connesso");
 
