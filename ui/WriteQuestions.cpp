@@ -43,7 +43,7 @@ bool ConfirmWrite(const TNumberDirectory& directory, const std::optional<TDatFin
     }
     return !damage ||
            prompts.AskYesNo(QStringLiteral("La configurazione viene da un file che sembra "
-                                            "danneggiato: %1.\nProgrammare comunque il "
-                                            "combinatore?")
+                                           "danneggiato: %1.\nProgrammare comunque il "
+                                           "combinatore?")
                                 .arg(WhereAndWhat(*damage)));
 }
