@@ -15,6 +15,7 @@ public:
     QString OpenFileName() override { return fileName_; }
     QString SaveFileName() override { return fileName_; }
     void ShowError(const QString& text) override { errors_ << text; }
+    void ShowWarning(const QString&) override {}
     bool AskYesNo(const QString&) override { return true; }
     TAnswer AskYesNoCancel(const QString&) override { return TAnswer::No; }
     void Beep() override {}

@@ -17,6 +17,7 @@ bool TConfigFile::LoadConfig(const QString& path) {
     TDeviceSettings::TUpdateScope settingsScope(configuration_.Settings);
     TNumberDirectory::TUpdateScope directoryScope(configuration_.Directory);
     configuration_.Directory.ClearAll();
+    loadedFindings_.clear();
 
     InputFile::OpenRegular(channel_, path);
     currentFileName_ = path;
@@ -32,10 +33,12 @@ bool TConfigFile::LoadConfigFrom(const InputFile::TStart& start) {
     TDeviceSettings::TUpdateScope settingsScope(configuration_.Settings);
     TNumberDirectory::TUpdateScope directoryScope(configuration_.Directory);
     configuration_.Directory.ClearAll();
+    loadedFindings_.clear();
     return Load(start);
 }
 
 bool TConfigFile::Load(const InputFile::TStart& start) {
+    loadedFindings_ = CheckDatStart(start);
     if (!start.Whole) {
         // Tried aside first: a file whose configuration runs past the limit is refused before
         // any of it is loaded.

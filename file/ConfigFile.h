@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QString>
 
+#include "file/DatCheck.h"
 #include "file/InputFile.h"
 
 struct TConfiguration;
@@ -30,6 +31,10 @@ public:
     // last record; only lines of improbable length could carry a configuration's text further.
     static constexpr qint64 ReadLimit = 1024 * 1024;
 
+    // What CheckDat finds in the bytes the last LoadConfig read, the very bytes it loaded;
+    // empty before the first load and when the last one failed before it had read the file.
+    const QList<TDatFinding>& LoadedFindings() const { return loadedFindings_; }
+
     // The path LoadConfig holds open; empty whenever no load is in progress.
     QString CurrentFileName() const { return currentFileName_; }
 
@@ -42,4 +47,5 @@ private:
     TConfiguration& configuration_;
     QFile channel_;  // open only inside LoadConfig
     QString currentFileName_;
+    QList<TDatFinding> loadedFindings_;
 };

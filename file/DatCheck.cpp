@@ -198,23 +198,23 @@ QList<TDatFinding> CheckDat(QByteArrayView bytes) {
     return TChecker().Check(bytes, true);
 }
 
-QList<TDatFinding> CheckDatFile(const QString& path) {
-    try {
-        return CheckDatStart(InputFile::ReadRegular(path, kReadLimit));
-    } catch (const TError& error) {
-        throw TError(QStringLiteral("%1: %2").arg(path, error.Message()));
-    }
-}
-
 QList<TDatFinding> CheckDatStart(const InputFile::TStart& start) {
     QList<TDatFinding> findings = TChecker().Check(start.Bytes, start.Whole);
     if (!start.Whole) {
         findings.append({0, 0,
                          QStringLiteral("the file is longer than %1 bytes; only its start was "
                                         "checked")
-                             .arg(kReadLimit)});
+                             .arg(start.Bytes.size())});
     }
     return findings;
+}
+
+QList<TDatFinding> CheckDatFile(const QString& path) {
+    try {
+        return CheckDatStart(InputFile::ReadRegular(path, kReadLimit));
+    } catch (const TError& error) {
+        throw TError(QStringLiteral("%1: %2").arg(path, error.Message()));
+    }
 }
 
 QString FindingText(const TDatFinding& finding) {

@@ -22,15 +22,15 @@ struct TDatFinding {
 // end-of-file mark (0x1A). The same problem on consecutive lines is one finding.
 QList<TDatFinding> CheckDat(QByteArrayView bytes);
 
-// CheckDat on the file at `path`, read without waiting (anything but a regular file is
-// refused) and only as far as its first megabyte; a longer file is one more finding, and the
-// line cut there is not judged by its end nor the lines by their count (unless too many). Raises
-// TError with the path in front when the file cannot be read.
-QList<TDatFinding> CheckDatFile(const QString& path);
-
-// CheckDatFile on the first bytes of a file already read (up to a megabyte, as
-// InputFile::ReadStart gives them), for a caller that loads the very bytes it checks.
+// CheckDat on the start of a file as InputFile read it: when the file went on past the limit,
+// its last line is not judged by its end nor the lines by their count (unless too many), and
+// the cut is one more finding.
 QList<TDatFinding> CheckDatStart(const InputFile::TStart& start);
+
+// CheckDatStart on the file at `path`, read without waiting (anything but a regular file is
+// refused) and only as far as its first megabyte. Raises TError with the path in front when the
+// file cannot be read.
+QList<TDatFinding> CheckDatFile(const QString& path);
 
 // "12: ...", "44-1043: ...", or the text alone for the file as a whole.
 QString FindingText(const TDatFinding& finding);

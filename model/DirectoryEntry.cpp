@@ -1,5 +1,7 @@
 #include "model/DirectoryEntry.h"
 
+#include <algorithm>
+
 QString TDirectoryEntry::NumberText() const {
     QString text;
     text.reserve(DigitCellCount);
@@ -16,4 +18,9 @@ bool TDirectoryEntry::HasName() const {
         return false;
     }
     return Name != QString(NameWidth, QLatin1Char(' '));
+}
+
+bool TDirectoryEntry::HoldsNumber() const {
+    return std::any_of(Digits.begin(), Digits.end(),
+                       [](TDigitCell cell) { return !cell.IsEmpty() && cell.Char() != u' '; });
 }

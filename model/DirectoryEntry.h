@@ -20,6 +20,8 @@ struct TDirectoryEntry {
     QString NumberText() const;
     // True unless the name is empty or exactly NameWidth blanks.
     bool HasName() const;
+    // True when a cell holds more than a blank: the slot has a number for the dialer.
+    bool HoldsNumber() const;
 
     friend bool operator==(const TDirectoryEntry&, const TDirectoryEntry&) = default;
 };

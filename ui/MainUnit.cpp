@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScreen>
-#include <algorithm>
 
 #include "model/DirectoryEditing.h"
 #include "model/WindowTexts.h"
@@ -18,9 +17,11 @@
 #include "ui/DirectoryGrid.h"
 #include "ui/ErrorGuard.h"
 #include "ui/FormFonts.h"
+#include "ui/NumberTextGuard.h"
 #include "ui/SettingsBinding.h"
 #include "ui/TypedCharacter.h"
 #include "ui/UserPrompts.h"
+#include "ui/WriteQuestions.h"
 
 namespace {
 
@@ -34,10 +35,7 @@ int NumbersWithoutName(const TNumberDirectory& directory) {
     int count = 0;
     for (int slot = 0; slot < TNumberDirectory::SlotCount; ++slot) {
         const TDirectoryEntry& entry = directory.Entry(slot);
-        const bool holdsDigits =
-            std::any_of(entry.Digits.begin(), entry.Digits.end(),
-                        [](TDigitCell cell) { return !cell.IsEmpty() && cell.Char() != u' '; });
-        count += !entry.HasName() && holdsDigits;
+        count += !entry.HasName() && entry.HoldsNumber();
     }
     return count;
 }
@@ -119,6 +117,7 @@ void TForm1::ConnectHandlers() {
     connect(stringGrid1_, &TDirectoryGrid::CellDoubleClicked, this,
             [this] { Guarded([this] { StringGrid1DblClick(); }); });
     eNumero_->installEventFilter(this);
+    new TNumberTextGuard(eNumero_, [this] { prompts_.Beep(); });
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -225,6 +224,7 @@ void TForm1::FormClose() {
 void TForm1::BResetClick() {
     const TUndoSlot::TChange change(undo_, configuration_);
     link_.BResetClick();
+    loadedDamage_.reset();
 }
 
 // The read empties settings and numbers now and fills them when the image has arrived: what
@@ -234,9 +234,13 @@ void TForm1::BleggiClick() {
     TUndoSlot::TChange change(undo_, configuration_);
     link_.BleggiClick();
     change.Keep();
+    loadedDamage_.reset();
 }
 
 void TForm1::BScriviClick() {
+    if (!ConfirmWrite(configuration_.Directory, loadedDamage_, prompts_)) {
+        return;
+    }
     link_.BScriviClick();
 }
 
@@ -330,6 +334,15 @@ void TForm1::ApriFileClick() {
         return;
     }
     unsaved_.Keep();
+    // Loaded by the reading rules as ever; the check on the same bytes says whether what was
+    // loaded is what the file seems to say.
+    const QList<TDatFinding>& findings = configFile_.LoadedFindings();
+    if (findings.isEmpty()) {
+        loadedDamage_.reset();
+        return;
+    }
+    loadedDamage_ = findings.constFirst();
+    prompts_.ShowWarning(DamagedFileWarning(*loadedDamage_));
 }
 
 void TForm1::SalvaFileClick() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <optional>
 
 #include "file/ConfigFile.h"
 #include "link/DeviceLink.h"
@@ -179,6 +180,12 @@ private:
     QMenu* modifica1_ = nullptr;
     QAction* annulla1_ = nullptr;
     TSettingsBinding* settingsBinding_ = nullptr;
+
+    // The first problem CheckDat found in the file the configuration was opened from. Set by
+    // "Apri"; a refused file leaves it as it was (the settings it did not replace stay); ended
+    // by "Apri" of a good file and by "Reset" and "Leggi" once they have replaced what the file
+    // gave. A save keeps it: the saved file is well formed but holds what the damaged one gave.
+    std::optional<TDatFinding> loadedDamage_;
 
     bool shownOnce_ = false;
     // After a close that failed, the next attempt closes the window even if it fails again:

@@ -13,6 +13,9 @@ public:
     virtual QString SaveFileName() = 0;
     // The modal error box; returns when the user has closed it.
     virtual void ShowError(const QString& text) = 0;
+    // The modal warning box, for something done that the user should look at; returns when the
+    // user has closed it.
+    virtual void ShowWarning(const QString& text) = 0;
     // A modal question with Yes and No; true for Yes.
     virtual bool AskYesNo(const QString& question) = 0;
     // A modal question with "Sì", "No" and "Annulla".

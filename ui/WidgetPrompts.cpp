@@ -30,6 +30,10 @@ std::unique_ptr<QMessageBox> MakeErrorBox(const QString& text) {
     return MakeBox(QMessageBox::Critical, text, QMessageBox::Ok);
 }
 
+std::unique_ptr<QMessageBox> MakeWarningBox(const QString& text) {
+    return MakeBox(QMessageBox::Warning, text, QMessageBox::Ok);
+}
+
 std::unique_ptr<QMessageBox> MakeQuestionBox(const QString& question) {
     auto box = MakeBox(QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No);
     box->setDefaultButton(QMessageBox::No);
@@ -71,6 +75,10 @@ QString TWidgetPrompts::SaveFileName() {
 
 void TWidgetPrompts::ShowError(const QString& text) {
     MakeErrorBox(text)->exec();
+}
+
+void TWidgetPrompts::ShowWarning(const QString& text) {
+    MakeWarningBox(text)->exec();
 }
 
 bool TWidgetPrompts::AskYesNo(const QString& question) {

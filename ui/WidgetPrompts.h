@@ -14,6 +14,10 @@ void ConfigureDataFileDialog(QFileDialog& dialog, QFileDialog::AcceptMode mode);
 // window of the program.
 std::unique_ptr<QMessageBox> MakeErrorBox(const QString& text);
 
+// The warning box: warning icon, one OK button, the application's title as caption, modal to
+// every window of the program.
+std::unique_ptr<QMessageBox> MakeWarningBox(const QString& text);
+
 // A question before something that cannot be undone: question icon, Yes and No with No as the
 // default, the application's title as caption, modal to every window of the program.
 std::unique_ptr<QMessageBox> MakeQuestionBox(const QString& question);
@@ -31,6 +35,7 @@ public:
     QString OpenFileName() override;
     QString SaveFileName() override;
     void ShowError(const QString& text) override;
+    void ShowWarning(const QString& text) override;
     bool AskYesNo(const QString& question) override;
     TAnswer AskYesNoCancel(const QString& question) override;
     void Beep() override;

@@ -43,11 +43,10 @@ TDamaged StrictOrWarn(const QCommandLineParser& parser) {
 }
 
 void Load(const QString& command, const QString& path, TConfiguration& into, TDamaged damaged) {
-    InputFile::TStart start;
+    TConfigFile file(into);
     bool marked = false;
     try {
-        start = InputFile::ReadRegular(path, TConfigFile::ReadLimit);
-        marked = TConfigFile(into).LoadConfigFrom(start);
+        marked = file.LoadConfigFrom(InputFile::ReadRegular(path, TConfigFile::ReadLimit));
     } catch (const TError& error) {
         throw TError(QStringLiteral("%1: %2").arg(path, error.Message()));
     }
@@ -56,7 +55,7 @@ void Load(const QString& command, const QString& path, TConfiguration& into, TDa
     if (!marked) {
         throw TError(QStringLiteral("%1: %2").arg(path, WindowTexts::FileRejected));
     }
-    const QList<TDatFinding> findings = CheckDatStart(start);
+    const QList<TDatFinding>& findings = file.LoadedFindings();
     if (findings.isEmpty()) {
         return;
     }

@@ -16,6 +16,8 @@ private slots:
     void largeFiles_data();
     void largeFiles();
     void loadNotifiesOncePerObject();
+    void loadedFindings_data();
+    void loadedFindings();
 
     // SaveConfigTest.cpp
     void savesFixture();

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "file/DatCheck.h"
 #include "model/Error.h"
 #include "tests/file/ConfigFileTest.h"
 #include "tests/file/ConfigFileTestSupport.h"
@@ -53,6 +54,16 @@ QByteArray Record(const QByteArray& name, const QByteArray& number) {
 
 const QByteArray kMario = Record("MARIO", "0123456789") + "\r\n";
 const QString kMarioSlot = QStringLiteral("MARIO           |0123456789              ");
+
+// A file of `size` bytes that begins with `start`, the rest zeros; sparse, so the size costs no
+// disk. Empty when it could not be made.
+QString SparseFile(const QTemporaryDir& dir, const QByteArray& start, qint64 size) {
+    const QString path = dir.filePath("large.dat");
+    if (!WriteBytes(path, start) || !QFile::resize(path, size)) {
+        return QString();
+    }
+    return path;
+}
 
 QString Subs(int count) {
     return QString(count, kSub);
@@ -271,11 +282,9 @@ void TConfigFileTest::largeFiles() {
     QFETCH(qint64, size);
     QFETCH(QString, outcome);
 
-    // Sparse: the size costs no disk.
     QTemporaryDir dir;
-    const QString path = dir.filePath("large.dat");
-    QVERIFY(WriteBytes(path, start));
-    QVERIFY(QFile::resize(path, size));
+    const QString path = SparseFile(dir, start, size);
+    QVERIFY(!path.isEmpty());
     TConfiguration model;
     TConfigFile file(model);
     SetEarlierModel(model);
@@ -320,4 +329,48 @@ void TConfigFileTest::loadNotifiesOncePerObject() {
     QCOMPARE(settingsChanged.count(), 1);
     QCOMPARE(slotsChanged.count(), 1);
     QCOMPARE(slotsChanged.at(0), QVariantList({0, TNumberDirectory::SlotCount - 1}));
+}
+
+void TConfigFileTest::loadedFindings_data() {
+    QTest::addColumn<QByteArray>("start");  // the file's first bytes, then zeros to its size
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QString>("first");  // the first finding as FindingText gives it; empty: none
+
+    const QByteArray sample = Fixture("sample.dat");
+    QTest::newRow("as this program writes it") << sample << qint64(sample.size()) << "";
+    QByteArray lf = sample;
+    lf.replace("\r\n", "\n");
+    QTest::newRow("LF line ends") << lf << qint64(lf.size())
+                                  << "1-1043: the line ends with LF alone, not CR LF";
+    QTest::newRow("no marker: refused, still checked")
+        << QByteArray("x\r\n") << qint64(3)
+        << "1: \"x\" where the marker \"A\" belongs: the window refuses the file (\"File non "
+           "corretto\")";
+    QTest::newRow("a configuration followed by 1 GB: its start")
+        << sample << sample.size() + (qint64(1) << 30)
+        << "the file has 1044 lines, not 1043 (43 header lines and 1000 records)";
+}
+
+// The check runs on the bytes the load read, with the same limit: what it finds is what the
+// command line's check of the file finds.
+void TConfigFileTest::loadedFindings() {
+    QFETCH(QByteArray, start);
+    QFETCH(qint64, size);
+    QFETCH(QString, first);
+
+    QTemporaryDir dir;
+    const QString path = SparseFile(dir, start, size);
+    QVERIFY(!path.isEmpty());
+    TConfiguration model;
+    TConfigFile file(model);
+    QVERIFY(file.LoadedFindings().isEmpty());
+
+    file.LoadConfig(path);
+    const QList<TDatFinding> findings = file.LoadedFindings();
+    QCOMPARE(findings.isEmpty() ? QString() : FindingText(findings.constFirst()), first);
+    QCOMPARE(findings, CheckDatFile(path));
+
+    // A load that fails before it has read leaves nothing of the earlier findings.
+    QVERIFY_THROWS_EXCEPTION(TError, file.LoadConfig(dir.filePath("missing.dat")));
+    QVERIFY(file.LoadedFindings().isEmpty());
 }

@@ -6,8 +6,8 @@
 
 #include "ui/UserPrompts.h"
 
-// Answers the window's dialogs and questions from the test and records the error boxes, the
-// questions and the beeps.
+// Answers the window's dialogs and questions from the test and records the error and warning
+// boxes, the questions and the beeps.
 class TFakePrompts : public IUserPrompts {
 public:
     QString OpenFileName() override {
@@ -30,6 +30,7 @@ public:
             OnError();
         }
     }
+    void ShowWarning(const QString& text) override { Warnings << text; }
     bool AskYesNo(const QString& question) override {
         Questions << question;
         if (OnQuestion) {
@@ -51,6 +52,7 @@ public:
     int OpenDialogs = 0;
     int SaveDialogs = 0;
     QStringList Errors;
+    QStringList Warnings;
     QStringList Questions;
     bool Answer = true;  // Yes
     // To a question that also offers "Annulla"; No leaves things as they would be without it.

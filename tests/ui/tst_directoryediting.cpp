@@ -5,6 +5,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 
@@ -39,6 +41,9 @@ private:
 
 enum class TWholeChange { Sort, Reset, Open };
 
+// The ways text reaches an editor other than typed one key at a time.
+enum class TTextArrival { ContextMenuPaste, CtrlV, ShiftInsert, Drop, InputMethod };
+
 enum class TGridAction {
     MouseOnCell,
     MouseOnSelectedCell,
@@ -53,6 +58,7 @@ enum class TGridAction {
 
 Q_DECLARE_METATYPE(TGridAction)
 Q_DECLARE_METATYPE(TWholeChange)
+Q_DECLARE_METATYPE(TTextArrival)
 
 class TDirectoryEditingTest : public QObject {
     Q_OBJECT
@@ -71,7 +77,10 @@ private slots:
     void gridClick();
     void numberKeyFilter_data();
     void numberKeyFilter();
-    void contextMenuPasteIsNotFiltered();
+    void pastedOrDroppedNumber_data();
+    void pastedOrDroppedNumber();
+    void pastedNameKeepsItsLimit_data();
+    void pastedNameKeepsItsLimit();
     void sortButton();
     void sortAsksBeforeDroppingNumbers_data();
     void sortAsksBeforeDroppingNumbers();
@@ -82,6 +91,7 @@ private:
     TForm1& Form() { return *fixture_->Form; }
     QString FocusedControl() const;
     void ClickCell(int col, int row);
+    void PasteThroughContextMenu(QLineEdit* editor);
     std::unique_ptr<TFormFixture> fixture_;
 };
 
@@ -387,11 +397,133 @@ void TDirectoryEditingTest::numberKeyFilter() {
     QCOMPARE(fixture_->Prompts.Beeps, beeps);
 }
 
-void TDirectoryEditingTest::contextMenuPasteIsNotFiltered() {
-    QGuiApplication::clipboard()->setText("ab#");
-    Form().ENumero()->paste();
-    QCOMPARE(Form().ENumero()->text(), QStringLiteral("ab#"));
+// The editor's own context menu, as a right click opens it, and its Paste item.
+void TDirectoryEditingTest::PasteThroughContextMenu(QLineEdit* editor) {
+    const QPoint inside = editor->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, inside, editor->mapToGlobal(inside));
+    QApplication::sendEvent(editor, &event);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu != nullptr);
+    QAction* paste = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->text().startsWith("&Paste")) {
+            paste = action;
+        }
+    }
+    QVERIFY(paste != nullptr);
+    QVERIFY(paste->isEnabled());
+    paste->trigger();
+    menu->close();
+}
+
+void TDirectoryEditingTest::pastedOrDroppedNumber_data() {
+    QTest::addColumn<TTextArrival>("arrival");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");  // what the editor shows after "12" and the text
+    QTest::addColumn<int>("beeps");
+
+    const QString international = QStringLiteral("+39 347 1234567");
+    // A refused drag is shown by the drag itself: it is not offered a place to drop, and no
+    // beep sounds.
+    const std::tuple<const char*, TTextArrival, int> admitting[] = {
+        {"context menu", TTextArrival::ContextMenuPaste, 1},
+        {"Shift+Insert", TTextArrival::ShiftInsert, 1},
+        {"drop", TTextArrival::Drop, 0},
+        {"input method", TTextArrival::InputMethod, 1},
+    };
+    for (const auto& [name, arrival, refusalBeeps] : admitting) {
+        QTest::addRow("%s: digits and star go in", name) << arrival << "3471*567"
+                                                         << "123471*567" << 0;
+        QTest::addRow("%s: plus and blanks refuse the whole text", name)
+            << arrival << international << "12" << refusalBeeps;
+        QTest::addRow("%s: a letter refuses the whole text", name) << arrival << "34a7"
+                                                                   << "12" << refusalBeeps;
+    }
+    // Ctrl+V types control character 22, which the key filter refuses whatever the clipboard
+    // holds.
+    QTest::newRow("Ctrl+V: refused even for digits") << TTextArrival::CtrlV << "347"
+                                                     << "12" << 1;
+    QTest::newRow("Ctrl+V: refused for the international form")
+        << TTextArrival::CtrlV << international << "12" << 1;
+}
+
+// What arrives is judged on the rendered editor, and on the cells Insert then stores.
+void TDirectoryEditingTest::pastedOrDroppedNumber() {
+    QFETCH(TTextArrival, arrival);
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QFETCH(int, beeps);
+
+    QLineEdit* editor = Form().ENumero();
+    editor->setFocus();
+    QTest::keyClicks(editor, "12");
+    QGuiApplication::clipboard()->setText(text);
+    switch (arrival) {
+        case TTextArrival::ContextMenuPaste:
+            PasteThroughContextMenu(editor);
+            break;
+        case TTextArrival::CtrlV:
+            QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+            break;
+        case TTextArrival::ShiftInsert:
+            QTest::keyClick(editor, Qt::Key_Insert, Qt::ShiftModifier);
+            break;
+        case TTextArrival::Drop: {
+            QMimeData data;
+            data.setText(text);
+            const QPoint end(editor->width() - 4, editor->height() / 2);
+            QDragEnterEvent enter(end, Qt::CopyAction, &data, Qt::LeftButton, {});
+            QApplication::sendEvent(editor, &enter);
+            QCOMPARE(enter.isAccepted(), shown != "12");
+            QDropEvent drop(end, Qt::CopyAction, &data, Qt::LeftButton, {});
+            QApplication::sendEvent(editor, &drop);
+            break;
+        }
+        case TTextArrival::InputMethod: {
+            QInputMethodEvent commit;
+            commit.setCommitString(text);
+            QApplication::sendEvent(editor, &commit);
+            break;
+        }
+    }
+
+    QCOMPARE(Rendered::Text(*editor), shown);
+    QCOMPARE(fixture_->Prompts.Beeps, beeps);
+    Form().ENome()->setText("anna");
+    QTest::mouseClick(Form().BInserisci(), Qt::LeftButton);
+    QCOMPARE(Form().NumberDirectory().Entry(0).NumberText(),
+             shown + kBlankNumber.left(24 - shown.size()));
+    QCOMPARE(Form().StringGrid1()->Cells(3, 1), QStringLiteral("2"));
+}
+
+void TDirectoryEditingTest::pastedNameKeepsItsLimit_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("stored");
+
+    QTest::newRow("16 characters are stored") << "+39 mario rossi!"
+                                              << ""
+                                              << "+39 MARIO ROSSI!";
+    QTest::newRow("17 characters are refused") << "+39 mario rossi!!"
+                                               << "Nome massimo 16 caratteri!" << QString();
+}
+
+// The name editor takes any pasted text; its limit holds when Insert stores it.
+void TDirectoryEditingTest::pastedNameKeepsItsLimit() {
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    QFETCH(QString, stored);
+
+    QGuiApplication::clipboard()->setText(name);
+    PasteThroughContextMenu(Form().ENome());
+    QCOMPARE(Rendered::Text(*Form().ENome()), name);
     QCOMPARE(fixture_->Prompts.Beeps, 0);
+    Form().ENumero()->setFocus();
+    QTest::keyClicks(Form().ENumero(), "5");
+    QTest::mouseClick(Form().BInserisci(), Qt::LeftButton);
+    QCOMPARE(Rendered::Text(*Form().Label13()), message);
+    QCOMPARE(Form().NumberDirectory().Entry(0).Name, stored);
+    QCOMPARE(Form().StringGrid1()->Cells(1, 1), stored);
 }
 
 void TDirectoryEditingTest::sortButton() {

@@ -11,6 +11,7 @@
 #include "Rendered.h"
 #include "WindowOnLine.h"
 #include "link/EepromImage.h"
+#include "link/LinkProtocol.h"
 #include "ui/AutoSizeLabel.h"
 #include "ui/DirectoryGrid.h"
 #include "ui/MainUnit.h"
@@ -86,6 +87,7 @@ class TFormTransferTest : public QObject {
 private slots:
     void readThroughLeggi();
     void writeThroughScrivi();
+    void scriviAfterResetAnsweredNoSendsNothing();
 };
 
 void TFormTransferTest::readThroughLeggi() {
@@ -200,6 +202,29 @@ void TFormTransferTest::writeThroughScrivi() {
     QTRY_COMPARE(rig.Device().DisconnectCount(), 1);
     QCOMPARE(rig.Device().StoredImageCount(), 1);
     QCOMPARE(rig.Device().StoredImage(), image);
+    QCOMPARE(rig.Prompts().Errors, QStringList());
+}
+
+// The click that used to wipe a programmed dialer: Scrivi right after Reset. Answered No, the
+// dialer receives nothing: the next bytes it gets are those of the Reset that follows.
+void TFormTransferTest::scriviAfterResetAnsweredNoSendsNothing() {
+    TWindowOnLine rig({}, 0.05);
+    TForm1& form = rig.Form();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.BReset()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(rig.Device().DisconnectCount(), 1, kFinishWithin);
+    const QByteArray before = rig.Device().ReceivedData();
+    rig.Prompts().Answer = false;
+
+    QTest::mouseClick(form.BScrivi(), Qt::LeftButton);
+    form.BReset()->click();
+
+    QCOMPARE(rig.Prompts().Questions,
+             QStringList({"Il combinatore verrà programmato senza alcun numero. Continuare?"}));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.Device().DisconnectCount(), 2, kFinishWithin);
+    QCOMPARE(rig.Device().ReceivedData(), before + LinkProtocol::DisconnectCommand.toByteArray());
+    QCOMPARE(rig.Device().StoredImageCount(), 0);
     QCOMPARE(rig.Prompts().Errors, QStringList());
 }
 
