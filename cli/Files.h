@@ -35,9 +35,10 @@ void CheckOutput(const QString& path);
 void WriteOutput(const QString& path, const QByteArray& bytes);
 
 // Saves `from` beside the file at `path` as "FILE-backup-DATE-TIME.dat", or with "-2", "-3" and
-// so on when that name is taken, and returns the name. Each name is claimed by creating the
-// file, so two writes in the same second never share a backup, and an earlier one is never
-// replaced. A failed save leaves no file behind.
+// so on when that name is taken, and returns the name. The backup is written whole aside and
+// only then takes a name nothing holds (WriteNewFile), so two writes in the same second never
+// share a backup, an earlier one is never replaced, and a failed or killed save leaves no
+// partial backup. It takes the owner, group and permission bits of the file at `path`.
 QString SaveBackup(const QString& path, const TConfiguration& from);
 
 }  // namespace Files

@@ -51,7 +51,7 @@ void TFileFaultsTest::saveRefusedPartWayKeepsOldFile() {
 
     QCOMPARE(fixture.Prompts.Errors, QStringList{QStringLiteral("File too large.")});
     QCOMPARE(ReadBytes(path), old);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("config.dat")});
 }
 

@@ -8,6 +8,7 @@
 #include <QtTest>
 #include <csignal>
 
+#include "file/AtomicFile.h"
 #include "model/Error.h"
 #include "tests/file/ConfigFileTest.h"
 #include "tests/file/ConfigFileTestSupport.h"
@@ -226,7 +227,7 @@ void TConfigFileTest::saveFailureLeavesTarget() {
     if (after.isFile()) {
         QCOMPARE(ReadBytes(path), contentBefore);
     }
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"folder.dat"});
 }
 
@@ -263,7 +264,7 @@ void TConfigFileTest::saveFailurePartWayKeepsOldFile() {
     QCOMPARE(QString::fromUtf8(message.left(std::max<ssize_t>(length, 0))),
              QStringLiteral("File too large"));
     QCOMPARE(ReadBytes(path), old);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"config.dat"});
 }
 
@@ -295,15 +296,17 @@ void TConfigFileTest::saveOnFullDiskKeepsOldFile() {
     QCOMPARE(disk.Entries(), QStringList{"config.dat"});
 }
 
-void TConfigFileTest::saveInPlaceWhereFolderTakesNoNewFiles_data() {
+void TConfigFileTest::saveWhereFolderTakesNoNewFiles_data() {
     QTest::addColumn<bool>("writable");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("a writable file is written in place") << true << QString();
-    QTest::newRow("a read-only file is kept") << false << "Permission denied";
+    // Writing a writable file in place would lose it to a full disk or a kill part-way.
+    QTest::newRow("a writable file is refused, not written in place")
+        << true << NoNewFilesMessage();
+    QTest::newRow("a read-only file is refused") << false << "Permission denied";
 }
 
-void TConfigFileTest::saveInPlaceWhereFolderTakesNoNewFiles() {
+void TConfigFileTest::saveWhereFolderTakesNoNewFiles() {
     QFETCH(bool, writable);
     QFETCH(QString, message);
 
@@ -330,8 +333,8 @@ void TConfigFileTest::saveInPlaceWhereFolderTakesNoNewFiles() {
     QVERIFY(QFile::setPermissions(dir.path(), openFolder));
 
     QCOMPARE(error, message);
-    QCOMPARE(ReadBytes(path), writable ? Fixture("sample.dat") : old);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+    QCOMPARE(ReadBytes(path), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"config.dat"});
 }
 
@@ -355,6 +358,7 @@ void TConfigFileTest::saveRefusesWhatIsNotAFile() {
     const QFileInfo after(fifo);
     QVERIFY(after.exists() && !after.isFile());
     QVERIFY(QFileInfo(dir.filePath("link.dat")).isSymLink());
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+    QCOMPARE(QDir(dir.path())
+                 .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList({"fifo.dat", "link.dat"}));
 }
