@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <cerrno>
+#include <climits>
 #include <deque>
 
 #include "model/Error.h"
@@ -121,6 +122,9 @@ private:
             ::readlinkat(folder_.Get(), name.constData(), target.data(), target.size());
         if (length < 0) {
             FailWithErrno(errno);
+        }
+        if (length == target.size()) {
+            FailWithErrno(ENAMETOOLONG);
         }
         target.truncate(length);
         if (target.isEmpty()) {

@@ -203,9 +203,10 @@ void TConfigFileTest::saveFailureLeavesTarget_data() {
                                            << "Filename refers to a directory";
     QTest::newRow("inside a missing directory") << "%1/missing/config.dat"
                                                 << "No such file or directory";
+    // Only root may write the file; /proc then refuses the new file beside it.
     QTest::newRow("beside a file in a directory that takes no new files")
         << "/proc/version"
-        << "No such file or directory";
+        << (::geteuid() == 0 ? "No such file or directory" : "Permission denied");
 }
 
 void TConfigFileTest::saveFailureLeavesTarget() {

@@ -372,15 +372,15 @@ void TAtomicFileTest::killsDuringSaves_data() {
     }
 }
 
-// A child saves two contents in turn without end and is killed at a random moment, a hundred
-// times. After every kill the file is the old one or one of the new ones, whole, and at most
-// one temporary file is left, no wider than the file; the next save removes it.
+// A child saves two contents in turn over the old file without end and is killed at a random
+// moment, a hundred times. After every kill the file is the old one or one of the new ones, whole,
+// and at most one temporary file is left, no wider than the file; the next save removes it.
 void TAtomicFileTest::killsDuringSaves() {
     QFETCH(bool, asNobody);
     QFETCH(TPlace, place);
     constexpr int kKills = 100;
     // Longer than a few whole saves take on these machines, so kills land everywhere in them.
-    constexpr int kLongestDelayMicroseconds = 20000;
+    constexpr int kLongestDelayMicroseconds = 100000;
     if (::geteuid() != 0) {
         QSKIP(
             "Killing saves as root and as nobody, in a folder that takes no new files and on a "
@@ -416,7 +416,13 @@ void TAtomicFileTest::killsDuringSaves() {
 
     QRandomGenerator random(20);
     int leftoversSeen = 0;
+    int firstSeen = 0;
+    int secondSeen = 0;
     for (int kill = 0; kill < kKills; ++kill) {
+        // Every round starts from the old file, so that each kill shows how far its saves came.
+        if (ReadBytes(path) != old) {
+            QVERIFY(WriteBytes(path, old));
+        }
         int ready[2];
         QCOMPARE(::pipe(ready), 0);
         const pid_t child = ::fork();
@@ -456,6 +462,8 @@ void TAtomicFileTest::killsDuringSaves() {
                  qPrintable(QStringLiteral("after kill %1 the file holds %2 other bytes")
                                 .arg(kill)
                                 .arg(now.size())));
+        firstSeen += now == first ? 1 : 0;
+        secondSeen += now == second ? 1 : 0;
         const struct stat saved = StatusOf(path);
         QCOMPARE(saved.st_mode & 07777, mode_t(0640));
         QCOMPARE(saved.st_uid, owner);
@@ -473,7 +481,10 @@ void TAtomicFileTest::killsDuringSaves() {
             ++leftoversSeen;
         }
     }
-    qInfo("%d kills, %d left a temporary file", kKills, leftoversSeen);
+    qInfo(
+        "%d kills: the old file after %d, the first content after %d, the second after %d; "
+        "a temporary file left by %d",
+        kKills, kKills - firstSeen - secondSeen, firstSeen, secondSeen, leftoversSeen);
 
     const QString error = RunInChild(asNobody, [&] {
         std::optional<TPermissionBitsApply> bits;
