@@ -210,10 +210,13 @@ public:
     }
 
 private:
+    // Raised from the constructor, so the file is removed here rather than by the destructor.
     void Lock() {
         while (::flock(file_.Get(), LOCK_EX) != 0) {
             if (errno != EINTR) {
-                FailWithErrno(errno);
+                const int error = errno;
+                ::unlinkat(folder_, name_.constData(), 0);
+                FailWithErrno(error);
             }
         }
     }
