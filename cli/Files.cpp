@@ -53,27 +53,17 @@ void WriteToStandardOutput(QByteArrayView bytes) {
     }
 }
 
-// Creates an empty file under the first free name of the backup of `path`, so that no other
-// run takes the same name.
-QString ClaimBackupName(const QString& path) {
+// The names a backup of `path` may take this second, in order.
+QStringList BackupNames(const QString& path) {
     const QFileInfo info(path);
     const QString stem = info.dir().filePath(
         info.completeBaseName() + QStringLiteral("-backup-") +
         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
-    for (int n = 1; n <= kBackupNamesPerSecond; ++n) {
-        const QString candidate =
-            n == 1 ? stem + QStringLiteral(".dat") : stem + QStringLiteral("-%1.dat").arg(n);
-        QFile claim(candidate);
-        if (claim.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            return candidate;
-        }
-        const QFileInfo taken(candidate);
-        if (!taken.exists() && !taken.isSymLink()) {
-            Fail(candidate, claim.errorString());
-        }
+    QStringList names{stem + QStringLiteral(".dat")};
+    for (int n = 2; n <= kBackupNamesPerSecond; ++n) {
+        names.append(stem + QStringLiteral("-%1.dat").arg(n));
     }
-    Fail(stem + QStringLiteral(".dat"),
-         QStringLiteral("every backup name of this second is taken"));
+    return names;
 }
 
 }  // namespace
@@ -140,21 +130,25 @@ void WriteOutput(const QString& path, const QByteArray& bytes) {
 }
 
 QString SaveBackup(const QString& path, const TConfiguration& from) {
-    const QString backup = ClaimBackup(path);
-    FillBackup(backup, from);
+    const QStringList names = BackupNames(path);
+    QString backup;
+    try {
+        backup = WriteNewFile(names, ConfigFileBytes(from), path);
+    } catch (const TError& error) {
+        Fail(names.first(), error.Message());
+    }
+    if (backup.isEmpty()) {
+        Fail(names.first(), QStringLiteral("every backup name of this second is taken"));
+    }
     return backup;
 }
 
-QString ClaimBackup(const QString& path) {
-    return ClaimBackupName(path);
-}
-
-void FillBackup(const QString& backup, const TConfiguration& from) {
+void CheckBackup(const QString& path) {
+    const QString first = BackupNames(path).first();
     try {
-        WriteFileAtomically(backup, ConfigFileBytes(from));
+        CheckSaveTarget(first);
     } catch (const TError& error) {
-        QFile::remove(backup);
-        Fail(backup, error.Message());
+        Fail(first, error.Message());
     }
 }
 

@@ -35,14 +35,13 @@ void CheckOutput(const QString& path);
 void WriteOutput(const QString& path, const QByteArray& bytes);
 
 // Saves `from` beside the file at `path` as "FILE-backup-DATE-TIME.dat", or with "-2", "-3" and
-// so on when that name is taken, and returns the name. Each name is claimed by creating the
-// file, so two writes in the same second never share a backup, and an earlier one is never
-// replaced. A failed save leaves no file behind.
+// so on when that name is taken, and returns the name. The backup is written whole aside and
+// only then takes a name nothing holds (WriteNewFile), so two writes in the same second never
+// share a backup, an earlier one is never replaced, and a failed or killed save leaves no
+// partial backup. It takes the owner, group and permission bits of the file at `path`.
 QString SaveBackup(const QString& path, const TConfiguration& from);
-// SaveBackup in two steps, for a backup whose contents take a while to come: the name is
-// claimed (an empty file) before them, so a folder that takes no file fails at once.
-QString ClaimBackup(const QString& path);
-// Fills the claimed backup; a failed save removes it.
-void FillBackup(const QString& backup, const TConfiguration& from);
+// Fails as SaveBackup would when the folder of `path` cannot take a backup, for a backup whose
+// contents take a while to come: a folder that takes no file fails before any of that work.
+void CheckBackup(const QString& path);
 
 }  // namespace Files

@@ -1,5 +1,4 @@
-#include <QFile>
-#include <memory>
+#include <optional>
 
 #include "cli/Arguments.h"
 #include "cli/Console.h"
@@ -19,40 +18,29 @@ const QString kBackupFailed = QStringLiteral(
     " - the backup failed, so nothing was written to the device (--no-backup writes without a "
     "backup)");
 
-// A backup name claimed before the device is read, so that a folder that takes no file fails
-// before any byte is sent; removed again unless the device's contents fill it.
-struct TClaimedBackup {
-    QString Path;
-    bool Filled = false;
-
-    explicit TClaimedBackup(QString path) : Path(std::move(path)) {}
-    TClaimedBackup(const TClaimedBackup&) = delete;
-    TClaimedBackup& operator=(const TClaimedBackup&) = delete;
-    ~TClaimedBackup() {
-        if (!Filled) {
-            QFile::remove(Path);
-        }
-    }
+// Where the device's contents were saved before the write; the folder is checked before the
+// device is read, so that a folder that takes no file fails before any byte is sent.
+struct TBackup {
+    QString Source;
+    QString Path;  // empty until the contents are saved
 };
 
-std::unique_ptr<TClaimedBackup> ClaimBackup(const QString& path) {
+TBackup CheckedBackup(const QString& path) {
     try {
-        return std::make_unique<TClaimedBackup>(Files::ClaimBackup(path));
+        Files::CheckBackup(path);
     } catch (const TError& error) {
         throw TError(error.Message() + kBackupFailed);
     }
+    return TBackup{path, QString()};
 }
 
 // Saved as soon as the image is decoded, so that an interrupt in the closing wait keeps it.
-void Backup(TDeviceSession& session, TClaimedBackup& backup) {
+void Backup(TDeviceSession& session, TBackup& backup) {
     Console::Out() << "Saving the device's contents before the write" << Qt::endl;
     TConfiguration device;
     device.ApplyStartupValues();
     try {
-        session.Read(device, [&] {
-            Files::FillBackup(backup.Path, device);
-            backup.Filled = true;
-        });
+        session.Read(device, [&] { backup.Path = Files::SaveBackup(backup.Source, device); });
     } catch (const TInterrupted&) {
         throw;
     } catch (const TError& error) {
@@ -81,12 +69,12 @@ int Verify(TDeviceSession& session, const QString& path, const QByteArray& writt
 
 // What an interrupt left on the device, after what the session says of the link.
 QString InterruptedState(const TInterrupted& interrupted, const TDeviceSession& session,
-                         const TClaimedBackup* backup, const QString& port) {
+                         const TBackup* backup, const QString& port) {
     if (!interrupted.WriteStopped()) {
         return session.WriteCommandSent() ? QStringLiteral("; the whole image had been sent")
                                           : QStringLiteral("; nothing was written to the device");
     }
-    if (backup == nullptr || !backup->Filled) {
+    if (backup == nullptr || backup->Path.isEmpty()) {
         return QStringLiteral("; no backup was made (--no-backup): write the file again");
     }
     return QStringLiteral(
@@ -104,8 +92,10 @@ int Run(const QCommandLineParser& parser) {
                       parser.isSet(QStringLiteral("force")) ? CheckedLoad::TDamaged::Force
                                                             : CheckedLoad::TDamaged::Refuse);
     const QByteArray written = TEepromImage::Encode(configuration);
-    const std::unique_ptr<TClaimedBackup> backup =
-        parser.isSet(QStringLiteral("no-backup")) ? nullptr : ClaimBackup(path);
+    std::optional<TBackup> backup;
+    if (!parser.isSet(QStringLiteral("no-backup"))) {
+        backup = CheckedBackup(path);
+    }
 
     TDeviceSession session(port, timeScale);
     try {
@@ -115,7 +105,8 @@ int Run(const QCommandLineParser& parser) {
         session.Write(configuration);
     } catch (const TInterrupted& interrupted) {
         throw TInterrupted(
-            interrupted.Message() + InterruptedState(interrupted, session, backup.get(), port),
+            interrupted.Message() +
+                InterruptedState(interrupted, session, backup ? &*backup : nullptr, port),
             interrupted.Signal(), interrupted.WriteStopped());
     }
     if (parser.isSet(QStringLiteral("verify"))) {

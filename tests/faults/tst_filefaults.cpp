@@ -1,7 +1,9 @@
-// "&Salva" when the disk refuses the write part-way, and "&Apri" on files that cannot be
-// read, through the window with its dialogs answered.
+// "&Salva" when the disk refuses the write part-way, where the folder takes no new files and
+// through a link another user planted, and "&Apri" on files that cannot be read, through the
+// window with its dialogs answered.
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "tests/support/OtherUsers.h"
 #include "tests/support/ProcessLimits.h"
 #include "tests/support/SmallFileSystem.h"
 #include "tests/support/TestFiles.h"
@@ -20,16 +23,20 @@
 namespace {
 
 enum class TUnreadable { VanishedAfterDialog, Directory, Fifo, NoReadPermission };
+enum class TRefusedSave { FolderTakingNoNewFiles, LinkPlantedInSharedFolder };
 
 }  // namespace
 
 Q_DECLARE_METATYPE(TUnreadable)
+Q_DECLARE_METATYPE(TRefusedSave)
 
 class TFileFaultsTest : public QObject {
     Q_OBJECT
 private slots:
     void saveRefusedPartWayKeepsOldFile();
     void saveOnFullDiskKeepsOldFile();
+    void saveRefusedKeepsOldFile_data();
+    void saveRefusedKeepsOldFile();
     void openUnreadable_data();
     void openUnreadable();
 };
@@ -51,7 +58,7 @@ void TFileFaultsTest::saveRefusedPartWayKeepsOldFile() {
 
     QCOMPARE(fixture.Prompts.Errors, QStringList{QStringLiteral("File too large.")});
     QCOMPARE(ReadBytes(path), old);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("config.dat")});
 }
 
@@ -73,6 +80,69 @@ void TFileFaultsTest::saveOnFullDiskKeepsOldFile() {
     QCOMPARE(fixture.Prompts.Errors, QStringList{QStringLiteral("No space left on device.")});
     QCOMPARE(ReadBytes(path), old);
     QCOMPARE(disk.Entries(), QStringList{QStringLiteral("config.dat")});
+}
+
+void TFileFaultsTest::saveRefusedKeepsOldFile_data() {
+    QTest::addColumn<TRefusedSave>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a folder that takes no new files, the file writable")
+        << TRefusedSave::FolderTakingNoNewFiles
+        << "la cartella non consente di creare file, e riscrivere il file sul posto lo "
+           "perderebbe se la scrittura si interrompesse: salvare in un'altra cartella.";
+    QTest::newRow("a link another user left in a shared folder")
+        << TRefusedSave::LinkPlantedInSharedFolder
+        << "il collegamento simbolico appartiene a un altro utente in una cartella condivisa: "
+           "non viene seguito.";
+}
+
+// "&Salva" where writing over the old file would be the only way, and through a link that
+// points the save at a file of ours: the error box says why and the file stays as it was.
+void TFileFaultsTest::saveRefusedKeepsOldFile() {
+    QFETCH(TRefusedSave, kind);
+    QFETCH(QString, message);
+
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("folder"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    const QString path = folder + QStringLiteral("/config.dat");
+    const QByteArray old = Fixture("sample.dat");
+    QVERIFY(WriteBytes(path, old));
+
+    TFormFixture fixture;
+    fixture.Form->NumberDirectory().StoreEntry(0, QStringLiteral("NUOVO"), QStringLiteral("1"));
+    fixture.Prompts.SaveAnswer = path;
+    QString shared;
+    if (kind == TRefusedSave::LinkPlantedInSharedFolder) {
+        if (::geteuid() != 0) {
+            QSKIP("Planting another user's link needs root (lchown)");
+        }
+        shared = dir.filePath(QStringLiteral("shared"));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("shared")));
+        QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+        fixture.Prompts.SaveAnswer = shared + QStringLiteral("/config.dat");
+        QVERIFY(PlantLink(fixture.Prompts.SaveAnswer, path, kNobody));
+        fixture.Form->Salva1()->trigger();
+    } else {
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        const TPermissionBitsApply permissionBits;
+        if (QFile probe(folder + QStringLiteral("/probe")); probe.open(QIODevice::WriteOnly)) {
+            probe.remove();
+            QFile::setPermissions(
+                folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QSKIP("This process writes files whatever their permission bits say");
+        }
+        fixture.Form->Salva1()->trigger();
+    }
+    QVERIFY(QFile::setPermissions(
+        folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+
+    QCOMPARE(fixture.Prompts.Errors, QStringList{message});
+    QCOMPARE(ReadBytes(path), old);
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("config.dat")});
+    if (!shared.isEmpty()) {
+        QVERIFY(QFileInfo(fixture.Prompts.SaveAnswer).isSymLink());
+    }
 }
 
 void TFileFaultsTest::openUnreadable_data() {

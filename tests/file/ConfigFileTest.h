@@ -31,8 +31,8 @@ private slots:
     void saveFailurePartWayKeepsOldFile();
     void saveOnFullDiskKeepsOldFile_data();
     void saveOnFullDiskKeepsOldFile();
-    void saveInPlaceWhereFolderTakesNoNewFiles_data();
-    void saveInPlaceWhereFolderTakesNoNewFiles();
+    void saveWhereFolderTakesNoNewFiles_data();
+    void saveWhereFolderTakesNoNewFiles();
     void saveRefusesWhatIsNotAFile_data();
     void saveRefusesWhatIsNotAFile();
 };

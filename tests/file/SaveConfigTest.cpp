@@ -8,6 +8,7 @@
 #include <QtTest>
 #include <csignal>
 
+#include "file/AtomicFile.h"
 #include "model/Error.h"
 #include "tests/file/ConfigFileTest.h"
 #include "tests/file/ConfigFileTestSupport.h"
@@ -202,9 +203,10 @@ void TConfigFileTest::saveFailureLeavesTarget_data() {
                                            << "Filename refers to a directory";
     QTest::newRow("inside a missing directory") << "%1/missing/config.dat"
                                                 << "No such file or directory";
+    // Only root may write the file; /proc then refuses the new file beside it.
     QTest::newRow("beside a file in a directory that takes no new files")
         << "/proc/version"
-        << "No such file or directory";
+        << (::geteuid() == 0 ? "No such file or directory" : "Permission denied");
 }
 
 void TConfigFileTest::saveFailureLeavesTarget() {
@@ -226,7 +228,7 @@ void TConfigFileTest::saveFailureLeavesTarget() {
     if (after.isFile()) {
         QCOMPARE(ReadBytes(path), contentBefore);
     }
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"folder.dat"});
 }
 
@@ -263,7 +265,7 @@ void TConfigFileTest::saveFailurePartWayKeepsOldFile() {
     QCOMPARE(QString::fromUtf8(message.left(std::max<ssize_t>(length, 0))),
              QStringLiteral("File too large"));
     QCOMPARE(ReadBytes(path), old);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"config.dat"});
 }
 
@@ -295,15 +297,17 @@ void TConfigFileTest::saveOnFullDiskKeepsOldFile() {
     QCOMPARE(disk.Entries(), QStringList{"config.dat"});
 }
 
-void TConfigFileTest::saveInPlaceWhereFolderTakesNoNewFiles_data() {
+void TConfigFileTest::saveWhereFolderTakesNoNewFiles_data() {
     QTest::addColumn<bool>("writable");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("a writable file is written in place") << true << QString();
-    QTest::newRow("a read-only file is kept") << false << "Permission denied";
+    // Writing a writable file in place would lose it to a full disk or a kill part-way.
+    QTest::newRow("a writable file is refused, not written in place")
+        << true << NoNewFilesMessage();
+    QTest::newRow("a read-only file is refused") << false << "Permission denied";
 }
 
-void TConfigFileTest::saveInPlaceWhereFolderTakesNoNewFiles() {
+void TConfigFileTest::saveWhereFolderTakesNoNewFiles() {
     QFETCH(bool, writable);
     QFETCH(QString, message);
 
@@ -330,8 +334,8 @@ void TConfigFileTest::saveInPlaceWhereFolderTakesNoNewFiles() {
     QVERIFY(QFile::setPermissions(dir.path(), openFolder));
 
     QCOMPARE(error, message);
-    QCOMPARE(ReadBytes(path), writable ? Fixture("sample.dat") : old);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+    QCOMPARE(ReadBytes(path), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"config.dat"});
 }
 
@@ -355,6 +359,7 @@ void TConfigFileTest::saveRefusesWhatIsNotAFile() {
     const QFileInfo after(fifo);
     QVERIFY(after.exists() && !after.isFile());
     QVERIFY(QFileInfo(dir.filePath("link.dat")).isSymLink());
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+    QCOMPARE(QDir(dir.path())
+                 .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList({"fifo.dat", "link.dat"}));
 }
