@@ -1,5 +1,8 @@
 #include "ui/WaitGate.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+
 TWaitGate::TWait::TWait(TWaitGate& gate) : gate_(gate) {
     ++gate_.waits_;
 }
@@ -30,12 +33,27 @@ void TWaitGate::PostDelivery() {
     QMetaObject::invokeMethod(this, &TWaitGate::DeliverNext, Qt::QueuedConnection);
 }
 
+// Input that came during the wait is handled before the next held call: that call may start a
+// wait of its own, and a dialer that reports faster than its readings hold the window would
+// keep the user's clicks and keys waiting for as long as it goes on. The dispatcher is woken
+// first so that the window system's queue, where the wait left that input, is read in this pass.
+void TWaitGate::HandlePendingInput() {
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
+        dispatcher->wakeUp();
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
 // The next delivery is posted before the call runs: a call that lets the window handle its
 // messages (a write between its blocks) has the calls held after it run there, as they would.
 void TWaitGate::DeliverNext() {
     deliveryPosted_ = false;
     if (Waiting() || held_.empty()) {
         return;  // a delivery is posted again when the wait ends
+    }
+    HandlePendingInput();
+    if (Waiting() || held_.empty()) {
+        return;  // delivered from inside the input's handling (a modal loop), or posted again
     }
     const std::function<void()> call = std::move(held_.front());
     held_.pop_front();

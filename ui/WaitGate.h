@@ -7,7 +7,8 @@
 // Keeps the order of the link's sequences while the window goes on painting during a wait:
 // what must not run inside a wait (a timer expiry, a receive event) is handed to Run. Outside a
 // wait it runs at once; inside one it is held back, and after the wait the held calls run from the
-// event loop, one per event, in the order they came.
+// event loop, one per event, in the order they came, each after the user's input that is
+// waiting by then.
 class TWaitGate : public QObject {
     Q_OBJECT
 public:
@@ -29,6 +30,7 @@ public:
 
 private:
     void PostDelivery();
+    void HandlePendingInput();
     void DeliverNext();
 
     int waits_ = 0;
