@@ -413,12 +413,14 @@ void TFormWaitsTest::failedReceiveEventAfterAWaitStopsReceiving() {
     QVERIFY(!port.Queued().isEmpty());
     QCOMPARE(Rendered::Text(*Form().Label18()), QStringLiteral("Livello GSM: 18"));
 
-    // Reset closes the port and opens it again: readings are shown again.
+    // Reset closes the port and opens it again: readings are shown again, once the input
+    // that may have come during Reset's wait has been handled.
     port.SetWriteFailure(QString());
     Form().BReset()->click();
     Form().BleggiGSM()->click();
     port.Receive("+CSQ: 21,99\r\n");
-    QCOMPARE(Rendered::Text(*Form().Label18()), QStringLiteral("Livello GSM: 21"));
+    QTRY_COMPARE_WITH_TIMEOUT(Rendered::Text(*Form().Label18()), QStringLiteral("Livello GSM: 21"),
+                              kPatience);
 }
 
 // The desktop's close request waits, as input does: Reset ends first, and then the window
