@@ -11,7 +11,7 @@ TWaitGate::TWait::TWait(TWaitGate& gate) : gate_(gate) {
     }
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
         gate_.servedInWait_ = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, &gate_,
-                                               [this] { gate_.inputMayWait_ = true; });
+                                               [&gate] { gate.inputMayWait_ = true; });
     }
 }
 
@@ -48,8 +48,8 @@ void TWaitGate::PostDelivery() {
 // Input that came during the wait is handled before the next call of the link: that call may
 // start a wait of its own, and a dialer that reports faster than its readings hold the window
 // would keep the user's clicks and keys waiting for as long as it goes on. A wait inside that
-// input's handlers marks input as possibly waiting again. The dispatcher is woken
-// first so that the window system's queue, where the wait left that input, is read in this pass.
+// input's handlers marks input as possibly waiting again. The dispatcher is woken first so that
+// the window system's queue, where the wait left that input, is read in this pass.
 void TWaitGate::HandlePendingInput() {
     inputMayWait_ = false;
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
