@@ -103,8 +103,9 @@ void TComPort::Close() {
     }
     lastSystemError_ = 0;
     // Only received bytes: every write has left the line already, and on a pseudo-terminal
-    // an output purge would drop what the other side has not read yet.
-    const bool purged = port_.clear(QSerialPort::Input);
+    // an output purge would drop what the other side has not read yet. A line that hung up
+    // refuses the purge and can bring nothing more; its close is no failure.
+    const bool purged = HungUp() || port_.clear(QSerialPort::Input);
     const int code = SystemErrorCode();
     // Closed even when the purge failed, so the failure is reported once and not on every
     // later attempt to close.

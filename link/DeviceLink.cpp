@@ -181,6 +181,13 @@ void TDeviceLink::BResetClick() try {
     view_.SetLinkButtonsEnabled(true);
     port_.Close();
 } catch (const TError&) {
+    // The dialer is out of reach (unplugged, its port gone or held), but the window's side of
+    // the link goes idle all the same: with the link buttons left off, no other port could be
+    // chosen and nothing read again until the program restarts.
+    rxActive_ = false;
+    awaitingHandshake_ = false;
+    view_.SetLinkText(StatusTexts::LinkDown);
+    view_.SetLinkButtonsEnabled(true);
     view_.OperationEnded(TLinkOutcome::PortError);
     throw;
 }

@@ -44,7 +44,7 @@ void TGuardedPort::Receive(int count) {
     if (receiveStopped_) {
         return;
     }
-    if (!gate_.Waiting() && !receiveHeld_) {
+    if (gate_.RunsAtOnce() && !receiveHeld_) {
         handler_(count);
         return;
     }

@@ -5,8 +5,9 @@
 class TWaitGate;
 
 // The serial port as the window hands it to the link. A receive event that comes inside a wait
-// of the link (one already queued when the wait began) is held back and runs after it, with
-// every byte queued by then; bytes that arrive meanwhile come with that event.
+// of the link (one already queued when the wait began), or right after one while the user's
+// input may still be queued, is held back and runs after that input, with every byte queued by
+// then; bytes that arrive meanwhile come with that event.
 class TGuardedPort : public ISerialPort {
 public:
     TGuardedPort(ISerialPort& port, TWaitGate& gate);

@@ -97,6 +97,8 @@ private slots:
     void closeDiscardsQueuedBytes();
     void writeFailureGivesSystemError();
     void hangUpIsReportedOnce();
+    void lineThatHungUpClosesQuietly_data();
+    void lineThatHungUpClosesQuietly();
 };
 
 void TestComPort::cleanup() {
@@ -388,6 +390,38 @@ void TestComPort::hangUpIsReportedOnce() {
     QVERIFY(port.HungUp());
     QTest::qWait(100);
     QCOMPARE(failures.size(), 1);
+}
+
+void TestComPort::lineThatHungUpClosesQuietly_data() {
+    QTest::addColumn<bool>("seenByWrite");
+    QTest::newRow("hang-up seen by the input") << false;
+    QTest::newRow("hang-up seen by a write") << true;
+}
+
+// A line whose device went away (an unplugged adapter) closes without an error, and the port
+// then opens another line and receives from it.
+void TestComPort::lineThatHungUpClosesQuietly() {
+    QFETCH(bool, seenByWrite);
+    auto terminal = std::make_unique<TPseudoTerminal>();
+    TComPort port;
+    TReceiveLog log;
+    log.Attach(port);
+    port.SetPortName(terminal->SlavePath());
+    port.Open();
+    terminal.reset();
+    if (seenByWrite) {
+        QVERIFY_THROWS_EXCEPTION(TError, port.Write("AT+PC_CONN\n\r"));
+    }
+    QTRY_VERIFY(port.HungUp());
+
+    port.Close();
+    QVERIFY(!port.IsOpen());
+
+    TPseudoTerminal next;
+    port.SetPortName(next.SlavePath());
+    port.Open();
+    SendFromDevice(next, "AT+Connesso\r\n");
+    QTRY_COMPARE(log.Data, QByteArray("AT+Connesso\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestComPort)

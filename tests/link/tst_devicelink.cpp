@@ -3,6 +3,7 @@
 #include <QtTest>
 #include <functional>
 
+#include "link/LinkProtocol.h"
 #include "tests/support/LinkRig.h"
 
 using namespace std::chrono_literals;
@@ -131,6 +132,8 @@ private slots:
     void readingKeptAfterAReadIsShown();
     void portErrors_data();
     void portErrors();
+    void resetOutOfReachLeavesTheLinkIdle_data();
+    void resetOutOfReachLeavesTheLinkIdle();
     void writeCommandFailure();
     void readStartAfterResetFails();
     void receiveEventFailureGoesToViewAndPort();
@@ -866,18 +869,21 @@ void TestDeviceLink::readingKeptAfterAReadIsShown() {
 void TestDeviceLink::portErrors_data() {
     QTest::addColumn<TScenario>("action");
     QTest::addColumn<QString>("message");
-    // Only Reset gets as far as the status line and the model before it opens the port.
+    // Only Reset gets as far as the status line and the model before it opens the port; it
+    // leaves the link idle all the same, so that another port can be chosen.
     QTest::addColumn<QString>("statusAfter");
     QTest::addColumn<int>("idCodeAfter");
+    QTest::addColumn<bool>("buttonsAfter");
+    QTest::addColumn<QString>("linkTextAfter");
     QTest::newRow("Leggi, port missing") << TScenario([](TLinkRig& r) { r.Link.BleggiClick(); })
                                          << "Unable to open com port (Error: 2)"
-                                         << "RIPROVA" << 7;
+                                         << "RIPROVA" << 7 << false << "CONNESSO";
     QTest::newRow("Scrivi, port in use") << TScenario([](TLinkRig& r) { r.Link.BScriviClick(); })
                                          << "Unable to open com port (Error: 5)"
-                                         << "RIPROVA" << 7;
+                                         << "RIPROVA" << 7 << false << "CONNESSO";
     QTest::newRow("Reset, port missing") << TScenario([](TLinkRig& r) { r.Link.BResetClick(); })
                                          << "Unable to open com port (Error: 2)"
-                                         << "" << 1;
+                                         << "" << 1 << true << "SCONNESSO";
 }
 
 void TestDeviceLink::portErrors() {
@@ -886,6 +892,7 @@ void TestDeviceLink::portErrors() {
     TLinkRig rig;
     rig.Configuration.Settings.SetIdCode(7);
     rig.View.Status = QStringLiteral("RIPROVA");
+    rig.View.LinkText = QStringLiteral("CONNESSO");
     rig.View.ButtonsEnabled = false;
     rig.Port.SetOpenFailure(message);
 
@@ -901,10 +908,63 @@ void TestDeviceLink::portErrors() {
     QVERIFY(!rig.Link.TimerRunning());
     QVERIFY(!rig.Link.AwaitingHandshake());
     QVERIFY(!rig.Link.RxActive());
-    QVERIFY(!rig.View.ButtonsEnabled);
-    QCOMPARE(rig.View.LinkText, QStringLiteral("SCONNESSO"));
+    QTEST(rig.View.ButtonsEnabled, "buttonsAfter");
+    QTEST(rig.View.LinkText, "linkTextAfter");
     QTEST(rig.View.Status, "statusAfter");
     QTEST(rig.Configuration.Settings.IdCode(), "idCodeAfter");
+}
+
+void TestDeviceLink::resetOutOfReachLeavesTheLinkIdle_data() {
+    QTest::addColumn<bool>("portGone");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("port gone") << true << "Unable to open com port (Error: 2)";
+    QTest::newRow("disconnect refused") << false << "WriteFile function failed (Error: 5)";
+}
+
+// The dialer vanished while its image arrived. Reset cannot tell it to disconnect, but the
+// link goes idle and the buttons come back: another port can be chosen and read.
+void TestDeviceLink::resetOutOfReachLeavesTheLinkIdle() {
+    QFETCH(bool, portGone);
+    QFETCH(QString, message);
+    TLinkRig rig;
+    rig.StartRead();
+    rig.Port.Receive(QByteArray(1000, 'A'));
+    QVERIFY(!rig.View.ButtonsEnabled);
+    rig.Port.ClearRecords();
+    if (portGone) {
+        rig.Port.SetOpenFailure(message);
+    } else {
+        rig.Port.SetWriteFailure(message);
+    }
+
+    QString raised;
+    try {
+        rig.Link.BResetClick();
+    } catch (const TError& error) {
+        raised = error.Message();
+    }
+    QCOMPARE(raised, message);
+    QCOMPARE(rig.Port.Written(), QByteArray());
+    QVERIFY(!rig.Link.RxActive());
+    QVERIFY(!rig.Link.AwaitingHandshake());
+    QVERIFY(rig.View.ButtonsEnabled);
+    QCOMPARE(rig.View.LinkText, QStringLiteral("SCONNESSO"));
+    QCOMPARE(rig.View.Status, QString());
+    QCOMPARE(rig.View.Outcomes.back(), TLinkOutcome::PortError);
+
+    // Another port, and a read there goes as any read does.
+    rig.Port.SetOpenFailure(QString());
+    rig.Port.SetWriteFailure(QString());
+    rig.Link.BComClick();
+    rig.Port.ClearRecords();
+    rig.CompleteRead(SampleImage());
+    QVERIFY(rig.Port.Events().contains(QStringLiteral("open COM2")));
+    QCOMPARE(rig.Port.Written(), LinkProtocol::ConnectCommand.toByteArray() +
+                                     LinkProtocol::ReadPrefix.toByteArray() +
+                                     LinkProtocol::ReadCommand.toByteArray() +
+                                     LinkProtocol::DisconnectCommand.toByteArray());
+    QCOMPARE(rig.Configuration.Settings.IdCode(), 4);
+    QVERIFY(rig.View.ButtonsEnabled);
 }
 
 void TestDeviceLink::writeCommandFailure() {

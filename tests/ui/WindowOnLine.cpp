@@ -9,7 +9,6 @@
 
 namespace {
 
-const char kPortVariable[] = "DORVANEX_COM1";
 // The configured dialer's identification code; the window starts with 1.
 constexpr int kConfiguredIdCode = 3;
 
@@ -23,14 +22,20 @@ TWindowOnLine::TWindowOnLine(TSimulatedDeviceOptions options, double timeScale)
 
 TWindowOnLine::~TWindowOnLine() {
     form_.reset();
-    qunsetenv(kPortVariable);
+    for (const QString& variable : portVariables_) {
+        qunsetenv(qPrintable(variable));
+    }
 }
 
-void TWindowOnLine::ReplaceDevice(TSimulatedDeviceOptions options) {
+void TWindowOnLine::ReplaceDevice(TSimulatedDeviceOptions options, const QString& portName) {
     options.TimeScale = timeScale_;
     device_ = std::make_unique<TSimulatedDevice>(std::move(options));
     device_->Start();
-    qputenv(kPortVariable, device_->PortPath().toLocal8Bit());
+    const QString variable = QStringLiteral("DORVANEX_") + portName;
+    qputenv(qPrintable(variable), device_->PortPath().toLocal8Bit());
+    if (!portVariables_.contains(variable)) {
+        portVariables_ << variable;
+    }
 }
 
 bool TWindowOnLine::ReadCompleted() const {

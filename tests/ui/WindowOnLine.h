@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <memory>
 
 #include "link/ComPort.h"
@@ -19,8 +20,9 @@ public:
     TWindowOnLine(const TWindowOnLine&) = delete;
     TWindowOnLine& operator=(const TWindowOnLine&) = delete;
 
-    // Puts a new dialer behind "COM1", on a new line, in place of the one there.
-    void ReplaceDevice(TSimulatedDeviceOptions options = {});
+    // Puts a new dialer behind `portName`, on a new line, in place of the one the rig had.
+    void ReplaceDevice(TSimulatedDeviceOptions options = {},
+                       const QString& portName = QStringLiteral("COM1"));
 
     TSimulatedDevice& Device() { return *device_; }
     TForm1& Form() { return *form_; }
@@ -33,6 +35,8 @@ public:
 private:
     double timeScale_;
     std::unique_ptr<TSimulatedDevice> device_;
+    // The environment variables that point port names at the rig's dialers.
+    QStringList portVariables_;
     TWindowClock clock_;
     TComPort port_;
     TObservedPort observedPort_{port_};

@@ -1,7 +1,7 @@
 // The window through the link's waits, in scaled real time on a port without a device: it
 // paints while the link waits, and nothing else runs inside a wait. Input, timer expiries,
 // receive events and the window system's close request that come during a wait are handled
-// after it, in order.
+// after it, in order, the input before the held events of the link.
 #include <qpa/qwindowsysteminterface.h>
 #include <QGuiApplication>
 #include <QLabel>
@@ -31,8 +31,23 @@ namespace {
 constexpr double kScale = 0.01;
 constexpr int kPatience = 10000;
 
+// The window's clock, telling the test each time a wait of the link begins.
+class TNotedWaitsClock : public TWindowClock {
+public:
+    using TWindowClock::TWindowClock;
+
+    void Sleep(std::chrono::milliseconds duration) override {
+        if (OnWait) {
+            OnWait();
+        }
+        TWindowClock::Sleep(duration);
+    }
+
+    std::function<void()> OnWait;
+};
+
 struct TFormInRealTime {
-    TWindowClock Clock{kScale};
+    TNotedWaitsClock Clock{kScale};
     TFakeSerialPort Port;
     TFakePrompts Prompts;
     std::unique_ptr<TForm1> Form = std::make_unique<TForm1>(Port, Clock, Prompts);
@@ -135,6 +150,61 @@ private:
     QStringList handled_;
 };
 
+// Notes in `log` when the key reaches one widget and a click the other, with what the first
+// widget shows at the click.
+class TInputLog : public QObject {
+public:
+    TInputLog(QStringList& log, QWidget* keyTarget, QWidget* clickTarget)
+        : log_(log), keyTarget_(keyTarget), clickTarget_(clickTarget) {
+        keyTarget->installEventFilter(this);
+        clickTarget->installEventFilter(this);
+    }
+    const QString& KeyTargetAtClick() const { return keyTargetAtClick_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == keyTarget_ && event->type() == QEvent::KeyPress) {
+            log_ << QStringLiteral("key");
+        } else if (watched == clickTarget_ && event->type() == QEvent::MouseButtonRelease) {
+            log_ << QStringLiteral("click");
+            keyTargetAtClick_ = Rendered::Text(*keyTarget_);
+        }
+        return false;
+    }
+
+private:
+    QStringList& log_;
+    QWidget* keyTarget_;
+    QWidget* clickTarget_;
+    QString keyTargetAtClick_;
+};
+
+// A dialer that reports its signal every `period` (scaled) until it has sent `count` readings.
+// Each reading is announced as the port component announces received bytes: through a queued
+// call, which runs inside a wait if one is under way.
+class TReportingDialer : public QObject {
+public:
+    TReportingDialer(TFakeSerialPort& port, std::chrono::milliseconds period, int count)
+        : port_(port), left_(count) {
+        timer_.setInterval(std::chrono::duration_cast<std::chrono::milliseconds>(period * kScale));
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            if (left_ == 0) {
+                timer_.stop();
+                return;
+            }
+            port_.Inject(QStringLiteral("+CSQ: %1,99\r\n").arg(10 + --left_).toLatin1());
+            QMetaObject::invokeMethod(
+                this, [this] { port_.DeliverReceiveEvent(); }, Qt::QueuedConnection);
+        });
+        timer_.start();
+    }
+
+private:
+    TFakeSerialPort& port_;
+    int left_;
+    QTimer timer_;
+};
+
 QByteArray DeviceImage() {
     TConfiguration configuration;
     configuration.Directory.StoreEntry(0, QString(), QStringLiteral("0612345678"));
@@ -151,6 +221,8 @@ private slots:
 
     void readIsPaintedThroughItsWaits();
     void inputDuringAWaitIsHandledAfterIt();
+    void inputDuringTheSignalWatchGoesBeforeTheNextReading_data();
+    void inputDuringTheSignalWatchGoesBeforeTheNextReading();
     void timerExpiryInsideAWaitRunsAfterIt();
     void receiveEventInsideAWaitRunsAfterIt();
     void failedReceiveEventAfterAWaitStopsReceiving();
@@ -225,6 +297,62 @@ void TFormWaitsTest::inputDuringAWaitIsHandledAfterIt() {
     QVERIFY(Form().DeviceSettings().OptionFlag(TDeviceSettings::CreditAlarm));
 }
 
+void TFormWaitsTest::inputDuringTheSignalWatchGoesBeforeTheNextReading_data() {
+    QTest::addColumn<std::chrono::milliseconds>("period");
+    QTest::addColumn<bool>("onReset");
+    QTest::addColumn<QStringList>("handled");
+
+    // Reset ends the watch: the readings that follow are only kept.
+    QTest::newRow("Reset, readings every 0.5 s")
+        << 500ms << true << QStringList({"input queued", "key", "click", "other wait"});
+    QTest::newRow("Reset, readings every 0.1 s")
+        << 100ms << true << QStringList({"input queued", "key", "click", "other wait"});
+    // A ticked flag leaves the watch on: the reading held through the wait comes next.
+    QTest::newRow("a flag, readings every 0.5 s")
+        << 500ms << false << QStringList({"input queued", "key", "click", "reading's wait"});
+}
+
+// Readings come faster than the 2 s each one holds the window: a key and a click that come
+// during one reading's wait are handled when that wait ends, in the order they came, before
+// the reading that arrived meanwhile starts the next wait.
+void TFormWaitsTest::inputDuringTheSignalWatchGoesBeforeTheNextReading() {
+    QFETCH(std::chrono::milliseconds, period);
+    QFETCH(bool, onReset);
+    QFETCH(QStringList, handled);
+
+    QListWidget* flags = Form().CheckListBox1();
+    QWidget* clicked = onReset ? static_cast<QWidget*>(Form().BReset()) : flags->viewport();
+    const QRect flag = flags->visualItemRect(flags->item(TDeviceSettings::CreditAlarm));
+    const QPoint clickAt = onReset ? Form().BReset()->rect().center()
+                                   : QPoint(flag.left() + flag.height() / 2 + 2, flag.center().y());
+    QStringList log;
+    TInputLog input(log, Form().ENome(), clicked);
+    int readingWaits = 0;
+    rig_->Clock.OnWait = [&] {
+        const bool reading = Form().DeviceLink().RxActive();
+        log << (reading ? QStringLiteral("reading's wait") : QStringLiteral("other wait"));
+        if (reading && ++readingWaits == 2) {
+            AtTheStartOfTheWait([&] {
+                log << QStringLiteral("input queued");
+                QueueKey(&Form(), Qt::Key_X, QStringLiteral("x"));
+                QueueClick(clicked, clickAt);
+            });
+        }
+    };
+    Form().ENome()->setFocus();
+    Form().BleggiGSM()->click();
+    TReportingDialer dialer(rig_->Port, period, 40);
+
+    QTRY_VERIFY_WITH_TIMEOUT(log.contains("click"), kPatience);
+    QCOMPARE(log.mid(log.indexOf("input queued"), handled.size()), handled);
+    QCOMPARE(input.KeyTargetAtClick(), QStringLiteral("x"));
+    if (onReset) {
+        QCOMPARE(Rendered::BarFill(*Form().ProgressBar2()), 0);
+    } else {
+        QVERIFY(Form().DeviceSettings().OptionFlag(TDeviceSettings::CreditAlarm));
+    }
+}
+
 // The link-wait timer is already due when the handshake reply arrives: it fires inside the
 // reply's 2 s wait and its handler, the read start, runs after the reply's handler has ended.
 void TFormWaitsTest::timerExpiryInsideAWaitRunsAfterIt() {
@@ -285,12 +413,14 @@ void TFormWaitsTest::failedReceiveEventAfterAWaitStopsReceiving() {
     QVERIFY(!port.Queued().isEmpty());
     QCOMPARE(Rendered::Text(*Form().Label18()), QStringLiteral("Livello GSM: 18"));
 
-    // Reset closes the port and opens it again: readings are shown again.
+    // Reset closes the port and opens it again: readings are shown again, once the input
+    // that may have come during Reset's wait has been handled.
     port.SetWriteFailure(QString());
     Form().BReset()->click();
     Form().BleggiGSM()->click();
     port.Receive("+CSQ: 21,99\r\n");
-    QCOMPARE(Rendered::Text(*Form().Label18()), QStringLiteral("Livello GSM: 21"));
+    QTRY_COMPARE_WITH_TIMEOUT(Rendered::Text(*Form().Label18()), QStringLiteral("Livello GSM: 21"),
+                              kPatience);
 }
 
 // The desktop's close request waits, as input does: Reset ends first, and then the window
