@@ -41,8 +41,8 @@ enum class TImportMode {
 // stores it. Other columns are ignored with one warning naming them. Cells written against
 // spreadsheet formulas (SpreadsheetCells) are taken back. A row with a slot and an empty number
 // empties that slot. Every row is checked first; when any fails, Errors lists every problem and
-// the directory is left as it was. Rows without a slot take the slots that no row names and
-// that are empty (with Merge, slots that hold neither a name nor a digit), in order. A number
+// the directory is left as it was. Rows without a slot take, in order, the slots that no row
+// names (with Merge, only those that hold neither a name nor a digit either). A number
 // found in more than one slot of the result is a warning. A list of more rows than slots is
 // refused with one problem for the rows beyond, which are not checked.
 TImportReport ImportDirectory(TCsvReader& reader, TNumberDirectory& directory, TImportMode mode);
