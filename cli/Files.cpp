@@ -97,12 +97,20 @@ void LoadNames(const QString& path, TNumberDirectory& into) {
 QByteArray ReadInput(const QString& path, qint64 limit,
                      const std::function<QString(qint64 size)>& tooLarge) {
     QFile file;
+    qint64 size = 0;
     InputFile::TStart start;
     try {
-        InputFile::OpenRegular(file, path);
-        start = InputFile::ReadStart(file, limit);
+        size = InputFile::OpenRegular(file, path);
+        // Refused by the size it was opened with, unread. One that grows meanwhile, or whose
+        // size says nothing (the files of /proc), is still read no further than the limit.
+        if (size <= limit) {
+            start = InputFile::ReadStart(file, limit);
+        }
     } catch (const TError& error) {
         Fail(path, error.Message());
+    }
+    if (size > limit) {
+        Fail(path, tooLarge(size));
     }
     if (!start.Whole) {
         Fail(path, tooLarge(file.size()));

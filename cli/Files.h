@@ -21,7 +21,8 @@ void LoadNames(const QString& path, TNumberDirectory& into);
 
 // The bytes of the file at `path`, read without waiting for anything: anything but a regular
 // file (a FIFO, a device, a folder) is refused. A file of more than `limit` bytes is refused
-// with the message `tooLarge` gives for its size; no more than that is ever read.
+// with the message `tooLarge` gives for its size: by the size it has when opened, before a byte
+// is read, and otherwise once more than `limit` bytes came; no more than that is ever read.
 QByteArray ReadInput(const QString& path, qint64 limit,
                      const std::function<QString(qint64 size)>& tooLarge);
 

@@ -27,7 +27,7 @@ QByteArray ReadChecked(QFile& file, qint64 size) {
 
 }  // namespace
 
-void OpenRegular(QFile& file, const QString& path) {
+qint64 OpenRegular(QFile& file, const QString& path) {
     // O_NONBLOCK keeps the open itself from waiting for a FIFO's writer; a regular file
     // ignores it.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -51,6 +51,7 @@ void OpenRegular(QFile& file, const QString& path) {
         ::close(fd);
         throw TError(file.errorString());
     }
+    return status.st_size;
 }
 
 TStart ReadStart(QFile& file, qint64 limit) {

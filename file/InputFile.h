@@ -9,10 +9,11 @@ class QFile;
 // message.
 namespace InputFile {
 
-// Opens `file` for reading on the regular file at `path`. It never waits: a FIFO with no
-// writer or a device would hold the caller in the open or the read for good, so anything that
-// is not a regular file is refused.
-void OpenRegular(QFile& file, const QString& path);
+// Opens `file` for reading on the regular file at `path` and returns the size the file had
+// when it was opened, so that a caller can refuse it before reading a byte. It never waits: a
+// FIFO with no writer or a device would hold the caller in the open or the read for good, so
+// anything that is not a regular file is refused.
+qint64 OpenRegular(QFile& file, const QString& path);
 
 // The first bytes of an open file, at most `limit` of them.
 struct TStart {

@@ -4,16 +4,12 @@
 #include "cli/commands/CheckedLoad.h"
 #include "cli/commands/Commands.h"
 #include "cli/commands/SharedOptions.h"
-#include "cli/formats/CsvWriter.h"
-#include "cli/formats/SlotText.h"
-#include "cli/formats/SpreadsheetCells.h"
+#include "cli/formats/CsvList.h"
 #include "model/Configuration.h"
 
 namespace {
 
 const QString kExcel = QStringLiteral("excel");
-// Excel takes a list as UTF-8 only after this mark; without it the accents come out wrong.
-const QByteArray kByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
 
 // On a terminal the list is for the eye: what a name holds is shown escaped there, never run.
 // Into a pipe or a file it goes byte for byte.
@@ -30,31 +26,14 @@ void PrintList(const QByteArray& csv) {
     out.flush();
 }
 
-QList<QStringList> Rows(const TNumberDirectory& directory, bool excel) {
-    QList<QStringList> rows{
-        {QStringLiteral("slot"), QStringLiteral("name"), QStringLiteral("number")}};
-    for (int slot = 0; slot < TNumberDirectory::SlotCount; ++slot) {
-        const TDirectoryEntry& entry = directory.Entry(slot);
-        if (!SlotText::InUse(entry)) {
-            continue;
-        }
-        const QString number = SpreadsheetCells::Neutralised(SlotText::Number(entry));
-        rows.append({QString::number(slot), SpreadsheetCells::Neutralised(SlotText::Name(entry)),
-                     excel ? SpreadsheetCells::AsTextFormula(number) : number});
-    }
-    return rows;
-}
-
 int Run(const QCommandLineParser& parser) {
     const QString path = Arguments::Positionals(parser, {QStringLiteral("FILE.dat")}).first();
     TConfiguration configuration;
     CheckedLoad::Load(QStringLiteral("export"), path, configuration,
                       CheckedLoad::StrictOrWarn(parser));
-    const bool excel = parser.isSet(kExcel);
-    // Excel with Italian (and most European) regional settings splits columns at semicolons.
     const QByteArray csv =
-        excel ? kByteOrderMark + WriteCsv(Rows(configuration.Directory, true), QLatin1Char(';'))
-              : WriteCsv(Rows(configuration.Directory, false));
+        CsvList::Exported(configuration.Directory,
+                          parser.isSet(kExcel) ? CsvList::TForm::Excel : CsvList::TForm::Plain);
     if (const std::optional<QString> output = SharedOptions::Output(parser)) {
         Files::WriteOutput(*output, csv);
     } else {
@@ -73,8 +52,9 @@ TCommand ExportCommand() {
             parser.setApplicationDescription(QStringLiteral(
                 "Write the slots that have a name or a digit as a CSV list with the columns\n"
                 "slot, name and number: UTF-8, comma-separated, with a header line.\n"
-                "A name a spreadsheet would run as a formula (starting with =, +, - or @) is\n"
-                "written with an apostrophe in front; import takes it away again.\n"
+                "A cell a spreadsheet would run as a formula (starting with =, +, - or @, or\n"
+                "with a tab or a line end) is written with an apostrophe in front; import takes\n"
+                "it away again.\n"
                 "A file the check command finds problems in is read as the window would load\n"
                 "it, with the problems on stderr (--strict refuses it)."));
             parser.addOption(

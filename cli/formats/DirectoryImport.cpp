@@ -139,11 +139,15 @@ public:
         return name;
     }
 
-    QString Number(int line, const QString& field) {
+    // An empty number empties the row's slot, so it needs one.
+    QString Number(int line, const QString& field, bool slotGiven) {
         const QString number = SpreadsheetCells::Restored(
             SpreadsheetCells::WithoutTextFormula(field.trimmed()).trimmed());
         if (number.isEmpty()) {
-            Add(line, QStringLiteral("number is empty"));
+            if (!slotGiven) {
+                Add(line, QStringLiteral("number is empty and no slot is given (a row with a "
+                                         "slot and no number empties that slot)"));
+            }
             return number;
         }
         if (WrittenOtherwise(line, number)) {
@@ -250,9 +254,10 @@ QList<TRow> CheckRows(TCsvReader& reader, TImportReport& report, TRowChecker& ch
                                        .arg(row->Fields.size()));
             continue;
         }
-        rows.append({row->Line, checker.Slot(row->Line, row->Fields[columns[SlotColumn]]),
-                     checker.Name(row->Line, row->Fields[columns[NameColumn]]),
-                     checker.Number(row->Line, row->Fields[columns[NumberColumn]])});
+        const std::optional<int> slot = checker.Slot(row->Line, row->Fields[columns[SlotColumn]]);
+        const bool slotGiven = !row->Fields[columns[SlotColumn]].trimmed().isEmpty();
+        rows.append({row->Line, slot, checker.Name(row->Line, row->Fields[columns[NameColumn]]),
+                     checker.Number(row->Line, row->Fields[columns[NumberColumn]], slotGiven)});
     }
     if (firstRowBeyond > 0) {
         checker.Add(firstRowBeyond,
@@ -264,15 +269,19 @@ QList<TRow> CheckRows(TCsvReader& reader, TImportReport& report, TRowChecker& ch
     return rows;
 }
 
-// Gives every row without a slot the next slot that is neither named by a row nor in use.
-void AssignFreeSlots(QList<TRow>& rows, const TNumberDirectory& directory, TRowChecker& checker) {
+// Gives every row without a slot the next slot that is neither named by a row nor kept in use.
+void AssignFreeSlots(QList<TRow>& rows, const TNumberDirectory& directory, TImportMode mode,
+                     TRowChecker& checker) {
+    const auto kept = [&](int slot) {
+        return mode == TImportMode::Merge && SlotText::InUse(directory.Entry(slot));
+    };
     int candidate = 0;
     for (TRow& row : rows) {
         if (row.Slot) {
             continue;
         }
         while (candidate < TNumberDirectory::SlotCount &&
-               (checker.IsGiven(candidate) || SlotText::InUse(directory.Entry(candidate)))) {
+               (checker.IsGiven(candidate) || kept(candidate))) {
             ++candidate;
         }
         if (candidate == TNumberDirectory::SlotCount) {
@@ -312,11 +321,11 @@ QStringList DuplicateNumbers(const TNumberDirectory& directory) {
 
 }  // namespace
 
-TImportReport ImportDirectory(TCsvReader& reader, TNumberDirectory& directory) {
+TImportReport ImportDirectory(TCsvReader& reader, TNumberDirectory& directory, TImportMode mode) {
     TImportReport report;
     TRowChecker checker(report.Errors);
     QList<TRow> rows = CheckRows(reader, report, checker);
-    AssignFreeSlots(rows, directory, checker);
+    AssignFreeSlots(rows, directory, mode, checker);
     if (!report.Errors.isEmpty()) {
         std::stable_sort(
             report.Errors.begin(), report.Errors.end(),
@@ -325,8 +334,16 @@ TImportReport ImportDirectory(TCsvReader& reader, TNumberDirectory& directory) {
     }
     {
         TNumberDirectory::TUpdateScope scope(directory);
+        if (mode == TImportMode::Replace) {
+            directory.ClearAll();
+        }
         for (const TRow& row : rows) {
-            directory.StoreEntry(*row.Slot, row.Name, row.Number);
+            if (row.Number.isEmpty()) {
+                directory.SetEntry(*row.Slot, TDirectoryEntry());
+            } else {
+                directory.StoreEntry(*row.Slot, row.Name, row.Number);
+            }
+            report.Rows.append({row.Line, *row.Slot, row.Name, row.Number});
         }
     }
     report.Warnings << DuplicateNumbers(directory);

@@ -15,17 +15,34 @@ struct TImportProblem {
     friend bool operator==(const TImportProblem&, const TImportProblem&) = default;
 };
 
+// A row of the list as it was stored: its slot, and its name and number as checked. An empty
+// number cleared the slot.
+struct TImportedRow {
+    int Line;
+    int Slot;
+    QString Name;
+    QString Number;
+};
+
 struct TImportReport {
     QList<TImportProblem> Errors;
     QStringList Warnings;
+    QList<TImportedRow> Rows;  // in the list's order; none when there are errors
+};
+
+// What becomes of the slots the list does not name.
+enum class TImportMode {
+    Replace,  // emptied: the list is the whole directory
+    Merge,    // kept as they are
 };
 
 // Stores a list with the columns slot, name and number (or the window's headings N:, NOME
 // and NUMERO:, in any case and order) into `directory`, each row as the window's Insert
 // stores it. Other columns are ignored with one warning naming them. Cells written against
-// spreadsheet formulas (SpreadsheetCells) are taken back. Every row is checked first; when any
-// fails, Errors lists every problem and the directory is left as it was. Rows without a slot take
-// the slots that no row names and that hold neither a name nor a digit, in order. A number found in
-// more than one slot of the result is a warning. A list of more rows than slots is refused with
-// one problem for the rows beyond, which are not checked.
-TImportReport ImportDirectory(TCsvReader& reader, TNumberDirectory& directory);
+// spreadsheet formulas (SpreadsheetCells) are taken back. A row with a slot and an empty number
+// empties that slot. Every row is checked first; when any fails, Errors lists every problem and
+// the directory is left as it was. Rows without a slot take, in order, the slots that no row
+// names (with Merge, only those that hold neither a name nor a digit either). A number
+// found in more than one slot of the result is a warning. A list of more rows than slots is
+// refused with one problem for the rows beyond, which are not checked.
+TImportReport ImportDirectory(TCsvReader& reader, TNumberDirectory& directory, TImportMode mode);

@@ -9,8 +9,8 @@ const QString kQuote = QStringLiteral("\"");
 const QString kDoubledQuote = QStringLiteral("\"\"");
 const QString kFormulaStart = QStringLiteral("=\"");
 
-bool RunsAsFormula(const QString& text) {
-    static const QString starts = QStringLiteral("=+-@");
+bool MayRunAsFormula(const QString& text) {
+    static const QString starts = QStringLiteral("=+-@\t\r\n");
     return !text.isEmpty() && starts.contains(text.front());
 }
 
@@ -19,7 +19,7 @@ bool NeedsApostrophe(const QString& text) {
     while (apostrophes < text.size() && text[apostrophes] == kApostrophe) {
         ++apostrophes;
     }
-    return RunsAsFormula(text.mid(apostrophes));
+    return MayRunAsFormula(text.mid(apostrophes));
 }
 
 }  // namespace

@@ -6,8 +6,9 @@
 namespace SpreadsheetCells {
 
 // A text a spreadsheet would run as a formula (one starting with '=', '+', '-' or '@') gets
-// an apostrophe in front, the usual defence; so does a text that already starts with an
-// apostrophe followed by such a one, so that Restored() gives every text back unchanged.
+// an apostrophe in front, the usual defence; so does one starting with a tab or a line end,
+// which a spreadsheet may drop before it looks for a formula, and one that already starts with
+// apostrophes followed by any of these, so that Restored() gives every text back unchanged.
 QString Neutralised(const QString& text);
 // The text of a cell written by Neutralised().
 QString Restored(const QString& cell);

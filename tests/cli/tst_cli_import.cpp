@@ -1,10 +1,14 @@
 // dorvanex-cli import: lists as spreadsheets write them, every bad row reported with its line
 // and nothing written, and the round trip through export.
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
 #include "file/ConfigFile.h"
+#include "file/ConfigWriter.h"
 #include "model/Configuration.h"
 #include "tests/cli/CliProcess.h"
 
@@ -23,17 +27,63 @@ std::unique_ptr<TConfiguration> Load(const QString& path) {
     return loaded;
 }
 
-// The slots that hold a digit, with their names and numbers as the file keeps them.
+// The slots that hold a name or a digit, with their names and numbers as the file keeps them.
 TSlots SlotsInUse(const TNumberDirectory& directory) {
     TSlots used;
     for (int slot = 0; slot < TNumberDirectory::SlotCount; ++slot) {
-        const QString number = directory.Entry(slot).NumberText().trimmed();
-        if (!number.isEmpty()) {
-            used.append({slot, directory.Entry(slot).Name, number});
+        const TDirectoryEntry& entry = directory.Entry(slot);
+        const QString number = entry.NumberText().trimmed();
+        if (entry.HasName() || !number.isEmpty()) {
+            used.append({slot, entry.Name, number});
         }
     }
     return used;
 }
+
+// What import says when no base gives the settings.
+const QString kDefaultsWarning = QStringLiteral(
+    "warning: without --base the settings are the Reset defaults: Codice identificativo: 1, "
+    "Volume RX: 3, Volume TX: 3, Ritardo Comp. 5; options on: \"Tono di libero\"; options off: "
+    "\"Allarme rete/batteria\", \"Batteria NI/MH\", \"Blocco CLIP al GSM\", \"Blocco CLIP al "
+    "telefono\", \"Allarme su credito < 10 Euro\", \"Tono chiamata\", \"Allarme rete GSM \", "
+    "\"Abilita attuatore\", \"Reinvio SMS\", \"Autospegnimento ogni 24 ore\" (give --base "
+    "FILE.dat to keep a configuration's settings)");
+
+// The settings and flags of a ".dat" file: its 43 one-character header lines.
+constexpr qsizetype kHeaderSize = 43 * 3;
+
+// Which file operations another process made on one file, as the kernel reports them.
+class TFileWatch {
+public:
+    explicit TFileWatch(const QString& path)
+        : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)),
+          watch_(inotify_add_watch(fd_, QFile::encodeName(path).constData(), IN_OPEN | IN_ACCESS)) {
+    }
+    ~TFileWatch() { ::close(fd_); }
+    TFileWatch(const TFileWatch&) = delete;
+    TFileWatch& operator=(const TFileWatch&) = delete;
+
+    bool IsWatching() const { return fd_ >= 0 && watch_ >= 0; }
+
+    // The events since the last call, or-ed together.
+    uint32_t Events() {
+        uint32_t events = 0;
+        alignas(inotify_event) char buffer[4096];
+        ssize_t size = 0;
+        while ((size = ::read(fd_, buffer, sizeof buffer)) > 0) {
+            for (ssize_t at = 0; at < size;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                events |= event->mask;
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        return events;
+    }
+
+private:
+    int fd_;
+    int watch_;
+};
 
 }  // namespace
 
@@ -110,7 +160,7 @@ private slots:
         QFETCH(QStringList, warnings);
         QVERIFY(WriteBytes(csv_, csv));
         const TCliRun run = RunCli({"import", csv_, "-o", out_});
-        QCOMPARE(run.ErrLines(), warnings);
+        QCOMPARE(run.ErrLines(), QStringList{kDefaultsWarning} + warnings);
         QCOMPARE(run.ExitCode, 0);
         const auto loaded = Load(out_);
         QVERIFY(loaded);
@@ -140,15 +190,23 @@ private slots:
                            QString::fromUtf8("3: name \"ŁUKASZ\" has a character the file's "
                                              "code page cannot hold: \"Ł\""),
                            "4: name has a control character: U+0009"};
-        QTest::newRow("numbers empty, too long, or with other characters")
+        QTest::newRow("numbers empty without a slot, too long, or with other characters")
             << QByteArray(
-                   "slot,name,number\n1,A,\n2,B,1234567890123456789012345\n"
+                   "slot,name,number\n,A,\n2,B,1234567890123456789012345\n"
                    "3,C,12-34\n4,D,#1\n5,E,'-12\n")
-            << QStringList{"2: number is empty",
-                           "3: number \"1234567890123456789012345\" is longer than 24 digits",
-                           "4: number \"12-34\" has a character other than 0 to 9 and *: \"-\"",
-                           "5: number \"#1\" has a character other than 0 to 9 and *: \"#\"",
-                           "6: number \"-12\" has a character other than 0 to 9 and *: \"-\""};
+            << QStringList{
+                   "2: number is empty and no slot is given (a row with a slot and no "
+                   "number empties that slot)",
+                   "3: number \"1234567890123456789012345\" is longer than 24 digits",
+                   "4: number \"12-34\" has a character other than 0 to 9 and *: \"-\"",
+                   "5: number \"#1\" has a character other than 0 to 9 and *: \"#\"",
+                   "6: number \"-12\" has a character other than 0 to 9 and *: \"-\""};
+        // Restored first, so the problem shows the number as it was before export neutralised it.
+        QTest::newRow("numbers written against formulas behind a tab or a line end")
+            << QByteArray("slot,name,number\n1,A,'\t=1\n2,B,\"'\r+1\"\n3,C,\"'\n@1\"\n")
+            << QStringList{"2: number \"\\x09=1\" has a character other than 0 to 9 and *: U+0009",
+                           "3: number \"\\x0A+1\" has a character other than 0 to 9 and *: U+000A",
+                           "5: number \"\\x0A@1\" has a character other than 0 to 9 and *: U+000A"};
         QTest::newRow("numbers with + or spaces: the form to write instead")
             << QByteArray(
                    "slot,name,number\n1,A,+39 333 1234567\n2,B,333 1234567\n"
@@ -235,24 +293,40 @@ private slots:
         QVERIFY(!QFile::exists(out_));
     }
 
+    // Lines are counted as the list's rows are: CR LF, LF and CR each end one.
+    void notUtf8IsRefusedWithItsLine_data() {
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<int>("line");
+        QTest::newRow("LF") << QByteArray("slot,name,number\n1,PERCH\xC8,1\n") << 2;
+        QTest::newRow("CR LF, after a byte-order mark")
+            << QByteArray("\xEF\xBB\xBFslot,name,number\r\n1,A,1\r\n\r\n3,PERCH\xC8,1\r\n") << 4;
+        QTest::newRow("CR, as older spreadsheets on a Mac save")
+            << QByteArray("slot,name,number\r1,A,1\r2,PERCH\xC8,1\r") << 3;
+        QTest::newRow("a sequence cut by a line end")
+            << QByteArray("slot,name,number\n1,A,1\n2,PERCH\xC3\n\xA8,1\n") << 3;
+    }
     void notUtf8IsRefusedWithItsLine() {
-        QVERIFY(WriteBytes(csv_, "slot,name,number\n1,PERCH\xC8,1\n"));
+        QFETCH(QByteArray, csv);
+        QFETCH(int, line);
+        QVERIFY(WriteBytes(csv_, csv));
         const TCliRun run = RunCli({"import", csv_, "-o", out_});
         QCOMPARE(run.ErrLines(),
-                 QStringList{"dorvanex-cli import: " + csv_ +
-                             ":2: the list is not UTF-8 text (save it as \"CSV UTF-8\")"});
+                 QStringList{QStringLiteral("dorvanex-cli import: %1:%2: the list is not UTF-8 "
+                                            "text (save it as \"CSV UTF-8\")")
+                                 .arg(csv_)
+                                 .arg(line)});
         QCOMPARE(run.ExitCode, 1);
         QVERIFY(!QFile::exists(out_));
     }
 
-    // sample.dat holds 4 slots: 996 are free for rows without one.
+    // sample.dat holds 4 slots: merged, 996 are free for rows without one.
     void noFreeSlotLeft() {
         QByteArray csv("slot,name,number\n");
         for (int row = 0; row < TNumberDirectory::SlotCount - 3; ++row) {
             csv += ",N," + QByteArray::number(row) + '\n';
         }
         QVERIFY(WriteBytes(csv_, csv));
-        const TCliRun run = RunCli({"import", csv_, "--base", kSample, "-o", out_});
+        const TCliRun run = RunCli({"import", csv_, "--base", kSample, "--merge", "-o", out_});
         QCOMPARE(run.ErrLines().value(0), csv_ + ":998: no free slot is left for this row");
         QCOMPARE(run.ExitCode, 1);
     }
@@ -273,19 +347,38 @@ private slots:
         QVERIFY(!QFile::exists(out_));
     }
 
+    // Whether the program read the list is what the kernel saw it do with the file. A list at
+    // the cap is read, which shows that the watch sees reads.
+    void aListOverItsCapIsRefusedUnread_data() {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("at the cap") << qint64(16 * 1024 * 1024) << true;
+        QTest::newRow("a byte over") << qint64(16 * 1024 * 1024 + 1) << false;
+        QTest::newRow("a gigabyte") << qint64(1024 * 1024 * 1024) << false;
+    }
     void aListOverItsCapIsRefusedUnread() {
+        QFETCH(qint64, size);
+        QFETCH(bool, read);
         QFile list(csv_);
         QVERIFY(list.open(QIODevice::WriteOnly));
         QVERIFY(list.write("slot,name,number\n1,A,1\n") > 0);
-        QVERIFY(list.resize(16 * 1024 * 1024 + 1));
+        QVERIFY(list.resize(size));
         list.close();
+        TFileWatch watch(csv_);
+        QVERIFY(watch.IsWatching());
         const TCliRun run = RunCli({"import", csv_, "-o", out_});
-        QCOMPARE(run.ErrLines(),
-                 QStringList{"dorvanex-cli import: " + csv_ +
-                             ": the list is 16777217 bytes; a list may hold at most 16777216 "
-                             "(16 MiB)"});
+        const uint32_t events = watch.Events();
+        QVERIFY(events & IN_OPEN);
+        QCOMPARE(bool(events & IN_ACCESS), read);
         QCOMPARE(run.ExitCode, 1);
         QVERIFY(!QFile::exists(out_));
+        if (!read) {
+            QCOMPARE(run.ErrLines(),
+                     QStringList{QStringLiteral("dorvanex-cli import: %1: the list is %2 bytes; a "
+                                                "list may hold at most 16777216 (16 MiB)")
+                                     .arg(csv_)
+                                     .arg(size)});
+        }
     }
 
     void aFailedImportLeavesAnExistingFileAlone() {
@@ -295,22 +388,149 @@ private slots:
         QCOMPARE(ReadBytes(out_), ReadBytes(kSample));
     }
 
-    void baseGivesSettingsFlagsAndTheOtherSlots() {
-        QVERIFY(WriteBytes(csv_, "slot,name,number\n1,BRUNO,777\n,NUOVO,888\n"));
-        const TCliRun run = RunCli({"import", csv_, "--base", kSample, "-o", out_});
+    // sample.dat: ANNA in slot 1, MARIO, PERCHÈ and ULTIMO in slots 0, 2 and 999.
+    void baseGivesSettingsAndFlags_data() {
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<TSlots>("expected");
+
+        const QByteArray newRows("slot,name,number\n1,BRUNO,777\n,NUOVO,888\n");
+        const auto mario =
+            std::make_tuple(0, QStringLiteral("MARIO           "), QStringLiteral("0123456789"));
+        const auto perche =
+            std::make_tuple(2, QString::fromUtf8("PERCHÈ          "), QStringLiteral("5551234"));
+        const auto ultimo = std::make_tuple(999, QStringLiteral("ULTIMO          "),
+                                            QStringLiteral("123456789012345678901234"));
+        QTest::newRow("the list replaces the directory; rows without a slot start at 0")
+            << newRows << QStringList{}
+            << TSlots{{0, "NUOVO           ", "888"}, {1, "BRUNO           ", "777"}};
+        QTest::newRow("merged, the base's other slots stay; free slots are those left empty")
+            << newRows << QStringList{"--merge"}
+            << TSlots{mario,
+                      {1, "BRUNO           ", "777"},
+                      perche,
+                      {3, "NUOVO           ", "888"},
+                      ultimo};
+        QTest::newRow("merged, a row with a name and no number empties its slot")
+            << QByteArray("slot,name,number\n1,ANNA,\n999,ULTIMO,\"=\"\"\"\"\"\n")
+            << QStringList{"--merge"} << TSlots{mario, perche};
+        QTest::newRow("merged, a slot a row empties is not given to a row without one")
+            << QByteArray("slot,name,number\n0,,\n,NUOVO,888\n") << QStringList{"--merge"}
+            << TSlots{
+                   {1, "ANNA            ", "*12"}, perche, {3, "NUOVO           ", "888"}, ultimo};
+        QTest::newRow("replacing, a row that empties a slot leaves it empty")
+            << QByteArray("slot,name,number\n0,MARIO,\n,NUOVO,888\n") << QStringList{}
+            << TSlots{{1, "NUOVO           ", "888"}};
+    }
+    void baseGivesSettingsAndFlags() {
+        QFETCH(QByteArray, csv);
+        QFETCH(QStringList, options);
+        QFETCH(TSlots, expected);
+        QVERIFY(WriteBytes(csv_, csv));
+        const TCliRun run =
+            RunCli(QStringList{"import", csv_, "--base", kSample, "-o", out_} + options);
+        QCOMPARE(run.Err, QString());
         QCOMPARE(run.ExitCode, 0);
+        QCOMPARE(ReadBytes(out_).left(kHeaderSize), ReadBytes(kSample).left(kHeaderSize));
         const auto loaded = Load(out_);
         QVERIFY(loaded);
-        QCOMPARE(loaded->Settings.IdCode(), 7);
-        QCOMPARE(loaded->Settings.OptionFlag(TDeviceSettings::AutoOff24h), true);
-        // Slot 1 is replaced; the row without a slot takes slot 3, the first one sample.dat
-        // leaves free.
-        QCOMPARE(SlotsInUse(loaded->Directory),
-                 (TSlots{{0, "MARIO           ", "0123456789"},
-                         {1, "BRUNO           ", "777"},
-                         {2, QString::fromUtf8("PERCHÈ          "), "5551234"},
-                         {3, "NUOVO           ", "888"},
-                         {999, "ULTIMO          ", "123456789012345678901234"}}));
+        QCOMPARE(SlotsInUse(loaded->Directory), expected);
+    }
+
+    // An export edited in a spreadsheet comes back as the directory it now shows: a person
+    // taken out is gone, unless the list is merged into the base.
+    void anExportThatLostARow_data() {
+        QTest::addColumn<QStringList>("exportOptions");
+        QTest::addColumn<QStringList>("importOptions");
+        QTest::addColumn<QByteArray>("annasRow");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("replacing")
+            << QStringList{} << QStringList{} << QByteArray("1,ANNA,*12\r\n") << false;
+        QTest::newRow("replacing, exported for Excel")
+            << QStringList{"--excel"} << QStringList{} << QByteArray("1;ANNA;\"=\"\"*12\"\"\"\r\n")
+            << false;
+        QTest::newRow("merged") << QStringList{} << QStringList{"--merge"}
+                                << QByteArray("1,ANNA,*12\r\n") << true;
+    }
+    void anExportThatLostARow() {
+        QFETCH(QStringList, exportOptions);
+        QFETCH(QStringList, importOptions);
+        QFETCH(QByteArray, annasRow);
+        QFETCH(bool, kept);
+        QCOMPARE(RunCli(QStringList{"export", kSample, "-o", csv_} + exportOptions).ExitCode, 0);
+        QByteArray csv = ReadBytes(csv_);
+        QVERIFY(csv.contains(annasRow));
+        QVERIFY(WriteBytes(csv_, csv.replace(annasRow, "")));
+
+        const TCliRun run =
+            RunCli(QStringList{"import", csv_, "--base", kSample, "-o", out_} + importOptions);
+        QCOMPARE(run.Err, QString());
+        QCOMPARE(run.ExitCode, 0);
+        TConfiguration expected;
+        QVERIFY(TConfigFile(expected).LoadConfig(kSample));
+        if (!kept) {
+            expected.Directory.SetEntry(1, TDirectoryEntry());
+        }
+        QCOMPARE(ReadBytes(out_), ConfigFileBytes(expected));
+    }
+
+    void mergeNeedsABase() {
+        QVERIFY(WriteBytes(csv_, "slot,name,number\n1,A,1\n"));
+        const TCliRun run = RunCli({"import", csv_, "--merge", "-o", out_});
+        QCOMPARE(run.ErrLines(), (QStringList{"dorvanex-cli import: option --merge needs --base",
+                                              "Run 'dorvanex-cli import --help' for usage."}));
+        QCOMPARE(run.ExitCode, 2);
+        QVERIFY(!QFile::exists(out_));
+    }
+
+    // A ".dat" file may hold a tab in a name or a number (a line end there reads as a blank);
+    // the exported cell must not start as a formula, even behind tabs a spreadsheet may drop.
+    void exportNeutralisesFormulaCells_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<bool>("excel");
+        QTest::addColumn<QByteArray>("row");
+
+        QTest::newRow("tab, then =") << "\t=HYPERLINK(1)"
+                                     << "1" << false << QByteArray("10,'\t=HYPERLINK(1),1");
+        QTest::newRow("two tabs, then @") << "\t\t@SUM"
+                                          << "4" << false << QByteArray("10,'\t\t@SUM,4");
+        QTest::newRow("an apostrophe, then a tab and =")
+            << "'\t=1"
+            << "5" << false << QByteArray("10,''\t=1,5");
+        QTest::newRow("a number: tab, then =") << "A"
+                                               << "\t=1" << false << QByteArray("10,A,'\t=1");
+        QTest::newRow("a number for Excel: tab, then =")
+            << "A"
+            << "\t=1" << true << QByteArray("10;A;\"=\"\"'\t=1\"\"\"");
+        QTest::newRow("a blank, then = (no spreadsheet runs it)")
+            << " =1"
+            << "6" << false << QByteArray("10, =1,6");
+    }
+    void exportNeutralisesFormulaCells() {
+        QFETCH(QString, name);
+        QFETCH(QString, number);
+        QFETCH(bool, excel);
+        QFETCH(QByteArray, row);
+        const QString source = dir_->filePath("source.dat");
+        {
+            TConfiguration configuration;
+            configuration.ApplyResetDefaults();
+            configuration.Directory.SetName(10, name);
+            TDirectoryEntry::TDigits digits;
+            digits.fill(TDigitCell(u' '));
+            for (int i = 0; i < number.size(); ++i) {
+                digits[i] = TDigitCell(number[i].unicode());
+            }
+            configuration.Directory.SetDigits(10, digits);
+            QVERIFY(WriteBytes(source, ConfigFileBytes(configuration)));
+        }
+        const TCliRun run = RunCli(excel ? QStringList{"export", "--excel", source, "-o", csv_}
+                                         : QStringList{"export", source, "-o", csv_});
+        QCOMPARE(run.ExitCode, 0);
+        const QByteArray header = excel ? QByteArray("\xEF\xBB\xBFslot;name;number\r\n")
+                                        : QByteArray("slot,name,number\r\n");
+        QCOMPARE(ReadBytes(csv_), header + row + "\r\n");
     }
 
     void exportThenImportGivesTheSameFile_data() {

@@ -44,6 +44,10 @@ QStringList Writing(const QString& command, const QString& inputs, const QString
     if (command == QLatin1String("read")) {
         return {command, "--port", "/dev/dorvanex-none", "-o", output};
     }
+    if (command == QLatin1String("import")) {
+        // A base gives the settings, so no warning about the defaults comes with the output.
+        return {command, input, "--base", inputs + "/full.dat", "-o", output};
+    }
     return {command, input, "-o", output};
 }
 
