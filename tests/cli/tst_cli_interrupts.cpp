@@ -210,6 +210,7 @@ private:
     void StartDevice(const QString& event, const QList<int>& toSend) {
         TSimulatedDeviceOptions options;
         options.TimeScale = kTimeScale;
+        options.KeepReceived = true;
         device_ = std::make_unique<TSimulatedDevice>(options);
         device_->SetEventHandler(
             [this, event, toSend, connected = false, sent = false](const QString& text) mutable {

@@ -29,6 +29,8 @@ TWindowOnLine::~TWindowOnLine() {
 
 void TWindowOnLine::ReplaceDevice(TSimulatedDeviceOptions options, const QString& portName) {
     options.TimeScale = timeScale_;
+    // The window's tests judge the wire by what the dialer received.
+    options.KeepReceived = true;
     device_ = std::make_unique<TSimulatedDevice>(std::move(options));
     device_->Start();
     const QString variable = QStringLiteral("DORVANEX_") + portName;

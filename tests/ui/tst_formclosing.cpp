@@ -144,6 +144,8 @@ void TFormClosingTest::closeDuringWriteWaitsForItsEnd() {
         }
     });
 
+    // With a number to write, Scrivi asks nothing before it starts.
+    Form().NumberDirectory().StoreEntry(999, QString(), QStringLiteral("5"));
     Write(fixture);
     QCoreApplication::sendPostedEvents();
 
@@ -189,6 +191,8 @@ void TFormClosingTest::editBetweenBlocksIsAskedAboutAfterTheWrite() {
         }
     });
 
+    // With a number to write, Scrivi asks nothing before it starts.
+    Form().NumberDirectory().StoreEntry(999, QString(), QStringLiteral("5"));
     Write(fixture);
     QCoreApplication::sendPostedEvents();
 
