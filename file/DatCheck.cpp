@@ -3,6 +3,7 @@
 #include <QHash>
 #include <algorithm>
 
+#include "file/ConfigFile.h"
 #include "file/ConfigFormat.h"
 #include "file/InputFile.h"
 #include "model/AnsiCodePage.h"
@@ -19,8 +20,6 @@ constexpr int kHeaderLineCount = 1 + kValueLineCount + ConfigFormat::FillerLineC
 constexpr int kLineCount = kHeaderLineCount + TNumberDirectory::SlotCount;
 constexpr int kRecordWidth = ConfigFormat::NameFieldWidth + ConfigFormat::NumberFieldWidth;
 constexpr char kEndOfFile = 0x1A;
-// Far beyond the 42129 bytes of a file this program writes.
-constexpr qint64 kReadLimit = 1024 * 1024;
 
 // Of a line quoted in a finding, no more than this is shown.
 constexpr qsizetype kShownLimit = 48;
@@ -211,7 +210,7 @@ QList<TDatFinding> CheckDatStart(const InputFile::TStart& start) {
 
 QList<TDatFinding> CheckDatFile(const QString& path) {
     try {
-        return CheckDatStart(InputFile::ReadRegular(path, kReadLimit));
+        return CheckDatStart(InputFile::ReadRegular(path, TConfigFile::ReadLimit));
     } catch (const TError& error) {
         throw TError(QStringLiteral("%1: %2").arg(path, error.Message()));
     }
