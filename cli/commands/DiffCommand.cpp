@@ -2,9 +2,9 @@
 #include "cli/Console.h"
 #include "cli/Files.h"
 #include "cli/commands/Commands.h"
-#include "cli/formats/SlotText.h"
 #include "model/Configuration.h"
 #include "model/SettingsText.h"
+#include "model/SlotText.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "cli/commands/CheckedLoad.h"
 #include "cli/commands/Commands.h"
 #include "cli/commands/SharedOptions.h"
-#include "cli/formats/ConfigurationSheet.h"
 #include "model/Configuration.h"
+#include "sheet/ConfigurationSheet.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "cli/formats/SlotText.h"
 #include "link/EepromLayout.h"
 #include "model/AnsiCodePage.h"
 #include "model/DeviceSettings.h"
 #include "model/SettingsText.h"
+#include "model/SlotText.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "cli/formats/SpreadsheetCells.h"
+#include "lists/SpreadsheetCells.h"
 
 namespace SpreadsheetCells {
 

@@ -1,4 +1,4 @@
-#include "cli/formats/CsvReader.h"
+#include "lists/CsvReader.h"
 
 #include <utility>
 

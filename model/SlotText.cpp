@@ -1,4 +1,4 @@
-#include "cli/formats/SlotText.h"
+#include "model/SlotText.h"
 
 #include "model/DirectoryEntry.h"
 

@@ -1,4 +1,4 @@
-#include "cli/formats/DirectoryImport.h"
+#include "lists/DirectoryImport.h"
 
 #include <QHash>
 #include <algorithm>
@@ -6,12 +6,12 @@
 #include <map>
 #include <optional>
 
-#include "cli/formats/CsvReader.h"
-#include "cli/formats/SlotText.h"
-#include "cli/formats/SpreadsheetCells.h"
+#include "lists/CsvReader.h"
+#include "lists/SpreadsheetCells.h"
 #include "model/AnsiCodePage.h"
 #include "model/DirectoryEditing.h"
 #include "model/NumberDirectory.h"
+#include "model/SlotText.h"
 #include "model/WindowTexts.h"
 
 namespace {

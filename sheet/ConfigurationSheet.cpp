@@ -1,4 +1,4 @@
-#include "cli/formats/ConfigurationSheet.h"
+#include "sheet/ConfigurationSheet.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -10,9 +10,9 @@
 #include <QTextDocument>
 #include <QTextTable>
 
-#include "cli/formats/SlotText.h"
 #include "model/Configuration.h"
 #include "model/SettingsText.h"
+#include "model/SlotText.h"
 #include "model/WindowTexts.h"
 
 namespace {
