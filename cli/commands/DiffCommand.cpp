@@ -3,6 +3,7 @@
 #include "cli/Files.h"
 #include "cli/commands/Commands.h"
 #include "model/Configuration.h"
+#include "model/ConfigurationDifferences.h"
 #include "model/SettingsText.h"
 #include "model/SlotText.h"
 
@@ -25,29 +26,28 @@ QString SlotValue(const TDirectoryEntry& entry) {
 }
 
 QList<TDifference> Differences(const TConfiguration& a, const TConfiguration& b) {
+    using TField = TConfigurationDifference::TField;
+    const QList<SettingsText::TSetting> settingsA = SettingsText::Settings(a.Settings);
+    const QList<SettingsText::TSetting> settingsB = SettingsText::Settings(b.Settings);
     QList<TDifference> differences;
-    const auto settingsA = SettingsText::Settings(a.Settings);
-    const auto settingsB = SettingsText::Settings(b.Settings);
-    for (qsizetype i = 0; i < settingsA.size(); ++i) {
-        if (settingsA[i].Value != settingsB[i].Value) {
-            differences.append({settingsA[i].Caption, QString::number(settingsA[i].Value),
-                                QString::number(settingsB[i].Value)});
-        }
-    }
-    for (int flag = 0; flag < TDeviceSettings::FlagCount; ++flag) {
-        if (a.Settings.OptionFlag(flag) != b.Settings.OptionFlag(flag)) {
-            differences.append({TDeviceSettings::FlagCaption(flag),
-                                FlagText(a.Settings.OptionFlag(flag)),
-                                FlagText(b.Settings.OptionFlag(flag))});
-        }
-    }
-    for (int slot = 0; slot < TNumberDirectory::SlotCount; ++slot) {
-        const TDirectoryEntry& left = a.Directory.Entry(slot);
-        const TDirectoryEntry& right = b.Directory.Entry(slot);
-        if (SlotText::Name(left) != SlotText::Name(right) ||
-            SlotText::Number(left) != SlotText::Number(right)) {
-            differences.append(
-                {QStringLiteral("slot %1").arg(slot), SlotValue(left), SlotValue(right)});
+    for (const TConfigurationDifference& difference : ConfigurationDifferences(a, b)) {
+        const int index = difference.Index;
+        switch (difference.Field) {
+            case TField::Setting:
+                differences.append({settingsA[index].Caption,
+                                    QString::number(settingsA[index].Value),
+                                    QString::number(settingsB[index].Value)});
+                break;
+            case TField::Flag:
+                differences.append({TDeviceSettings::FlagCaption(index),
+                                    FlagText(a.Settings.OptionFlag(index)),
+                                    FlagText(b.Settings.OptionFlag(index))});
+                break;
+            case TField::Slot:
+                differences.append({QStringLiteral("slot %1").arg(index),
+                                    SlotValue(a.Directory.Entry(index)),
+                                    SlotValue(b.Directory.Entry(index))});
+                break;
         }
     }
     return differences;

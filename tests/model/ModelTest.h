@@ -2,7 +2,8 @@
 
 #include <QObject>
 
-// The configuration model: settings, directory, editing checks, sorting and the code page.
+// The configuration model: settings, directory, editing checks, sorting, the code page and the
+// comparison of two configurations.
 class TModelTest : public QObject {
     Q_OBJECT
 private slots:
@@ -50,4 +51,8 @@ private slots:
     void everyByteRoundTrips();
     void unmappableEncodesAsQuestionMark_data();
     void unmappableEncodesAsQuestionMark();
+
+    // ConfigurationDifferencesTest.cpp
+    void configurationDifferences_data();
+    void configurationDifferences();
 };
