@@ -4,7 +4,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 
@@ -12,7 +11,7 @@
 #include "file/AtomicFile.h"
 #include "file/ConfigFile.h"
 #include "file/ConfigWriter.h"
-#include "file/InputFile.h"
+#include "file/LimitedInput.h"
 #include "model/Configuration.h"
 #include "model/Error.h"
 #include "model/WindowTexts.h"
@@ -96,26 +95,16 @@ void LoadNames(const QString& path, TNumberDirectory& into) {
 
 QByteArray ReadInput(const QString& path, qint64 limit,
                      const std::function<QString(qint64 size)>& tooLarge) {
-    QFile file;
-    qint64 size = 0;
-    InputFile::TStart start;
+    TLimitedInput input;
     try {
-        size = InputFile::OpenRegular(file, path);
-        // Refused by the size it was opened with, unread. One that grows meanwhile, or whose
-        // size says nothing (the files of /proc), is still read no further than the limit.
-        if (size <= limit) {
-            start = InputFile::ReadStart(file, limit);
-        }
+        input = ReadLimitedInput(path, limit);
     } catch (const TError& error) {
         Fail(path, error.Message());
     }
-    if (size > limit) {
-        Fail(path, tooLarge(size));
+    if (input.SizeOver) {
+        Fail(path, tooLarge(*input.SizeOver));
     }
-    if (!start.Whole) {
-        Fail(path, tooLarge(file.size()));
-    }
-    return start.Bytes;
+    return input.Bytes;
 }
 
 void CheckOutput(const QString& path) {

@@ -4,71 +4,39 @@
 #include "cli/commands/Commands.h"
 #include "model/Configuration.h"
 #include "model/ConfigurationDifferences.h"
-#include "model/SettingsText.h"
 #include "model/SlotText.h"
+#include "texts/Language.h"
 
 namespace {
 
-struct TDifference {
-    QString What;
-    QString Left;
-    QString Right;
-};
-
-QString FlagText(bool on) {
-    return on ? QStringLiteral("on") : QStringLiteral("off");
-}
-
 QString SlotValue(const TDirectoryEntry& entry) {
-    return QStringLiteral("%1  %2")
-        .arg(Console::Shown(SlotText::Name(entry)), -TNumberDirectory::NameWidth)
-        .arg(Console::Shown(SlotText::Number(entry)));
+    return Console::Shown(SlotText::Name(entry)).leftJustified(TNumberDirectory::NameWidth) +
+           QStringLiteral("  ") + Console::Shown(SlotText::Number(entry));
 }
 
-QList<TDifference> Differences(const TConfiguration& a, const TConfiguration& b) {
-    using TField = TConfigurationDifference::TField;
-    const QList<SettingsText::TSetting> settingsA = SettingsText::Settings(a.Settings);
-    const QList<SettingsText::TSetting> settingsB = SettingsText::Settings(b.Settings);
-    QList<TDifference> differences;
+QList<TDifferenceText> Differences(const TConfiguration& a, const TConfiguration& b) {
+    QList<TDifferenceText> differences;
     for (const TConfigurationDifference& difference : ConfigurationDifferences(a, b)) {
-        const int index = difference.Index;
-        switch (difference.Field) {
-            case TField::Setting:
-                differences.append({settingsA[index].Caption,
-                                    QString::number(settingsA[index].Value),
-                                    QString::number(settingsB[index].Value)});
-                break;
-            case TField::Flag:
-                differences.append({TDeviceSettings::FlagCaption(index),
-                                    FlagText(a.Settings.OptionFlag(index)),
-                                    FlagText(b.Settings.OptionFlag(index))});
-                break;
-            case TField::Slot:
-                differences.append({QStringLiteral("slot %1").arg(index),
-                                    SlotValue(a.Directory.Entry(index)),
-                                    SlotValue(b.Directory.Entry(index))});
-                break;
-        }
+        differences.append(Worded(English(), difference, a, b, SlotValue));
     }
     return differences;
 }
 
-void Print(const QStringList& names, const QList<TDifference>& differences, QTextStream& out) {
+void Print(const QStringList& names, const QList<TDifferenceText>& differences, QTextStream& out) {
     qsizetype whatWidth = 0;
-    for (const TDifference& difference : differences) {
-        whatWidth = std::max(whatWidth, difference.What.size());
+    for (const TDifferenceText& difference : differences) {
+        whatWidth = std::max(whatWidth, difference.Field.size());
     }
     const int valueWidth = TNumberDirectory::NameWidth + 2 + TNumberDirectory::DigitCellCount;
     const auto line = [&](const QString& what, const QString& left, const QString& right) {
-        out << SlotText::WithoutTrailingBlanks(QStringLiteral("%1  %2  %3")
-                                                   .arg(what, -int(whatWidth))
-                                                   .arg(left, -valueWidth)
-                                                   .arg(right))
+        const QString gap = QStringLiteral("  ");
+        out << SlotText::WithoutTrailingBlanks(what.leftJustified(whatWidth) + gap +
+                                               left.leftJustified(valueWidth) + gap + right)
             << '\n';
     };
     line(QString(), Console::Shown(names[0]), Console::Shown(names[1]));
-    for (const TDifference& difference : differences) {
-        line(difference.What, difference.Left, difference.Right);
+    for (const TDifferenceText& difference : differences) {
+        line(difference.Field, difference.Left, difference.Right);
     }
 }
 
@@ -79,7 +47,7 @@ int Run(const QCommandLineParser& parser) {
     TConfiguration b;
     Files::LoadConfiguration(paths[0], a);
     Files::LoadConfiguration(paths[1], b);
-    const QList<TDifference> differences = Differences(a, b);
+    const QList<TDifferenceText> differences = Differences(a, b);
     QTextStream& out = Console::Out();
     if (differences.isEmpty()) {
         out << "no differences\n";

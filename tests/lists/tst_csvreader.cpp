@@ -43,7 +43,7 @@ private slots:
         QCOMPARE(table.Delimiter, delimiter);
         TRecords parsed;
         for (const TCsvRecord& record : table.Records) {
-            QCOMPARE(record.Problem, QString());
+            QCOMPARE(record.Problem, TCsvProblem::None);
             parsed.append({record.Line, record.Fields});
         }
         QCOMPARE(parsed, records);
@@ -52,18 +52,23 @@ private slots:
     void csvProblems_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("line");
-        QTest::addColumn<QString>("problem");
+        QTest::addColumn<TCsvProblem>("problem");
 
-        QTest::newRow("text after a closing quote")
-            << "a\n\"x\"y,z\n"
-            << 2 << "text follows the closing quote of a field";
+        QTest::newRow("text after a closing quote") << "a\n\"x\"y,z\n"
+                                                    << 2 << TCsvProblem::TextAfterQuote;
         QTest::newRow("a quote never closed") << "a\nb\n\"open,\nmore\n"
-                                              << 3 << "a quoted field is not closed";
+                                              << 3 << TCsvProblem::QuoteNotClosed;
+        QTest::newRow("more fields than a row may hold")
+            << "a\n" + QString(TCsvReader::FieldLimit, QLatin1Char(',')) + "\n"
+            << 2 << TCsvProblem::TooManyFields;
+        QTest::newRow("as many as a row may hold")
+            << "a\n" + QString(TCsvReader::FieldLimit - 1, QLatin1Char(',')) + "\n"
+            << 2 << TCsvProblem::None;
     }
     void csvProblems() {
         QFETCH(QString, text);
         QFETCH(int, line);
-        QFETCH(QString, problem);
+        QFETCH(TCsvProblem, problem);
         const TCsvTable table = ParseCsv(text);
         QVERIFY(!table.Records.isEmpty());
         QCOMPARE(table.Records.last().Line, line);
