@@ -17,8 +17,8 @@ int Run(const QCommandLineParser& parser) {
     TConfiguration configuration;
     CheckedLoad::Load(QStringLiteral("report"), path, configuration,
                       CheckedLoad::StrictOrWarn(parser));
-    Files::WriteOutput(output, ConfigurationSheetPdf(configuration, QFileInfo(path).fileName(),
-                                                     QDate::currentDate()));
+    Files::WriteOutput(output, ConfigurationSheet::Pdf(configuration, QFileInfo(path).fileName(),
+                                                       QDate::currentDate()));
     return ExitSuccess;
 }
 
