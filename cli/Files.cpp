@@ -3,12 +3,11 @@
 #include <unistd.h>
 
 #include <QDateTime>
-#include <QDir>
-#include <QFileInfo>
 #include <cerrno>
 
 #include "cli/Console.h"
 #include "file/AtomicFile.h"
+#include "file/ConfigBackup.h"
 #include "file/ConfigFile.h"
 #include "file/ConfigWriter.h"
 #include "file/LimitedInput.h"
@@ -21,9 +20,6 @@ namespace Files {
 namespace {
 
 const QString kStandardOutput = QStringLiteral("/dev/stdout");
-
-// Far more backups of one file in one second than any user makes.
-constexpr int kBackupNamesPerSecond = 1000;
 
 [[noreturn]] void Fail(const QString& path, const QString& message) {
     throw TError(QStringLiteral("%1: %2").arg(path, message));
@@ -50,19 +46,6 @@ void WriteToStandardOutput(QByteArrayView bytes) {
         }
         bytes = bytes.sliced(written);
     }
-}
-
-// The names a backup of `path` may take this second, in order.
-QStringList BackupNames(const QString& path) {
-    const QFileInfo info(path);
-    const QString stem = info.dir().filePath(
-        info.completeBaseName() + QStringLiteral("-backup-") +
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
-    QStringList names{stem + QStringLiteral(".dat")};
-    for (int n = 2; n <= kBackupNamesPerSecond; ++n) {
-        names.append(stem + QStringLiteral("-%1.dat").arg(n));
-    }
-    return names;
 }
 
 }  // namespace
@@ -127,10 +110,10 @@ void WriteOutput(const QString& path, const QByteArray& bytes) {
 }
 
 QString SaveBackup(const QString& path, const TConfiguration& from) {
-    const QStringList names = BackupNames(path);
+    const QStringList names = ConfigBackup::Names(path, QDateTime::currentDateTime());
     QString backup;
     try {
-        backup = WriteNewFile(names, ConfigFileBytes(from), path);
+        backup = ConfigBackup::Save(names, from, path);
     } catch (const TError& error) {
         Fail(names.first(), error.Message());
     }
@@ -141,7 +124,7 @@ QString SaveBackup(const QString& path, const TConfiguration& from) {
 }
 
 void CheckBackup(const QString& path) {
-    const QString first = BackupNames(path).first();
+    const QString first = ConfigBackup::Names(path, QDateTime::currentDateTime()).first();
     try {
         CheckSaveTarget(first);
     } catch (const TError& error) {
