@@ -4,7 +4,7 @@ namespace SpreadsheetCells {
 
 namespace {
 
-const QChar kApostrophe = QLatin1Char('\'');
+constexpr QChar kApostrophe = u'\'';
 const QString kQuote = QStringLiteral("\"");
 const QString kDoubledQuote = QStringLiteral("\"\"");
 const QString kFormulaStart = QStringLiteral("=\"");

@@ -20,8 +20,4 @@ QString Number(const TDirectoryEntry& entry) {
     return WithoutTrailingBlanks(entry.NumberText());
 }
 
-bool InUse(const TDirectoryEntry& entry) {
-    return !Name(entry).isEmpty() || !Number(entry).isEmpty();
-}
-
 }  // namespace SlotText

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <array>
 
 #include "ui/ToolsContext.h"
 
@@ -17,21 +18,20 @@ public:
     TToolsMenu(QMenuBar& bar, const TToolsContext& context, QObject* parent = nullptr);
 
     QMenu* Strumenti1() const { return strumenti1_; }
-    QAction* ImportaElenco1() const { return importaElenco1_; }
-    QAction* EsportaElenco1() const { return esportaElenco1_; }
-    QAction* StampaScheda1() const { return stampaScheda1_; }
-    QAction* ControllaFile1() const { return controllaFile1_; }
-    QAction* ConfrontaFile1() const { return confrontaFile1_; }
+    QAction* ImportaElenco1() const { return items_[ImportaElenco]; }
+    QAction* EsportaElenco1() const { return items_[EsportaElenco]; }
+    QAction* StampaScheda1() const { return items_[StampaScheda]; }
+    QAction* ControllaFile1() const { return items_[ControllaFile]; }
+    QAction* ConfrontaFile1() const { return items_[ConfrontaFile]; }
 
 private:
-    QAction* AddItem(const QString& caption, const char* name,
-                     void (*handler)(TToolsContext& context));
+    // The items, in the menu's order.
+    enum TItem { ImportaElenco, EsportaElenco, StampaScheda, ControllaFile, ConfrontaFile, Count };
+    using THandler = void (*)(TToolsContext& context);
+
+    void AddItem(TItem item, const QString& caption, const char* name, THandler handler);
 
     TToolsContext context_;
     QMenu* strumenti1_ = nullptr;
-    QAction* importaElenco1_ = nullptr;
-    QAction* esportaElenco1_ = nullptr;
-    QAction* stampaScheda1_ = nullptr;
-    QAction* controllaFile1_ = nullptr;
-    QAction* confrontaFile1_ = nullptr;
+    std::array<QAction*, Count> items_{};
 };

@@ -1,6 +1,7 @@
 // What the checks find, worded in English for the command line and in Italian for the window.
 #include <QRegularExpression>
 #include <QTest>
+#include <functional>
 #include <set>
 
 #include "texts/Language.h"
@@ -49,9 +50,17 @@ QList<TPatterns> AllPatterns() {
     return all;
 }
 
-const TExcerpt kLong{QStringLiteral("ABCD"), 70};
+// A finding, a problem or a warning, worded in a language.
+using TWorded = std::function<QString(const TLanguage&)>;
+
+template <typename TFound>
+TWorded Of(const TFound& found) {
+    return [found](const TLanguage& language) { return Worded(language, found); };
+}
 
 }  // namespace
+
+Q_DECLARE_METATYPE(TWorded)
 
 class TLanguageTest : public QObject {
     Q_OBJECT
@@ -68,103 +77,70 @@ private slots:
         }
     }
 
-    void findings_data() {
-        QTest::addColumn<TDatFinding>("finding");
+    void wording_data() {
+        using TProblem = TImportProblem::TKind;
+        using TWarning = TImportWarning::TKind;
+        QTest::addColumn<TWorded>("worded");
         QTest::addColumn<QString>("english");
         QTest::addColumn<QString>("italian");
 
-        QTest::newRow("no arguments") << TDatFinding{1, 1043, TDatProblem::LineFeedAlone, {}}
-                                      << "the line ends with LF alone, not CR LF"
-                                      << "la riga termina con il solo LF, non con CR LF";
-        QTest::newRow("figures") << TDatFinding{0,
-                                                0,
-                                                TDatProblem::LineCount,
-                                                {1044, 1043, 43, 1000}}
-                                 << "the file has 1044 lines, not 1043 (43 header lines and 1000 "
-                                    "records)"
-                                 << "il file ha 1044 righe, non 1043 (43 righe di intestazione e "
-                                    "1000 record)";
+        QTest::newRow("a finding without arguments")
+            << Of(TDatFinding{1, 1043, TDatProblem::LineFeedAlone, {}})
+            << "the line ends with LF alone, not CR LF"
+            << "la riga termina con il solo LF, non con CR LF";
+        QTest::newRow("figures")
+            << Of(TDatFinding{0, 0, TDatProblem::LineCount, {1044, 1043, 43, 1000}})
+            << "the file has 1044 lines, not 1043 (43 header lines and 1000 records)"
+            << "il file ha 1044 righe, non 1043 (43 righe di intestazione e 1000 record)";
         QTest::newRow("a short line quoted whole, a caption, a range")
-            << TDatFinding{3,
-                           3,
-                           TDatProblem::SettingOutOfRange,
-                           {TExcerpt{QStringLiteral("x"), 1}, QStringLiteral("Volume RX"), 1, 9}}
+            << Of(TDatFinding{3,
+                              3,
+                              TDatProblem::SettingOutOfRange,
+                              {TExcerpt{"x", 1}, QStringLiteral("Volume RX"), 1, 9}})
             << "\"x\" where \"Volume RX\" is a digit from 1 to 9"
             << "\"x\" dove \"Volume RX\" è una cifra da 1 a 9";
         QTest::newRow("a long line cut to its start, with its length")
-            << TDatFinding{1, 1, TDatProblem::MarkerNotAlone, {kLong}}
+            << Of(TDatFinding{1, 1, TDatProblem::MarkerNotAlone, {TExcerpt{"ABCD", 70}}})
             << "\"ABCD...\" (70 characters) where this program writes \"A\" alone"
             << "\"ABCD...\" (70 caratteri) dove questo programma scrive soltanto \"A\"";
         QTest::newRow("placeholders in the file's text stay as they are")
-            << TDatFinding{3,
-                           3,
-                           TDatProblem::SettingOutOfRange,
-                           {TExcerpt{QStringLiteral("%3%4%1"), 6}, QStringLiteral("Volume RX"), 1,
-                            9}}
+            << Of(TDatFinding{3,
+                              3,
+                              TDatProblem::SettingOutOfRange,
+                              {TExcerpt{"%3%4%1", 6}, QStringLiteral("Volume RX"), 1, 9}})
             << "\"%3%4%1\" where \"Volume RX\" is a digit from 1 to 9"
             << "\"%3%4%1\" dove \"Volume RX\" è una cifra da 1 a 9";
-    }
-    void findings() {
-        QFETCH(TDatFinding, finding);
-        QFETCH(QString, english);
-        QFETCH(QString, italian);
-        QCOMPARE(Worded(English(), finding), english);
-        QCOMPARE(Worded(Italian(), finding), italian);
-    }
-
-    void importProblems_data() {
-        using TKind = TImportProblem::TKind;
-        QTest::addColumn<TImportProblem>("problem");
-        QTest::addColumn<QString>("english");
-        QTest::addColumn<QString>("italian");
-
         QTest::newRow("a name and its limit")
-            << TImportProblem{4, TKind::NameTooLong, {TExcerpt{QStringLiteral("%2 X"), 4}, 16}}
+            << Of(TImportProblem{4, TProblem::NameTooLong, {TExcerpt{"%2 X", 4}, 16}})
             << "name \"%2 X\" is longer than 16 characters"
             << "il nome \"%2 X\" supera i 16 caratteri";
         QTest::newRow("a number and how to write it")
-            << TImportProblem{2,
-                              TKind::NumberWithPlus,
-                              {TExcerpt{QStringLiteral("+39 347"), 7},
-                               TExcerpt{QStringLiteral("0039347"), 7}}}
+            << Of(TImportProblem{
+                   2, TProblem::NumberWithPlus, {TExcerpt{"+39 347", 7}, TExcerpt{"0039347", 7}}})
             << "number \"+39 347\": write it as \"0039347\" (00 in place of +, no spaces)"
             << "numero \"+39 347\": scriverlo come \"0039347\" (00 al posto di +, senza spazi)";
         QTest::newRow("a character shown")
-            << TImportProblem{7, TKind::NameControlCharacter, {QStringLiteral("U+0009")}}
+            << Of(TImportProblem{7, TProblem::NameControlCharacter, {QStringLiteral("U+0009")}})
             << "name has a control character: U+0009"
             << "il nome contiene un carattere di controllo: U+0009";
-    }
-    void importProblems() {
-        QFETCH(TImportProblem, problem);
-        QFETCH(QString, english);
-        QFETCH(QString, italian);
-        QCOMPARE(Worded(English(), problem), english);
-        QCOMPARE(Worded(Italian(), problem), italian);
-    }
-
-    void importWarnings_data() {
-        using TKind = TImportWarning::TKind;
-        QTest::addColumn<TImportWarning>("warning");
-        QTest::addColumn<QString>("english");
-        QTest::addColumn<QString>("italian");
-
-        const QList<TColumnHeading> columns{{4, TExcerpt{QStringLiteral("Note"), 4}}, {5, {}}};
+        const QList<TColumnHeading> columns{{4, TExcerpt{"Note", 4}}, {5, {}}};
         QTest::newRow("columns by heading and by place")
-            << TImportWarning{TKind::IgnoredColumns, {columns}}
+            << Of(TImportWarning{TWarning::IgnoredColumns, {columns}})
             << "ignoring the columns \"Note\", column 5 (no heading)"
             << "colonne ignorate: \"Note\", colonna 5 (senza intestazione)";
         QTest::newRow("a number in three slots")
-            << TImportWarning{TKind::DuplicateNumber,
-                              {QStringLiteral("123"), QStringLiteral("1, 4"), QStringLiteral("8")}}
+            << Of(TImportWarning{
+                   TWarning::DuplicateNumber,
+                   {QStringLiteral("123"), QStringLiteral("1, 4"), QStringLiteral("8")}})
             << "number 123 is in slots 1, 4 and 8"
             << "il numero 123 è nelle voci 1, 4 e 8";
     }
-    void importWarnings() {
-        QFETCH(TImportWarning, warning);
+    void wording() {
+        QFETCH(TWorded, worded);
         QFETCH(QString, english);
         QFETCH(QString, italian);
-        QCOMPARE(Worded(English(), warning), english);
-        QCOMPARE(Worded(Italian(), warning), italian);
+        QCOMPARE(worded(English()), english);
+        QCOMPARE(worded(Italian()), italian);
     }
 };
 

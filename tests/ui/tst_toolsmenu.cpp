@@ -18,6 +18,7 @@
 
 #include "FormActions.h"
 #include "FormFixture.h"
+#include "NextDialog.h"
 #include "Rendered.h"
 #include "tests/cli/CliProcess.h"
 #include "tests/support/TestFiles.h"
@@ -62,16 +63,6 @@ qsizetype LineStart(const QByteArray& bytes, int line) {
         start = bytes.indexOf("\r\n", start) + 2;
     }
     return start;
-}
-
-// Answers the next modal dialog once it is shown, as the user would.
-template <typename TDialog>
-void AnswerNextDialog(std::function<void(TDialog&)> answer) {
-    QTimer::singleShot(0, [answer = std::move(answer)] {
-        auto* dialog = qobject_cast<TDialog*>(QApplication::activeModalWidget());
-        QVERIFY(dialog != nullptr);
-        answer(*dialog);
-    });
 }
 
 }  // namespace
