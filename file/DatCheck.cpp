@@ -3,23 +3,16 @@
 #include <QHash>
 #include <algorithm>
 
-#include "file/ConfigFile.h"
 #include "file/ConfigFormat.h"
 #include "file/InputFile.h"
 #include "model/AnsiCodePage.h"
 #include "model/DeviceSettings.h"
 #include "model/DirectoryEditing.h"
 #include "model/Error.h"
-#include "model/NumberDirectory.h"
-#include "model/SettingsText.h"
 
 namespace {
 
-constexpr int kValueLineCount = int(ConfigFormat::ValueLines.size());  // lines 2..27
-constexpr int kHeaderLineCount = 1 + kValueLineCount + ConfigFormat::FillerLineCount;
-constexpr int kLineCount = kHeaderLineCount + TNumberDirectory::SlotCount;
-constexpr int kRecordWidth = ConfigFormat::NameFieldWidth + ConfigFormat::NumberFieldWidth;
-constexpr char kEndOfFile = 0x1A;
+using namespace ConfigFormat;
 
 // Of a line quoted in a finding, no more than this is shown.
 constexpr qsizetype kShownLimit = 48;
@@ -59,19 +52,19 @@ public:
             CheckLine(line, text);
             start = end + 1;
         }
-        if (whole ? line != kLineCount : line > kLineCount) {
+        if (whole ? line != LineCount : line > LineCount) {
             Add(0, QStringLiteral("the file has %1 lines, not %2 (%3 header lines and %4 records)")
                        .arg(line)
-                       .arg(kLineCount)
-                       .arg(kHeaderLineCount)
-                       .arg(TNumberDirectory::SlotCount));
+                       .arg(LineCount)
+                       .arg(HeaderLineCount)
+                       .arg(RecordCount));
         }
         return findings_;
     }
 
 private:
     void CheckLine(int line, QByteArrayView text) {
-        if (text.contains(kEndOfFile)) {
+        if (text.contains(EndOfFileMark)) {
             Add(line, QStringLiteral("an end-of-file mark (byte 0x1A): the window reads nothing "
                                      "after it"));
         }
@@ -80,17 +73,17 @@ private:
         }
         if (line == 1) {
             CheckMarker(text);
-        } else if (line <= 1 + kValueLineCount) {
-            CheckValueLine(line, ConfigFormat::ValueLines[line - 2], text);
-        } else if (line <= kHeaderLineCount) {
-            CheckFixed(line, ConfigFormat::FillerMark, text);
-        } else if (line <= kLineCount) {
+        } else if (line < FirstValueLine + ValueLineCount) {
+            CheckValueLine(line, ValueLines[line - FirstValueLine], text);
+        } else if (line <= HeaderLineCount) {
+            CheckFixed(line, FillerMark, text);
+        } else if (line <= LineCount) {
             CheckRecord(line, text);
         }
     }
 
     void CheckMarker(QByteArrayView text) {
-        if (!text.startsWith(ConfigFormat::Marker)) {
+        if (!text.startsWith(Marker)) {
             Add(1, QStringLiteral("%1 where the marker \"A\" belongs: the window refuses the file "
                                   "(\"File non corretto\")")
                        .arg(Shown(text)));
@@ -99,26 +92,25 @@ private:
         }
     }
 
-    void CheckValueLine(int line, const ConfigFormat::TValueLine& value, QByteArrayView text) {
-        using ConfigFormat::TLineKind;
+    void CheckValueLine(int line, const TValueLine& value, QByteArrayView text) {
         if (value.Kind == TLineKind::Fixed) {
             CheckFixed(line, value.Text, text);
             return;
         }
         const char first = text.isEmpty() ? '\0' : text.front();
         if (value.Kind == TLineKind::Flag) {
-            if (text.size() != 1 ||
-                (first != ConfigFormat::FlagSet && first != ConfigFormat::FlagClear)) {
+            if (text.size() != 1 || (first != FlagSet && first != FlagClear)) {
                 Add(line, QStringLiteral("%1 where the flag \"%2\" is 0 or 1")
                               .arg(Shown(text), TDeviceSettings::FlagCaption(value.Flag)));
             }
             return;
         }
-        const TDeviceSettings::TRange range = RangeOf(value.Setting);
-        const int number = first - ConfigFormat::DigitZero;
+        const SettingsTable::TSettingRow& setting = SettingsTable::Row(value.Setting);
+        const SettingsTable::TRange range = setting.Range;
+        const int number = first - DigitZero;
         if (text.size() != 1 || number < range.Min || number > range.Max) {
             Add(line, QStringLiteral("%1 where \"%2\" is a digit from %3 to %4")
-                          .arg(Shown(text), SettingCaption(value.Setting))
+                          .arg(Shown(text), CaptionWithoutColon(setting.Caption))
                           .arg(range.Min)
                           .arg(range.Max));
         }
@@ -132,18 +124,17 @@ private:
     }
 
     void CheckRecord(int line, QByteArrayView text) {
-        if (text.size() != kRecordWidth) {
+        if (text.size() != RecordWidth) {
             Add(line, QStringLiteral("a record of %1 characters, not %2: every later record is "
                                      "read shifted")
                           .arg(text.size())
-                          .arg(kRecordWidth));
+                          .arg(RecordWidth));
         }
-        const QByteArrayView number =
-            text.sliced(std::min(text.size(), qsizetype(ConfigFormat::NameFieldWidth)));
+        const QByteArrayView number = text.sliced(std::min(text.size(), qsizetype(NameFieldWidth)));
         for (const char c : number) {
-            if (!IsNumberCharacter(QLatin1Char(c)) && c != ConfigFormat::FieldFill) {
+            if (!IsNumberCharacter(QLatin1Char(c)) && c != FieldFill) {
                 QByteArrayView shown = number;
-                while (shown.endsWith(ConfigFormat::FieldFill)) {
+                while (shown.endsWith(FieldFill)) {
                     shown.chop(1);
                 }
                 Add(line, QStringLiteral("the number field %1 holds more than digits, * and "
@@ -154,26 +145,12 @@ private:
         }
     }
 
-    static TDeviceSettings::TRange RangeOf(ConfigFormat::TSetting setting) {
-        switch (setting) {
-            case ConfigFormat::TSetting::IdCode:
-                return TDeviceSettings::IdCodeRange;
-            case ConfigFormat::TSetting::VolumeRx:
-            case ConfigFormat::TSetting::VolumeTx:
-                return TDeviceSettings::VolumeRange;
-            case ConfigFormat::TSetting::CompDelay:
-                break;
-        }
-        return TDeviceSettings::CompDelayRange;
-    }
-
     // The caption beside the setting's editor, without its colon.
-    static QString SettingCaption(ConfigFormat::TSetting setting) {
-        QString caption = SettingsText::Captions().at(int(setting));
+    static QString CaptionWithoutColon(QStringView caption) {
         if (caption.endsWith(QLatin1Char(':'))) {
             caption.chop(1);
         }
-        return caption;
+        return caption.toString();
     }
 
     // The same text on the line after the last finding's lines extends that finding.
@@ -210,7 +187,7 @@ QList<TDatFinding> CheckDatStart(const InputFile::TStart& start) {
 
 QList<TDatFinding> CheckDatFile(const QString& path) {
     try {
-        return CheckDatStart(InputFile::ReadRegular(path, TConfigFile::ReadLimit));
+        return CheckDatStart(InputFile::ReadRegular(path, ReadLimit));
     } catch (const TError& error) {
         throw TError(QStringLiteral("%1: %2").arg(path, error.Message()));
     }
