@@ -8,8 +8,8 @@
 #include "model/SettingsTable.h"
 
 // The lines of a ".dat" configuration file: 8-bit text, CR LF after every line. Line 1 is the
-// marker, lines 2..27 the values (each setting and flag on the line SettingsTable gives it,
-// fixed texts between them), then the filler lines, then one record per slot.
+// marker, then come the value lines (each setting and flag on the line SettingsTable gives it,
+// fixed texts between them), the filler lines, and one record per slot.
 namespace ConfigFormat {
 
 constexpr char Marker = 'A';        // first character of line 1
