@@ -12,8 +12,6 @@
 
 namespace {
 
-using namespace ConfigFormat;
-
 // Of a line quoted in a finding, no more than this is shown.
 constexpr qsizetype kShownLimit = 48;
 
@@ -52,19 +50,19 @@ public:
             CheckLine(line, text);
             start = end + 1;
         }
-        if (whole ? line != LineCount : line > LineCount) {
+        if (whole ? line != ConfigFormat::LineCount : line > ConfigFormat::LineCount) {
             Add(0, QStringLiteral("the file has %1 lines, not %2 (%3 header lines and %4 records)")
                        .arg(line)
-                       .arg(LineCount)
-                       .arg(HeaderLineCount)
-                       .arg(RecordCount));
+                       .arg(ConfigFormat::LineCount)
+                       .arg(ConfigFormat::HeaderLineCount)
+                       .arg(ConfigFormat::RecordCount));
         }
         return findings_;
     }
 
 private:
     void CheckLine(int line, QByteArrayView text) {
-        if (text.contains(EndOfFileMark)) {
+        if (text.contains(ConfigFormat::EndOfFileMark)) {
             Add(line, QStringLiteral("an end-of-file mark (byte 0x1A): the window reads nothing "
                                      "after it"));
         }
@@ -73,17 +71,18 @@ private:
         }
         if (line == 1) {
             CheckMarker(text);
-        } else if (line < FirstValueLine + ValueLineCount) {
-            CheckValueLine(line, ValueLines[line - FirstValueLine], text);
-        } else if (line <= HeaderLineCount) {
-            CheckFixed(line, FillerMark, text);
-        } else if (line <= LineCount) {
+        } else if (line < ConfigFormat::FirstValueLine + ConfigFormat::ValueLineCount) {
+            CheckValueLine(line, ConfigFormat::ValueLines[line - ConfigFormat::FirstValueLine],
+                           text);
+        } else if (line <= ConfigFormat::HeaderLineCount) {
+            CheckFixed(line, ConfigFormat::FillerMark, text);
+        } else if (line <= ConfigFormat::LineCount) {
             CheckRecord(line, text);
         }
     }
 
     void CheckMarker(QByteArrayView text) {
-        if (!text.startsWith(Marker)) {
+        if (!text.startsWith(ConfigFormat::Marker)) {
             Add(1, QStringLiteral("%1 where the marker \"A\" belongs: the window refuses the file "
                                   "(\"File non corretto\")")
                        .arg(Shown(text)));
@@ -92,14 +91,16 @@ private:
         }
     }
 
-    void CheckValueLine(int line, const TValueLine& value, QByteArrayView text) {
+    void CheckValueLine(int line, const ConfigFormat::TValueLine& value, QByteArrayView text) {
+        using ConfigFormat::TLineKind;
         if (value.Kind == TLineKind::Fixed) {
             CheckFixed(line, value.Text, text);
             return;
         }
         const char first = text.isEmpty() ? '\0' : text.front();
         if (value.Kind == TLineKind::Flag) {
-            if (text.size() != 1 || (first != FlagSet && first != FlagClear)) {
+            if (text.size() != 1 ||
+                (first != ConfigFormat::FlagSet && first != ConfigFormat::FlagClear)) {
                 Add(line, QStringLiteral("%1 where the flag \"%2\" is 0 or 1")
                               .arg(Shown(text), TDeviceSettings::FlagCaption(value.Flag)));
             }
@@ -107,7 +108,7 @@ private:
         }
         const SettingsTable::TSettingRow& setting = SettingsTable::Row(value.Setting);
         const SettingsTable::TRange range = setting.Range;
-        const int number = first - DigitZero;
+        const int number = first - ConfigFormat::DigitZero;
         if (text.size() != 1 || number < range.Min || number > range.Max) {
             Add(line, QStringLiteral("%1 where \"%2\" is a digit from %3 to %4")
                           .arg(Shown(text), CaptionWithoutColon(setting.Caption))
@@ -124,17 +125,18 @@ private:
     }
 
     void CheckRecord(int line, QByteArrayView text) {
-        if (text.size() != RecordWidth) {
+        if (text.size() != ConfigFormat::RecordWidth) {
             Add(line, QStringLiteral("a record of %1 characters, not %2: every later record is "
                                      "read shifted")
                           .arg(text.size())
-                          .arg(RecordWidth));
+                          .arg(ConfigFormat::RecordWidth));
         }
-        const QByteArrayView number = text.sliced(std::min(text.size(), qsizetype(NameFieldWidth)));
+        const QByteArrayView number =
+            text.sliced(std::min(text.size(), qsizetype(ConfigFormat::NameFieldWidth)));
         for (const char c : number) {
-            if (!IsNumberCharacter(QLatin1Char(c)) && c != FieldFill) {
+            if (!IsNumberCharacter(QLatin1Char(c)) && c != ConfigFormat::FieldFill) {
                 QByteArrayView shown = number;
-                while (shown.endsWith(FieldFill)) {
+                while (shown.endsWith(ConfigFormat::FieldFill)) {
                     shown.chop(1);
                 }
                 Add(line, QStringLiteral("the number field %1 holds more than digits, * and "
@@ -187,7 +189,7 @@ QList<TDatFinding> CheckDatStart(const InputFile::TStart& start) {
 
 QList<TDatFinding> CheckDatFile(const QString& path) {
     try {
-        return CheckDatStart(InputFile::ReadRegular(path, ReadLimit));
+        return CheckDatStart(InputFile::ReadRegular(path, ConfigFormat::ReadLimit));
     } catch (const TError& error) {
         throw TError(QStringLiteral("%1: %2").arg(path, error.Message()));
     }
