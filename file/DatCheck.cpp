@@ -3,23 +3,14 @@
 #include <QHash>
 #include <algorithm>
 
-#include "file/ConfigFile.h"
 #include "file/ConfigFormat.h"
 #include "file/InputFile.h"
 #include "model/AnsiCodePage.h"
 #include "model/DeviceSettings.h"
 #include "model/DirectoryEditing.h"
 #include "model/Error.h"
-#include "model/NumberDirectory.h"
-#include "model/SettingsText.h"
 
 namespace {
-
-constexpr int kValueLineCount = int(ConfigFormat::ValueLines.size());  // lines 2..27
-constexpr int kHeaderLineCount = 1 + kValueLineCount + ConfigFormat::FillerLineCount;
-constexpr int kLineCount = kHeaderLineCount + TNumberDirectory::SlotCount;
-constexpr int kRecordWidth = ConfigFormat::NameFieldWidth + ConfigFormat::NumberFieldWidth;
-constexpr char kEndOfFile = 0x1A;
 
 // Of a line quoted in a finding, no more than this is shown.
 constexpr qsizetype kShownLimit = 48;
@@ -70,16 +61,17 @@ public:
             CheckLine(line, text);
             start = end + 1;
         }
-        if (whole ? line != kLineCount : line > kLineCount) {
+        if (whole ? line != ConfigFormat::LineCount : line > ConfigFormat::LineCount) {
             Add(0, TDatProblem::LineCount,
-                {line, kLineCount, kHeaderLineCount, TNumberDirectory::SlotCount});
+                {line, ConfigFormat::LineCount, ConfigFormat::HeaderLineCount,
+                 ConfigFormat::RecordCount});
         }
         return findings_;
     }
 
 private:
     void CheckLine(int line, QByteArrayView text) {
-        if (text.contains(kEndOfFile)) {
+        if (text.contains(ConfigFormat::EndOfFileMark)) {
             Add(line, TDatProblem::EndOfFileMark);
         }
         if (text.contains('\r')) {
@@ -87,11 +79,12 @@ private:
         }
         if (line == 1) {
             CheckMarker(text);
-        } else if (line <= 1 + kValueLineCount) {
-            CheckValueLine(line, ConfigFormat::ValueLines[line - 2], text);
-        } else if (line <= kHeaderLineCount) {
+        } else if (line < ConfigFormat::FirstValueLine + ConfigFormat::ValueLineCount) {
+            CheckValueLine(line, ConfigFormat::ValueLines[line - ConfigFormat::FirstValueLine],
+                           text);
+        } else if (line <= ConfigFormat::HeaderLineCount) {
             CheckFixed(line, ConfigFormat::FillerMark, text);
-        } else if (line <= kLineCount) {
+        } else if (line <= ConfigFormat::LineCount) {
             CheckRecord(line, text);
         }
     }
@@ -119,11 +112,12 @@ private:
             }
             return;
         }
-        const TDeviceSettings::TRange range = RangeOf(value.Setting);
+        const SettingsTable::TSettingRow& setting = SettingsTable::Row(value.Setting);
+        const SettingsTable::TRange range = setting.Range;
         const int number = first - ConfigFormat::DigitZero;
         if (text.size() != 1 || number < range.Min || number > range.Max) {
             Add(line, TDatProblem::SettingOutOfRange,
-                {Shown(text), SettingCaption(value.Setting), range.Min, range.Max});
+                {Shown(text), CaptionWithoutColon(setting.Caption), range.Min, range.Max});
         }
     }
 
@@ -135,8 +129,8 @@ private:
     }
 
     void CheckRecord(int line, QByteArrayView text) {
-        if (text.size() != kRecordWidth) {
-            Add(line, TDatProblem::RecordWidth, {text.size(), kRecordWidth});
+        if (text.size() != ConfigFormat::RecordWidth) {
+            Add(line, TDatProblem::RecordWidth, {text.size(), ConfigFormat::RecordWidth});
         }
         const QByteArrayView number =
             text.sliced(std::min(text.size(), qsizetype(ConfigFormat::NameFieldWidth)));
@@ -152,26 +146,12 @@ private:
         }
     }
 
-    static TDeviceSettings::TRange RangeOf(ConfigFormat::TSetting setting) {
-        switch (setting) {
-            case ConfigFormat::TSetting::IdCode:
-                return TDeviceSettings::IdCodeRange;
-            case ConfigFormat::TSetting::VolumeRx:
-            case ConfigFormat::TSetting::VolumeTx:
-                return TDeviceSettings::VolumeRange;
-            case ConfigFormat::TSetting::CompDelay:
-                break;
-        }
-        return TDeviceSettings::CompDelayRange;
-    }
-
     // The caption beside the setting's editor, without its colon.
-    static QString SettingCaption(ConfigFormat::TSetting setting) {
-        QString caption = SettingsText::Captions().at(int(setting));
+    static QString CaptionWithoutColon(QStringView caption) {
         if (caption.endsWith(QLatin1Char(':'))) {
             caption.chop(1);
         }
-        return caption;
+        return caption.toString();
     }
 
     // The same problem on the line after the last finding's lines extends that finding.
@@ -206,7 +186,7 @@ QList<TDatFinding> CheckDatStart(const InputFile::TStart& start) {
 
 QList<TDatFinding> CheckDatFile(const QString& path) {
     try {
-        return CheckDatStart(InputFile::ReadRegular(path, TConfigFile::ReadLimit));
+        return CheckDatStart(InputFile::ReadRegular(path, ConfigFormat::ReadLimit));
     } catch (const TError& error) {
         throw TError(QStringLiteral("%1: %2").arg(path, error.Message()));
     }

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "link/LinkView.h"
-#include "ui/ConfigurationSnapshot.h"
+#include "model/ConfigurationSnapshot.h"
 
 class IUserPrompts;
 class TForm1;
