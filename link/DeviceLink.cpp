@@ -305,14 +305,28 @@ void TDeviceLink::WriteStart() {
     view_.OperationEnded(TLinkOutcome::Done);
 }
 
-// The dialer acknowledges nothing: it is paced by the pause after each block alone.
+// The dialer acknowledges nothing: it is paced by the pause after each block alone. A driver
+// can report a write done while its buffers still hold much of the block (a USB adapter, a
+// pseudo-terminal), so the pause begins no sooner than the block can have left the line.
 void TDeviceLink::SendImageBlocks(const QByteArray& image) {
     for (qsizetype offset = 0; offset < image.size(); offset += LinkProtocol::WriteBlockSize) {
         AdvanceTransferProgress(LinkProtocol::WriteBlockSize);
-        port_.Write(QByteArrayView(image).sliced(offset, LinkProtocol::WriteBlockSize));
+        const QByteArrayView block =
+            QByteArrayView(image).sliced(offset, LinkProtocol::WriteBlockSize);
+        const std::chrono::microseconds started = clock_.Now();
+        port_.Write(block);
+        SleepUntil(started + LinkProtocol::LineTime(block.size()));
         clock_.Sleep(LinkProtocol::WriteBlockPause);
         view_.ProcessMessages();
         view_.RepaintNow();
+    }
+}
+
+// In whole milliseconds, rounded up: never sooner.
+void TDeviceLink::SleepUntil(std::chrono::microseconds moment) {
+    const std::chrono::microseconds left = moment - clock_.Now();
+    if (left > std::chrono::microseconds::zero()) {
+        clock_.Sleep(std::chrono::ceil<std::chrono::milliseconds>(left));
     }
 }
 

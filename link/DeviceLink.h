@@ -2,10 +2,12 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <chrono>
 #include <memory>
 
+#include "link/LinkView.h"
+
 class ILinkClock;
-class ILinkView;
 class IOneShotTimer;
 class ISerialPort;
 struct TConfiguration;
@@ -83,6 +85,7 @@ private:
     void ReadStart();
     void WriteStart();
     void SendImageBlocks(const QByteArray& image);
+    void SleepUntil(std::chrono::microseconds moment);
     void CompleteImage();
     void ReadSignalLevel();
     void SetTransferProgress(int position);

@@ -139,6 +139,8 @@ private slots:
     void receiveEventFailureGoesToViewAndPort();
     void outcomes_data();
     void outcomes();
+    void blockPacing_data();
+    void blockPacing();
 };
 
 void TestDeviceLink::flagsAndSituations_data() {
@@ -377,15 +379,18 @@ void TestDeviceLink::writeOnTheWire() {
     QCOMPARE(sent, TEepromImage::Encode(rig.Configuration));
     QCOMPARE(statusAtBlock, QStringList(128, QStringLiteral("SCRITTURA")));
 
-    // 500 ms and 1000 ms before the first block, 400 ms after each, 1000 ms more before the
+    // 500 ms and 1000 ms before the first block; after each, what is left of its 267 ms on the
+    // line (all of it: this port takes a write at once), then 400 ms; 1000 ms more before the
     // disconnect command.
     QCOMPARE(writes[1].At - writes[0].At, 1500ms);
     for (size_t k = 2; k <= 128; ++k) {
-        QCOMPARE(writes[k].At - writes[k - 1].At, 400ms);
+        QCOMPARE(writes[k].At - writes[k - 1].At, 667ms);
     }
-    QCOMPARE(writes.back().At - writes[128].At, 1400ms);
+    QCOMPARE(writes.back().At - writes[128].At, 1667ms);
     std::vector<std::chrono::milliseconds> expectedSleeps{500ms, 500ms, 1000ms};
-    expectedSleeps.insert(expectedSleeps.end(), 128, 400ms);
+    for (int block = 0; block < 128; ++block) {
+        expectedSleeps.insert(expectedSleeps.end(), {267ms, 400ms});
+    }
     expectedSleeps.insert(expectedSleeps.end(), {1000ms, 12000ms});
     QCOMPARE(std::vector(rig.Clock.Sleeps().begin() + sleepsBefore, rig.Clock.Sleeps().end()),
              expectedSleeps);
@@ -1079,6 +1084,61 @@ void TestDeviceLink::outcomes() {
     }
     QTEST(rig.View.Outcomes, "outcomes");
     QCOMPARE(sleepsAfterTheEnd, 0);
+}
+
+void TestDeviceLink::blockPacing_data() {
+    // How long the port takes to say a block's write is done.
+    QTest::addColumn<std::chrono::milliseconds>("writeTakes");
+    QTest::addColumn<std::chrono::milliseconds>("lineWait");  // slept before each pause
+    QTest::addColumn<std::chrono::milliseconds>("period");    // from block to block
+
+    QTest::newRow("done at once (a pseudo-terminal, a buffering driver)") << 0ms << 267ms << 667ms;
+    QTest::newRow("done with part of the block still buffered") << 100ms << 167ms << 667ms;
+    QTest::newRow("done once the block has left the line") << 267ms << 0ms << 667ms;
+    QTest::newRow("slower than the line") << 300ms << 0ms << 700ms;
+}
+
+// No block, and no disconnect command, starts sooner than the block before it can have left a
+// 9600 baud line (10 bits a byte) plus its 400 ms pause, whatever the port says of its writes.
+void TestDeviceLink::blockPacing() {
+    using std::chrono::milliseconds;
+    QFETCH(milliseconds, writeTakes);
+    QFETCH(milliseconds, lineWait);
+    QFETCH(milliseconds, period);
+    TLinkRig rig;
+    rig.ConnectForWrite();
+    rig.Port.ClearRecords();
+    const size_t sleepsBefore = rig.Clock.Sleeps().size();
+    rig.Port.SetWriteObserver([&](QByteArrayView bytes) {
+        if (bytes.size() == LinkProtocol::WriteBlockSize) {
+            rig.Clock.Advance(writeTakes);
+        }
+    });
+    rig.RunTimer();
+
+    const auto& writes = rig.Port.Writes();
+    QCOMPARE(writes.size(), size_t(1 + 128 + 1));
+    const auto onTheLine = std::chrono::duration<double, std::milli>(256 * 10 / 9.6);
+    for (size_t k = 2; k <= 129; ++k) {
+        const auto after = k == 129 ? 1400ms : 400ms;
+        QVERIFY2(writes[k].At - writes[k - 1].At >= onTheLine + after,
+                 qPrintable(QStringLiteral("write %1").arg(k)));
+    }
+    for (size_t k = 2; k <= 128; ++k) {
+        QCOMPARE(writes[k].At - writes[k - 1].At, period);
+    }
+    QCOMPARE(writes[129].At - writes[128].At, period + 1000ms);
+
+    std::vector<milliseconds> expectedSleeps{500ms, 500ms, 1000ms};
+    for (int block = 0; block < 128; ++block) {
+        if (lineWait > 0ms) {
+            expectedSleeps.push_back(lineWait);
+        }
+        expectedSleeps.push_back(400ms);
+    }
+    expectedSleeps.insert(expectedSleeps.end(), {1000ms, 12000ms});
+    QCOMPARE(std::vector(rig.Clock.Sleeps().begin() + sleepsBefore, rig.Clock.Sleeps().end()),
+             expectedSleeps);
 }
 
 QTEST_GUILESS_MAIN(TestDeviceLink)
