@@ -84,8 +84,10 @@ public:
     // FailedHandshake once the disconnect command is. A failure leaves the phase where the
     // operation had got to.
     virtual void PhaseChanged(TLinkPhase phase) = 0;
-    // The image's bytes as they arrived, once a read has decoded them and sent the disconnect
-    // command, before the closing wait.
+    // The bytes of an image the link decoded, as they arrived (at most TEepromImage::Size),
+    // once the disconnect command is out and before the closing wait. After a read command
+    // that is the dialer's memory; an image's worth that came during a handshake is reported
+    // too (after the connecting phase, never the reading one).
     virtual void ImageReceived(const QByteArray& image) = 0;
 
     // Reported at the end of a read or a write, at each of their failures, and whenever a
