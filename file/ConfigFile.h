@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QString>
 
+#include "file/ConfigFormat.h"
 #include "file/DatCheck.h"
 #include "file/InputFile.h"
 
@@ -20,16 +21,15 @@ public:
 
     // Clears the directory, then loads the file. Returns false when the file lacks its
     // marker (settings and flags unchanged, directory left cleared). Settings and directory are
-    // notified once each. Only regular files are read, and only their first megabyte: a file
+    // notified once each. Only regular files are read, and only as far as ReadLimit: a file
     // whose configuration would run past it is refused.
     bool LoadConfig(const QString& path);
     // LoadConfig on the first bytes of a file, read by the caller with ReadLimit
     // (InputFile::ReadRegular), so that it can check the very bytes it loads.
     bool LoadConfigFrom(const InputFile::TStart& start);
 
-    // Every ".dat" file this program writes is 42,129 bytes and the reading rules stop at the
-    // last record; only lines of improbable length could carry a configuration's text further.
-    static constexpr qint64 ReadLimit = 1024 * 1024;
+    // How much of a file is read: ConfigFormat::ReadLimit.
+    static constexpr qint64 ReadLimit = ConfigFormat::ReadLimit;
 
     // What CheckDat finds in the bytes the last LoadConfig read, the very bytes it loaded;
     // empty before the first load and when the last one failed before it had read the file.

@@ -1,27 +1,73 @@
 #pragma once
 
+#include <QtGlobal>
 #include <array>
 
-// The lines of a ".dat" configuration file: 8-bit text, CR LF after every line.
+#include "model/DirectoryEntry.h"
+#include "model/NumberDirectory.h"
+#include "model/SettingsTable.h"
+
+// The lines of a ".dat" configuration file: 8-bit text, CR LF after every line. Line 1 is the
+// marker, then come the value lines (each setting and flag on the line SettingsTable gives it,
+// fixed texts between them), the filler lines, and one record per slot.
 namespace ConfigFormat {
 
-constexpr char Marker = 'A';          // first character of line 1
-constexpr char LineEnd[] = "\r\n";    // after every line, the last included
-constexpr int FillerLineCount = 16;   // lines 28..43, after the value lines
+constexpr char Marker = 'A';        // first character of line 1
+constexpr char LineEnd[] = "\r\n";  // after every line, the last included
+constexpr int LineEndWidth = sizeof(LineEnd) - 1;
+constexpr char EndOfFileMark = 0x1A;  // the reader takes it for the end: nothing after it counts
+constexpr int FillerLineCount = 16;   // after the value lines
 constexpr char FillerMark = '#';      // the whole text of a filler line
-constexpr int NameFieldWidth = 16;    // record characters 1..16
-constexpr int NumberFieldWidth = 24;  // record characters 17..40
-constexpr int LineEndWidth = 2;       // read after each record without a look
-constexpr char FieldFill = ' ';       // fills both fields on the right
+constexpr char FieldFill = ' ';       // fills both fields of a record on the right
 constexpr char FlagSet = '1';         // the only character that reads as a set flag
 constexpr char FlagClear = '0';
 constexpr char DigitZero = '0';  // a setting's value is its character's low 8 bits minus this
 
-enum class TSetting { IdCode, VolumeRx, VolumeTx, CompDelay };
+// A record: the slot's name, then its number, then the line end, which the reader takes
+// without a look.
+constexpr int NameFieldWidth = TDirectoryEntry::NameWidth;
+constexpr int NumberFieldWidth = TDirectoryEntry::DigitCellCount;
+constexpr int RecordWidth = NameFieldWidth + NumberFieldWidth;
+constexpr int RecordLength = RecordWidth + LineEndWidth;
+constexpr int RecordCount = TNumberDirectory::SlotCount;
+
+using SettingsTable::TSetting;
+
+// Lines between the settings and flags: texts this program writes and the reader skips.
+struct TFixedLine {
+    int Line;
+    char Text;
+};
+constexpr std::array<TFixedLine, 11> FixedLines{{
+    {5, '1'},
+    {6, '1'},
+    {7, '1'},
+    {8, '1'},
+    {9, '3'},
+    {10, '3'},
+    {13, '0'},
+    {18, '0'},
+    {24, '0'},
+    {25, '0'},
+    {26, '0'},
+}};
+
+constexpr int FirstValueLine = 2;
+constexpr int ValueLineCount =
+    SettingsTable::SettingCount + SettingsTable::FlagCount + int(FixedLines.size());
+constexpr int HeaderLineCount = 1 + ValueLineCount + FillerLineCount;
+constexpr int LineCount = HeaderLineCount + RecordCount;
+// Every header value this program writes is one character.
+constexpr int WrittenSize = HeaderLineCount * (1 + LineEndWidth) + RecordCount * RecordLength;
+
+// Every file this program writes fits many times over; only lines of improbable length could
+// carry a configuration's text further.
+constexpr qint64 ReadLimit = 1024 * 1024;
+static_assert(WrittenSize < ReadLimit);
 
 enum class TLineKind { Setting, Flag, Fixed };
 
-// One of lines 2..27: a setting, a flag, or a fixed text the reader ignores.
+// One of the value lines: a setting, a flag, or a fixed text the reader ignores.
 struct TValueLine {
     TLineKind Kind;
     TSetting Setting;  // when Kind is Setting
@@ -29,44 +75,30 @@ struct TValueLine {
     char Text;         // when Kind is Fixed
 };
 
-constexpr TValueLine SettingLine(TSetting setting) {
-    return {TLineKind::Setting, setting, 0, 0};
+// The value lines in file order, from the table and the fixed lines; a line claimed twice or
+// not at all stops the build.
+constexpr std::array<TValueLine, ValueLineCount> MakeValueLines() {
+    std::array<TValueLine, ValueLineCount> lines{};
+    std::array<bool, ValueLineCount> claimed{};
+    const auto claim = [&](int line, TValueLine value) {
+        const int index = line - FirstValueLine;
+        if (index < 0 || index >= ValueLineCount || claimed[index]) {
+            throw "a value line claimed twice or outside the header";
+        }
+        claimed[index] = true;
+        lines[index] = value;
+    };
+    for (const SettingsTable::TSettingRow& row : SettingsTable::Settings) {
+        claim(row.DatLine, {TLineKind::Setting, row.Setting, 0, 0});
+    }
+    for (const SettingsTable::TFlagRow& row : SettingsTable::Flags) {
+        claim(row.DatLine, {TLineKind::Flag, TSetting::IdCode, row.Flag, 0});
+    }
+    for (const TFixedLine& fixed : FixedLines) {
+        claim(fixed.Line, {TLineKind::Fixed, TSetting::IdCode, 0, fixed.Text});
+    }
+    return lines;
 }
-constexpr TValueLine FlagLine(int flag) {
-    return {TLineKind::Flag, TSetting::IdCode, flag, 0};
-}
-constexpr TValueLine FixedLine(char text) {
-    return {TLineKind::Fixed, TSetting::IdCode, 0, text};
-}
-
-// Lines 2..27 in file order. The flags run in index order here, unlike the device image.
-constexpr std::array<TValueLine, 26> ValueLines{
-    SettingLine(TSetting::IdCode),     // 2
-    SettingLine(TSetting::VolumeRx),   // 3
-    SettingLine(TSetting::VolumeTx),   // 4
-    FixedLine('1'),                    // 5
-    FixedLine('1'),                    // 6
-    FixedLine('1'),                    // 7
-    FixedLine('1'),                    // 8
-    FixedLine('3'),                    // 9
-    FixedLine('3'),                    // 10
-    FlagLine(0),                       // 11
-    FlagLine(1),                       // 12
-    FixedLine('0'),                    // 13
-    FlagLine(2),                       // 14
-    FlagLine(3),                       // 15
-    FlagLine(4),                       // 16
-    FlagLine(5),                       // 17
-    FixedLine('0'),                    // 18
-    FlagLine(6),                       // 19
-    FlagLine(7),                       // 20
-    SettingLine(TSetting::CompDelay),  // 21
-    FlagLine(8),                       // 22
-    FlagLine(9),                       // 23
-    FixedLine('0'),                    // 24
-    FixedLine('0'),                    // 25
-    FixedLine('0'),                    // 26
-    FlagLine(10),                      // 27
-};
+constexpr std::array<TValueLine, ValueLineCount> ValueLines = MakeValueLines();
 
 }  // namespace ConfigFormat

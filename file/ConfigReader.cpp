@@ -15,8 +15,6 @@ namespace {
 // 0x1A for ever after: nothing behind a 0x1A is ever seen.
 class TByteCursor {
 public:
-    static constexpr char16_t EndOfFile = 0x1A;
-
     explicit TByteCursor(QByteArrayView bytes)
         : next_(bytes.data()), end_(bytes.data() + bytes.size()) {}
 
@@ -26,13 +24,13 @@ public:
             ranOut_ = true;
             return true;
         }
-        return *next_ == char(EndOfFile);
+        return *next_ == EndOfFileMark;
     }
     bool RanOut() const { return ranOut_; }
 
     QChar ReadChar() {
         if (AtEnd()) {
-            return QChar(EndOfFile);
+            return QChar(char16_t(EndOfFileMark));
         }
         return AnsiCodePage::ToChar(static_cast<unsigned char>(*next_++));
     }
@@ -52,24 +50,6 @@ private:
     bool ranOut_ = false;
 };
 
-void StoreSetting(TDeviceSettings& settings, TSetting setting, QChar ch) {
-    const int value = (ch.unicode() & 0xFF) - DigitZero;
-    switch (setting) {
-        case TSetting::IdCode:
-            settings.SetIdCode(value);
-            break;
-        case TSetting::VolumeRx:
-            settings.SetVolumeRx(value);
-            break;
-        case TSetting::VolumeTx:
-            settings.SetVolumeTx(value);
-            break;
-        case TSetting::CompDelay:
-            settings.SetCompDelay(value);
-            break;
-    }
-}
-
 // The reader never looks for line ends inside a record: a CR or LF there is a blank.
 QChar ReadFieldChar(TByteCursor& cursor) {
     const QChar ch = cursor.ReadChar();
@@ -84,7 +64,6 @@ TDirectoryEntry ReadRecord(TByteCursor& cursor) {
     for (QChar& ch : entry.Name) {
         ch = ReadFieldChar(cursor);
     }
-    static_assert(TDirectoryEntry::DigitCellCount == NumberFieldWidth);
     for (TDigitCell& cell : entry.Digits) {
         cell = TDigitCell(ReadFieldChar(cursor).unicode());
     }
@@ -107,7 +86,7 @@ TConfigReadResult ReadConfig(QByteArrayView bytes, TConfiguration& configuration
         const QChar ch = cursor.ReadChar();
         cursor.SkipLine();
         if (line.Kind == TLineKind::Setting) {
-            StoreSetting(configuration.Settings, line.Setting, ch);
+            configuration.Settings.SetValue(line.Setting, (ch.unicode() & 0xFF) - DigitZero);
         } else if (line.Kind == TLineKind::Flag) {
             configuration.Settings.SetOptionFlag(line.Flag, ch == QLatin1Char(FlagSet));
         }
@@ -116,7 +95,7 @@ TConfigReadResult ReadConfig(QByteArrayView bytes, TConfiguration& configuration
         cursor.SkipLine();
     }
     // Records past the last slot have nowhere to go and are not read.
-    for (int slot = 0; slot < TNumberDirectory::SlotCount && !cursor.AtEnd(); ++slot) {
+    for (int slot = 0; slot < RecordCount && !cursor.AtEnd(); ++slot) {
         configuration.Directory.SetEntry(slot, ReadRecord(cursor));
     }
     return {true, cursor.RanOut()};

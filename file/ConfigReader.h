@@ -13,7 +13,7 @@ struct TConfigReadResult {
 };
 
 // Reads the bytes of a ".dat" file into the configuration by the format's reading rules:
-// settings and flags from the first character of lines 2..27, then one fixed-width record per
+// settings and flags from the first character of the value lines, then one fixed-width record per
 // slot until the file ends, a 0x1A is met or the last slot is filled. The directory is not
 // cleared first.
 TConfigReadResult ReadConfig(QByteArrayView bytes, TConfiguration& configuration);

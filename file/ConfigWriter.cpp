@@ -10,27 +10,10 @@ using namespace ConfigFormat;
 
 namespace {
 
-constexpr int kHeaderLineCount = 1 + int(ValueLines.size()) + FillerLineCount;
-constexpr int kRecordLength = NameFieldWidth + NumberFieldWidth + LineEndWidth;
-
-int SettingValue(const TDeviceSettings& settings, TSetting setting) {
-    switch (setting) {
-        case TSetting::IdCode:
-            return settings.IdCode();
-        case TSetting::VolumeRx:
-            return settings.VolumeRx();
-        case TSetting::VolumeTx:
-            return settings.VolumeTx();
-        case TSetting::CompDelay:
-            return settings.CompDelay();
-    }
-    return 0;
-}
-
 QByteArray ValueLineText(const TDeviceSettings& settings, const TValueLine& line) {
     switch (line.Kind) {
         case TLineKind::Setting:
-            return QByteArray::number(SettingValue(settings, line.Setting));
+            return QByteArray::number(settings.Value(line.Setting));
         case TLineKind::Flag:
             return QByteArray(1, settings.OptionFlag(line.Flag) ? FlagSet : FlagClear);
         case TLineKind::Fixed:
@@ -55,7 +38,6 @@ char* PutField(char* out, QStringView text, int width) {
 // The slot's number text (its cells in order, an empty cell adding nothing) as PutField writes
 // it; the cells are as many as the field is wide.
 char* PutNumberField(char* out, const TDirectoryEntry& entry) {
-    static_assert(TDirectoryEntry::DigitCellCount == NumberFieldWidth);
     char* const end = out + NumberFieldWidth;
     for (const TDigitCell cell : entry.Digits) {
         if (!cell.IsEmpty()) {
@@ -70,7 +52,7 @@ char* PutNumberField(char* out, const TDirectoryEntry& entry) {
 
 QByteArray ConfigFileBytes(const TConfiguration& configuration) {
     QByteArray bytes;
-    bytes.reserve(kHeaderLineCount * 3 + TNumberDirectory::SlotCount * kRecordLength);
+    bytes.reserve(WrittenSize);
     auto appendLine = [&bytes](const QByteArray& text) { bytes.append(text).append(LineEnd); };
 
     appendLine(QByteArray(1, Marker));
@@ -81,9 +63,9 @@ QByteArray ConfigFileBytes(const TConfiguration& configuration) {
         appendLine(QByteArray(1, FillerMark));
     }
     const qsizetype recordsStart = bytes.size();
-    bytes.resize(recordsStart + TNumberDirectory::SlotCount * kRecordLength);
+    bytes.resize(recordsStart + RecordCount * RecordLength);
     char* out = bytes.data() + recordsStart;
-    for (int s = 0; s < TNumberDirectory::SlotCount; ++s) {
+    for (int s = 0; s < RecordCount; ++s) {
         const TDirectoryEntry& entry = configuration.Directory.Entry(s);
         out = PutField(out, entry.Name, NameFieldWidth);
         out = PutNumberField(out, entry);

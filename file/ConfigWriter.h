@@ -4,6 +4,6 @@
 
 struct TConfiguration;
 
-// The complete bytes of a ".dat" file for the configuration: 43 header lines and one record
-// per slot.
+// The complete bytes of a ".dat" file for the configuration: the header lines and one record
+// per slot (see ConfigFormat).
 QByteArray ConfigFileBytes(const TConfiguration& configuration);

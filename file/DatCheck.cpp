@@ -3,23 +3,14 @@
 #include <QHash>
 #include <algorithm>
 
-#include "file/ConfigFile.h"
 #include "file/ConfigFormat.h"
 #include "file/InputFile.h"
 #include "model/AnsiCodePage.h"
 #include "model/DeviceSettings.h"
 #include "model/DirectoryEditing.h"
 #include "model/Error.h"
-#include "model/NumberDirectory.h"
-#include "model/SettingsText.h"
 
 namespace {
-
-constexpr int kValueLineCount = int(ConfigFormat::ValueLines.size());  // lines 2..27
-constexpr int kHeaderLineCount = 1 + kValueLineCount + ConfigFormat::FillerLineCount;
-constexpr int kLineCount = kHeaderLineCount + TNumberDirectory::SlotCount;
-constexpr int kRecordWidth = ConfigFormat::NameFieldWidth + ConfigFormat::NumberFieldWidth;
-constexpr char kEndOfFile = 0x1A;
 
 // Of a line quoted in a finding, no more than this is shown.
 constexpr qsizetype kShownLimit = 48;
@@ -59,19 +50,19 @@ public:
             CheckLine(line, text);
             start = end + 1;
         }
-        if (whole ? line != kLineCount : line > kLineCount) {
+        if (whole ? line != ConfigFormat::LineCount : line > ConfigFormat::LineCount) {
             Add(0, QStringLiteral("the file has %1 lines, not %2 (%3 header lines and %4 records)")
                        .arg(line)
-                       .arg(kLineCount)
-                       .arg(kHeaderLineCount)
-                       .arg(TNumberDirectory::SlotCount));
+                       .arg(ConfigFormat::LineCount)
+                       .arg(ConfigFormat::HeaderLineCount)
+                       .arg(ConfigFormat::RecordCount));
         }
         return findings_;
     }
 
 private:
     void CheckLine(int line, QByteArrayView text) {
-        if (text.contains(kEndOfFile)) {
+        if (text.contains(ConfigFormat::EndOfFileMark)) {
             Add(line, QStringLiteral("an end-of-file mark (byte 0x1A): the window reads nothing "
                                      "after it"));
         }
@@ -80,11 +71,12 @@ private:
         }
         if (line == 1) {
             CheckMarker(text);
-        } else if (line <= 1 + kValueLineCount) {
-            CheckValueLine(line, ConfigFormat::ValueLines[line - 2], text);
-        } else if (line <= kHeaderLineCount) {
+        } else if (line < ConfigFormat::FirstValueLine + ConfigFormat::ValueLineCount) {
+            CheckValueLine(line, ConfigFormat::ValueLines[line - ConfigFormat::FirstValueLine],
+                           text);
+        } else if (line <= ConfigFormat::HeaderLineCount) {
             CheckFixed(line, ConfigFormat::FillerMark, text);
-        } else if (line <= kLineCount) {
+        } else if (line <= ConfigFormat::LineCount) {
             CheckRecord(line, text);
         }
     }
@@ -114,11 +106,12 @@ private:
             }
             return;
         }
-        const TDeviceSettings::TRange range = RangeOf(value.Setting);
+        const SettingsTable::TSettingRow& setting = SettingsTable::Row(value.Setting);
+        const SettingsTable::TRange range = setting.Range;
         const int number = first - ConfigFormat::DigitZero;
         if (text.size() != 1 || number < range.Min || number > range.Max) {
             Add(line, QStringLiteral("%1 where \"%2\" is a digit from %3 to %4")
-                          .arg(Shown(text), SettingCaption(value.Setting))
+                          .arg(Shown(text), CaptionWithoutColon(setting.Caption))
                           .arg(range.Min)
                           .arg(range.Max));
         }
@@ -132,11 +125,11 @@ private:
     }
 
     void CheckRecord(int line, QByteArrayView text) {
-        if (text.size() != kRecordWidth) {
+        if (text.size() != ConfigFormat::RecordWidth) {
             Add(line, QStringLiteral("a record of %1 characters, not %2: every later record is "
                                      "read shifted")
                           .arg(text.size())
-                          .arg(kRecordWidth));
+                          .arg(ConfigFormat::RecordWidth));
         }
         const QByteArrayView number =
             text.sliced(std::min(text.size(), qsizetype(ConfigFormat::NameFieldWidth)));
@@ -154,26 +147,12 @@ private:
         }
     }
 
-    static TDeviceSettings::TRange RangeOf(ConfigFormat::TSetting setting) {
-        switch (setting) {
-            case ConfigFormat::TSetting::IdCode:
-                return TDeviceSettings::IdCodeRange;
-            case ConfigFormat::TSetting::VolumeRx:
-            case ConfigFormat::TSetting::VolumeTx:
-                return TDeviceSettings::VolumeRange;
-            case ConfigFormat::TSetting::CompDelay:
-                break;
-        }
-        return TDeviceSettings::CompDelayRange;
-    }
-
     // The caption beside the setting's editor, without its colon.
-    static QString SettingCaption(ConfigFormat::TSetting setting) {
-        QString caption = SettingsText::Captions().at(int(setting));
+    static QString CaptionWithoutColon(QStringView caption) {
         if (caption.endsWith(QLatin1Char(':'))) {
             caption.chop(1);
         }
-        return caption;
+        return caption.toString();
     }
 
     // The same text on the line after the last finding's lines extends that finding.
@@ -210,7 +189,7 @@ QList<TDatFinding> CheckDatStart(const InputFile::TStart& start) {
 
 QList<TDatFinding> CheckDatFile(const QString& path) {
     try {
-        return CheckDatStart(InputFile::ReadRegular(path, TConfigFile::ReadLimit));
+        return CheckDatStart(InputFile::ReadRegular(path, ConfigFormat::ReadLimit));
     } catch (const TError& error) {
         throw TError(QStringLiteral("%1: %2").arg(path, error.Message()));
     }

@@ -16,10 +16,10 @@ struct TDatFinding {
     friend bool operator==(const TDatFinding&, const TDatFinding&) = default;
 };
 
-// Checks a configuration file's bytes against the layout this program writes: CR LF after
-// every line, 43 header lines and 1000 records, each header line one character in its range,
-// records of 40 characters whose number fields hold only digits, '*' and blanks, and no
-// end-of-file mark (0x1A). The same problem on consecutive lines is one finding.
+// Checks a configuration file's bytes against the layout this program writes (ConfigFormat): CR
+// LF after every line, the header lines and one record per slot, each header line one character
+// in its range, records of the record width whose number fields hold only digits, '*' and
+// blanks, and no end-of-file mark. The same problem on consecutive lines is one finding.
 QList<TDatFinding> CheckDat(QByteArrayView bytes);
 
 // CheckDat on the start of a file as InputFile read it: when the file went on past the limit,
@@ -28,8 +28,8 @@ QList<TDatFinding> CheckDat(QByteArrayView bytes);
 QList<TDatFinding> CheckDatStart(const InputFile::TStart& start);
 
 // CheckDatStart on the file at `path`, read without waiting (anything but a regular file is
-// refused) and only as far as its first megabyte. Raises TError with the path in front when the
-// file cannot be read.
+// refused) and only as far as ConfigFormat::ReadLimit. Raises TError with the path in front when
+// the file cannot be read.
 QList<TDatFinding> CheckDatFile(const QString& path);
 
 // "12: ...", "44-1043: ...", or the text alone for the file as a whole.

@@ -6,12 +6,6 @@
 
 using namespace EepromLayout;
 
-static_assert(TEepromImage::Size == ImageSize);
-static_assert(TEepromImage::DecodedLength == EepromLayout::DecodedLength);
-static_assert(RecordCount == TNumberDirectory::SlotCount);
-static_assert(RecordDigitCount == TNumberDirectory::DigitCellCount);
-static_assert(FlagOffsets.size() == TDeviceSettings::FlagCount);
-
 namespace {
 
 char DigitOf(int value) {
@@ -49,15 +43,14 @@ QByteArray TEepromImage::Encode(const TConfiguration& configuration) {
     char* bytes = image.data();
 
     bytes[MarkerOffset] = Marker;
-    bytes[IdCodeOffset] = DigitOf(settings.IdCode());
-    bytes[VolumeRxOffset] = DigitOf(settings.VolumeRx());
-    bytes[VolumeTxOffset] = DigitOf(settings.VolumeTx());
-    bytes[CompDelayOffset] = DigitOf(settings.CompDelay());
+    for (const SettingsTable::TSettingRow& row : SettingsTable::Settings) {
+        bytes[row.ImageOffset] = DigitOf(settings.Value(row.Setting));
+    }
     for (const TFixedByte& fixed : FixedBytes) {
         bytes[fixed.Offset] = fixed.Value;
     }
-    for (int i = 0; i < TDeviceSettings::FlagCount; ++i) {
-        bytes[FlagOffsets[i]] = settings.OptionFlag(i) ? FlagSet : FlagClear;
+    for (const SettingsTable::TFlagRow& row : SettingsTable::Flags) {
+        bytes[row.ImageOffset] = settings.OptionFlag(row.Flag) ? FlagSet : FlagClear;
     }
 
     for (int k = 0; k < ReservedBlockCount; ++k) {
@@ -84,12 +77,11 @@ bool TEepromImage::Decode(QStringView received, TConfiguration& configuration) {
     TDeviceSettings::TUpdateScope settingsScope(settings);
     TNumberDirectory::TUpdateScope directoryScope(directory);
 
-    settings.SetIdCode(ValueOf(received[IdCodeOffset]));
-    settings.SetCompDelay(ValueOf(received[CompDelayOffset]));
-    settings.SetVolumeRx(ValueOf(received[VolumeRxOffset]));
-    settings.SetVolumeTx(ValueOf(received[VolumeTxOffset]));
-    for (int i = 0; i < TDeviceSettings::FlagCount; ++i) {
-        settings.SetOptionFlag(i, received[FlagOffsets[i]] != QLatin1Char(FlagClear));
+    for (const SettingsTable::TSettingRow& row : SettingsTable::Settings) {
+        settings.SetValue(row.Setting, ValueOf(received[row.ImageOffset]));
+    }
+    for (const SettingsTable::TFlagRow& row : SettingsTable::Flags) {
+        settings.SetOptionFlag(row.Flag, received[row.ImageOffset] != QLatin1Char(FlagClear));
     }
 
     for (int s = 0; s < RecordCount; ++s) {

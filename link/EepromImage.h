@@ -3,14 +3,16 @@
 #include <QByteArray>
 #include <QStringView>
 
+#include "link/EepromLayout.h"
+
 struct TConfiguration;
 
 // Codec between the model and the dialer's 32768-byte EEPROM image.
 class TEepromImage {
 public:
-    static constexpr int Size = 32768;
+    static constexpr int Size = EepromLayout::ImageSize;
     // Decode reads offsets 0 .. DecodedLength - 1 only.
-    static constexpr int DecodedLength = 32760;
+    static constexpr int DecodedLength = EepromLayout::DecodedLength;
 
     // Builds the image from the configuration; names never go into it.
     static QByteArray Encode(const TConfiguration& configuration);

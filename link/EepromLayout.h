@@ -2,6 +2,10 @@
 
 #include <array>
 
+#include "model/DirectoryEntry.h"
+#include "model/NumberDirectory.h"
+#include "model/SettingsTable.h"
+
 // Where each field lives in the dialer's 32768-byte EEPROM image. Every field is text.
 namespace EepromLayout {
 
@@ -11,11 +15,10 @@ constexpr char Blank = ' ';  // every byte no field claims
 constexpr int MarkerOffset = 0;  // 'A' once the device's memory is initialised
 constexpr char Marker = 'A';
 
-constexpr int IdCodeOffset = 1;      // IdCode as one digit
-constexpr int VolumeRxOffset = 2;    // VolumeRx as one digit
-constexpr int VolumeTxOffset = 3;    // VolumeTx as one digit
-constexpr int CompDelayOffset = 20;  // CompDelay as one digit
-constexpr char DigitZero = '0';      // a setting's value is its code minus this
+// Each setting as one digit, and each flag, at the offset SettingsTable gives it.
+constexpr char DigitZero = '0';  // a setting's value is its code minus this
+constexpr char FlagSet = '1';
+constexpr char FlagClear = '0';  // the only byte that reads as a clear flag
 
 struct TFixedByte {
     int Offset;
@@ -33,21 +36,15 @@ constexpr std::array<TFixedByte, 8> FixedBytes{{
     {17, '0'},
 }};
 
-// Offset of option flag i, for i = 0..10: not in index order (6 after the delay, 7 and 8
-// swapped, 10 apart at 26).
-constexpr std::array<int, 11> FlagOffsets{10, 11, 13, 14, 15, 16, 21, 19, 18, 22, 26};
-constexpr char FlagSet = '1';
-constexpr char FlagClear = '0';  // the only byte that reads as a clear flag
-
 constexpr int ReservedOffset = 512;    // eight blocks, each a mark and 31 blanks
 constexpr int ReservedBlockCount = 8;  // never read back
 constexpr int ReservedBlockSize = 32;
 constexpr char ReservedMark = '#';
 
 constexpr int DirectoryOffset = 768;  // one record per slot, in slot order
-constexpr int RecordCount = 1000;     // the directory's slots
-constexpr int RecordSize = 32;        // the digit cells, then blanks
-constexpr int RecordDigitCount = 24;  // digit cell d at record offset + d
+constexpr int RecordCount = TNumberDirectory::SlotCount;
+constexpr int RecordSize = 32;                                     // the digit cells, then blanks
+constexpr int RecordDigitCount = TDirectoryEntry::DigitCellCount;  // cell d at record offset + d
 constexpr char EmptyDigitMark = '#';  // reads as a blank cell, like a blank
 
 constexpr int RecordOffset(int slot) {
@@ -59,5 +56,30 @@ constexpr int DecodedLength = RecordOffset(RecordCount - 1) + RecordDigitCount;
 
 static_assert(ReservedOffset + ReservedBlockCount * ReservedBlockSize == DirectoryOffset);
 static_assert(RecordOffset(RecordCount) == ImageSize);
+
+// The marker, the settings, the flags and the fixed bytes each have a byte of the header to
+// themselves; a clash in the table stops the build.
+constexpr bool HeaderBytesApart() {
+    std::array<bool, ReservedOffset> taken{};
+    const auto take = [&taken](int offset) {
+        if (offset < 0 || offset >= ReservedOffset || taken[offset]) {
+            return false;
+        }
+        taken[offset] = true;
+        return true;
+    };
+    bool apart = take(MarkerOffset);
+    for (const SettingsTable::TSettingRow& row : SettingsTable::Settings) {
+        apart = take(row.ImageOffset) && apart;
+    }
+    for (const SettingsTable::TFlagRow& row : SettingsTable::Flags) {
+        apart = take(row.ImageOffset) && apart;
+    }
+    for (const TFixedByte& fixed : FixedBytes) {
+        apart = take(fixed.Offset) && apart;
+    }
+    return apart;
+}
+static_assert(HeaderBytesApart());
 
 }  // namespace EepromLayout

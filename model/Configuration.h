@@ -9,11 +9,12 @@ struct TConfiguration {
     TDeviceSettings Settings;
     TNumberDirectory Directory;
 
+    // The settings' values of these three moments are in SettingsTable.
     // The values the window starts with: every name empty, every digit cell one blank.
     void ApplyStartupValues();
-    // The values Reset gives: only DialTone on, every name and digit cell empty.
+    // The values Reset gives: every name and digit cell empty.
     void ApplyResetDefaults();
-    // Before a read from the dialer: flags off, both volumes 3, every digit cell empty;
-    // IdCode, CompDelay and the names keep their values.
+    // Before a read from the dialer: the settings' read-start values, every digit cell empty;
+    // the names kept.
     void ClearForDeviceRead();
 };

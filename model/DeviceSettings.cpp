@@ -1,92 +1,78 @@
 #include "model/DeviceSettings.h"
 
-#include <QStringList>
-
-QString TDeviceSettings::FlagCaption(int index) {
-    // The trailing blank of flag 7 is part of the caption the dialer's users know.
-    static const QStringList captions = {
-        QStringLiteral("Allarme rete/batteria"),
-        QStringLiteral("Batteria NI/MH"),
-        QStringLiteral("Blocco CLIP al GSM"),
-        QStringLiteral("Blocco CLIP al telefono"),
-        QStringLiteral("Tono di libero"),
-        QStringLiteral("Allarme su credito < 10 Euro"),
-        QStringLiteral("Tono chiamata"),
-        QStringLiteral("Allarme rete GSM "),
-        QStringLiteral("Abilita attuatore"),
-        QStringLiteral("Reinvio SMS"),
-        QStringLiteral("Autospegnimento ogni 24 ore"),
-    };
-    return captions.at(index);
-}
-
-TDeviceSettings::TDeviceSettings(QObject* parent) : QObject(parent) {}
+using SettingsTable::TFlagRow;
+using SettingsTable::TSettingRow;
 
 namespace {
 
-bool Assign(int& field, int value) {
-    if (field == value) {
-        return false;
+TDeviceSettings::TValues StartupValues() {
+    TDeviceSettings::TValues values{};
+    for (const TSettingRow& row : SettingsTable::Settings) {
+        values.Settings.at(int(row.Setting)) = row.StartupValue;
     }
-    field = value;
-    return true;
+    return values;
 }
 
 }  // namespace
 
-void TDeviceSettings::SetIdCode(int value) {
-    if (Assign(idCode_, IdCodeRange.Clamp(value))) {
-        Touch();
-    }
+QString TDeviceSettings::FlagCaption(int index) {
+    return SettingsTable::Flags.at(index).Caption.toString();
 }
 
-void TDeviceSettings::SetVolumeRx(int value) {
-    if (Assign(volumeRx_, VolumeRange.Clamp(value))) {
-        Touch();
-    }
-}
+TDeviceSettings::TDeviceSettings(QObject* parent) : QObject(parent), values_(StartupValues()) {}
 
-void TDeviceSettings::SetVolumeTx(int value) {
-    if (Assign(volumeTx_, VolumeRange.Clamp(value))) {
-        Touch();
-    }
-}
-
-void TDeviceSettings::SetCompDelay(int value) {
-    if (Assign(compDelay_, CompDelayRange.Clamp(value))) {
+void TDeviceSettings::SetValue(TSetting setting, int value) {
+    int& stored = values_.Settings.at(int(setting));
+    const int clamped = SettingsTable::Row(setting).Range.Clamp(value);
+    if (stored != clamped) {
+        stored = clamped;
         Touch();
     }
 }
 
 void TDeviceSettings::SetOptionFlag(int index, bool on) {
-    bool& flag = flags_.at(index);
+    bool& flag = values_.Flags.at(index);
     if (flag != on) {
         flag = on;
         Touch();
     }
 }
 
+void TDeviceSettings::SetValues(const TValues& values) {
+    TUpdateScope scope(*this);
+    for (const TSettingRow& row : SettingsTable::Settings) {
+        SetValue(row.Setting, values.Settings.at(int(row.Setting)));
+    }
+    for (int i = 0; i < FlagCount; ++i) {
+        SetOptionFlag(i, values.Flags.at(i));
+    }
+}
+
 void TDeviceSettings::ApplyStartupValues() {
     TUpdateScope scope(*this);
-    idCode_ = 1;
-    volumeRx_ = 3;
-    volumeTx_ = 3;
-    compDelay_ = 5;
-    flags_.fill(false);
+    values_ = StartupValues();
     Touch();
 }
 
 void TDeviceSettings::ApplyResetDefaults() {
     TUpdateScope scope(*this);
-    ApplyStartupValues();
-    flags_[DialTone] = true;
+    for (const TSettingRow& row : SettingsTable::Settings) {
+        values_.Settings.at(int(row.Setting)) = row.ResetValue;
+    }
+    for (const TFlagRow& row : SettingsTable::Flags) {
+        values_.Flags.at(row.Flag) = row.OnAfterReset;
+    }
+    Touch();
 }
 
 void TDeviceSettings::ClearForDeviceRead() {
     TUpdateScope scope(*this);
-    volumeRx_ = 3;
-    volumeTx_ = 3;
-    flags_.fill(false);
+    for (const TSettingRow& row : SettingsTable::Settings) {
+        if (row.ReadStartValue) {
+            values_.Settings.at(int(row.Setting)) = *row.ReadStartValue;
+        }
+    }
+    values_.Flags.fill(false);
     Touch();
 }
 

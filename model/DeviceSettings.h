@@ -4,56 +4,62 @@
 #include <QString>
 #include <array>
 
-// The scalar settings and the eleven option flags of the dialer.
+#include "model/SettingsTable.h"
+
+// The scalar settings and the eleven option flags of the dialer, as SettingsTable describes them.
 // Every assignment to a scalar clamps it into its range. Changed() is emitted once per
 // operation (a whole-model operation, a decode or a load inside an TUpdateScope included).
 class TDeviceSettings : public QObject {
     Q_OBJECT
 public:
-    enum TFlag : int {
-        AlarmMainsBattery,
-        BatteryNiMh,
-        ClipBlockGsm,
-        ClipBlockPhone,
-        DialTone,
-        CreditAlarm,
-        RingTone,
-        GsmNetworkAlarm,
-        ActuatorEnable,
-        SmsResend,
-        AutoOff24h,
-    };
-    static constexpr int FlagCount = 11;
+    using TSetting = SettingsTable::TSetting;
+    using TFlag = SettingsTable::TFlag;
+    using enum SettingsTable::TFlag;
+    using TRange = SettingsTable::TRange;
+    static constexpr int SettingCount = SettingsTable::SettingCount;
+    static constexpr int FlagCount = SettingsTable::FlagCount;
 
-    struct TRange {
-        int Min;
-        int Max;
-        constexpr int Clamp(int v) const { return v < Min ? Min : (v > Max ? Max : v); }
+    static constexpr TRange IdCodeRange = SettingsTable::Row(TSetting::IdCode).Range;
+    static constexpr TRange VolumeRange = SettingsTable::Row(TSetting::VolumeRx).Range;
+    static constexpr TRange CompDelayRange = SettingsTable::Row(TSetting::CompDelay).Range;
+    static_assert(VolumeRange == SettingsTable::Row(TSetting::VolumeTx).Range);
+
+    // Everything the settings hold, as a plain value to copy and compare.
+    struct TValues {
+        std::array<int, SettingCount> Settings;  // by TSetting
+        std::array<bool, FlagCount> Flags;
+
+        friend bool operator==(const TValues&, const TValues&) = default;
     };
-    static constexpr TRange IdCodeRange{1, 8};
-    static constexpr TRange VolumeRange{1, 9};
-    static constexpr TRange CompDelayRange{0, 9};
 
     // The item caption of flag `index` in the window's check list.
     static QString FlagCaption(int index);
 
+    // Starts with the start-up values.
     explicit TDeviceSettings(QObject* parent = nullptr);
 
-    int IdCode() const { return idCode_; }
-    int VolumeRx() const { return volumeRx_; }
-    int VolumeTx() const { return volumeTx_; }
-    int CompDelay() const { return compDelay_; }
-    bool OptionFlag(int index) const { return flags_.at(index); }
+    int Value(TSetting setting) const { return values_.Settings.at(int(setting)); }
+    int IdCode() const { return Value(TSetting::IdCode); }
+    int VolumeRx() const { return Value(TSetting::VolumeRx); }
+    int VolumeTx() const { return Value(TSetting::VolumeTx); }
+    int CompDelay() const { return Value(TSetting::CompDelay); }
+    bool OptionFlag(int index) const { return values_.Flags.at(index); }
+    const TValues& Values() const { return values_; }
 
-    void SetIdCode(int value);
-    void SetVolumeRx(int value);
-    void SetVolumeTx(int value);
-    void SetCompDelay(int value);
+    void SetValue(TSetting setting, int value);
+    void SetIdCode(int value) { SetValue(TSetting::IdCode, value); }
+    void SetVolumeRx(int value) { SetValue(TSetting::VolumeRx, value); }
+    void SetVolumeTx(int value) { SetValue(TSetting::VolumeTx, value); }
+    void SetCompDelay(int value) { SetValue(TSetting::CompDelay, value); }
     void SetOptionFlag(int index, bool on);
+    // Every setting (clamped) and flag at once; Changed() once, if anything changed.
+    void SetValues(const TValues& values);
 
-    void ApplyStartupValues();  // 1, 3, 3, 5, all flags off
-    void ApplyResetDefaults();  // 1, 3, 3, 5, only DialTone on
-    void ClearForDeviceRead();  // flags off, both volumes 3; IdCode and CompDelay kept
+    // The values of each row of SettingsTable for the start-up, a Reset and the start of a read
+    // (a setting without a read-start value keeps its own).
+    void ApplyStartupValues();
+    void ApplyResetDefaults();
+    void ClearForDeviceRead();
 
     // Groups several assignments into one Changed() emission (emitted only if something changed).
     class TUpdateScope {
@@ -73,11 +79,7 @@ signals:
 private:
     void Touch();
 
-    int idCode_ = 1;
-    int volumeRx_ = 3;
-    int volumeTx_ = 3;
-    int compDelay_ = 5;
-    std::array<bool, FlagCount> flags_{};
+    TValues values_;
     int updateDepth_ = 0;
     bool pendingChange_ = false;
 };

@@ -26,7 +26,7 @@ TDirectoryEntry WithNameCut(TDirectoryEntry entry) {
 
 }  // namespace
 
-TNumberDirectory::TNumberDirectory(QObject* parent) : QObject(parent) {
+TNumberDirectory::TNumberDirectory(QObject* parent) : QObject(parent), entries_(SlotCount) {
     for (TDirectoryEntry& entry : entries_) {
         entry.Digits.fill(TDigitCell(kBlank.unicode()));
     }
@@ -63,6 +63,13 @@ void TNumberDirectory::SetEntry(int slot, const TDirectoryEntry& entry) {
     if (stored != cut) {
         stored = cut;
         Touch(slot, slot);
+    }
+}
+
+void TNumberDirectory::SetEntries(const TEntries& entries) {
+    TUpdateScope scope(*this);
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        SetEntry(slot, entries.at(slot));
     }
 }
 

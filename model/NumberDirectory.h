@@ -2,7 +2,7 @@
 
 #include <QObject>
 #include <QString>
-#include <array>
+#include <vector>
 
 #include "model/DirectoryEntry.h"
 
@@ -16,16 +16,22 @@ public:
     static constexpr int NameWidth = TDirectoryEntry::NameWidth;
     static constexpr int DigitCellCount = TDirectoryEntry::DigitCellCount;
 
+    // Every slot's entry, by slot: SlotCount of them.
+    using TEntries = std::vector<TDirectoryEntry>;
+
     // Starts with the start-up values: names empty, every cell one blank.
     explicit TNumberDirectory(QObject* parent = nullptr);
 
     const TDirectoryEntry& Entry(int slot) const { return entries_.at(slot); }
+    const TEntries& Entries() const { return entries_; }
 
     // A name longer than NameWidth is cut to it.
     void SetName(int slot, const QString& name);
     void SetDigit(int slot, int cell, TDigitCell value);
     void SetDigits(int slot, const TDirectoryEntry::TDigits& digits);
     void SetEntry(int slot, const TDirectoryEntry& entry);
+    // Every slot as SetEntry does, in one SlotsChanged() covering what changed.
+    void SetEntries(const TEntries& entries);
 
     void ApplyStartupValues();  // every name empty, every cell one blank
     void ClearNumbers();        // every cell empty, names kept
@@ -58,7 +64,7 @@ signals:
 private:
     void Touch(int first, int last);
 
-    std::array<TDirectoryEntry, SlotCount> entries_;
+    TEntries entries_;
     int updateDepth_ = 0;
     int pendingFirst_ = -1;
     int pendingLast_ = -1;

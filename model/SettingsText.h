@@ -2,7 +2,6 @@
 
 #include <QList>
 #include <QString>
-#include <QStringList>
 
 class TDeviceSettings;
 
@@ -14,9 +13,7 @@ struct TSetting {
     int Value;
 };
 
-// IdCode, VolumeRx, VolumeTx, CompDelay: the order of Settings().
-QStringList Captions();
-
+// In the order of SettingsTable::Settings.
 QList<TSetting> Settings(const TDeviceSettings& settings);
 
 }  // namespace SettingsText

@@ -4,8 +4,8 @@
 
 // The window's own texts that are written in more than one place: what its handlers show in
 // the status line, and the captions the command-line tool prints as the window shows them.
-// The link's texts are in link/StatusTexts.h, the flag captions with TDeviceSettings; the
-// captions nothing else shows stay with the window's design.
+// The link's texts are in link/StatusTexts.h, the captions of the settings and the flags in
+// model/SettingsTable.h; the captions nothing else shows stay with the window's design.
 namespace WindowTexts {
 
 inline const QString Title = QStringLiteral("Programmazione Dorvanex");
@@ -16,12 +16,8 @@ inline const QString NumberTooLong = QStringLiteral("Numero massimo 24 cifre!");
 inline const QString NumberMissing = QStringLiteral("Inserire Numero!");
 inline const QString NameTooLong = QStringLiteral("Nome massimo 16 caratteri!");
 
-// The settings' heading, and their captions beside their editors.
+// The settings' heading.
 inline const QString ConfigurationCaption = QStringLiteral("Configurazione:");
-inline const QString IdCodeCaption = QStringLiteral("Codice identificativo:");
-inline const QString VolumeRxCaption = QStringLiteral("Volume RX:");
-inline const QString VolumeTxCaption = QStringLiteral("Volume TX:");
-inline const QString CompDelayCaption = QStringLiteral("Ritardo Comp.");
 
 // The directory's caption, and the grid's header: slot, name, number.
 inline const QString DirectoryCaption = QStringLiteral("Numeri attuatore:");

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "link/LinkView.h"
-#include "ui/ConfigurationSnapshot.h"
+#include "model/ConfigurationSnapshot.h"
 
 class IUserPrompts;
 class QLabel;

@@ -55,6 +55,16 @@ QProgressBar* MakeBar(QWidget* parent, const char* name, QRect geometry, int max
     return bar;
 }
 
+QString SettingCaption(SettingsTable::TSetting setting) {
+    return SettingsTable::Row(setting).Caption.toString();
+}
+
+TSpinEdit* MakeSpinEdit(QWidget* parent, const char* name, QRect geometry,
+                        SettingsTable::TSetting setting, std::function<void()> beep) {
+    const SettingsTable::TRange range = SettingsTable::Row(setting).Range;
+    return Place(new TSpinEdit(range.Min, range.Max, std::move(beep), parent), name, geometry);
+}
+
 QListWidget* MakeFlagList(QWidget* parent, QRect geometry) {
     auto* list = Place(new QListWidget(parent), "CheckListBox1", geometry);
     list->setUniformItemSizes(true);
@@ -71,6 +81,7 @@ QListWidget* MakeFlagList(QWidget* parent, QRect geometry) {
 
 void TForm1::CreateControls() {
     using TAnchor = TAutoSizeLabel::TAnchor;
+    using SettingsTable::TSetting;
     const auto beep = [this] { prompts_.Beep(); };
     QWidget* c = client_;
 
@@ -85,13 +96,13 @@ void TForm1::CreateControls() {
     // On the button face a label would paint with the button-text role; the status line
     // paints in the window-text colour, which the insert messages turn red.
     label13_->setForegroundRole(QPalette::WindowText);
-    label16_ = MakeLabel(c, "Label16", {123, 146, 93, 20}, WindowTexts::VolumeTxCaption,
+    label16_ = MakeLabel(c, "Label16", {123, 146, 93, 20}, SettingCaption(TSetting::VolumeTx),
                          FormFonts::F2(), TAnchor::Right);
-    label22_ =
-        MakeLabel(c, "Label22", {142, 362, 167, 20}, WindowTexts::IdCodeCaption, FormFonts::F2());
-    label5_ =
-        MakeLabel(c, "Label5", {20, 246, 116, 20}, WindowTexts::CompDelayCaption, FormFonts::F2());
-    label14_ = MakeLabel(c, "Label14", {21, 146, 96, 20}, WindowTexts::VolumeRxCaption,
+    label22_ = MakeLabel(c, "Label22", {142, 362, 167, 20}, SettingCaption(TSetting::IdCode),
+                         FormFonts::F2());
+    label5_ = MakeLabel(c, "Label5", {20, 246, 116, 20}, SettingCaption(TSetting::CompDelay),
+                        FormFonts::F2());
+    label14_ = MakeLabel(c, "Label14", {21, 146, 96, 20}, SettingCaption(TSetting::VolumeRx),
                          FormFonts::F2(), TAnchor::Right);
     labelCom_ = MakeLabel(c, "LabelCom", {71, 55, 47, 20}, "Com1", FormFonts::F2(), TAnchor::Right);
     label2_ = MakeLabel(c, "Label2", {473, 8, 40, 16}, "NOME:", FormFonts::F3());
@@ -109,25 +120,14 @@ void TForm1::CreateControls() {
                           "Memorizza la configurazione nel combinatore");
     checkListBox1_ = MakeFlagList(c, {234, 158, 222, 166});
 
-    const TDeviceSettings::TRange volume = TDeviceSettings::VolumeRange;
-    spinVolRx_ =
-        Place(new TSpinEdit(volume.Min, volume.Max, beep, c), "SpinVolRx", {44, 170, 50, 34});
-    spinVolTx_ =
-        Place(new TSpinEdit(volume.Min, volume.Max, beep, c), "SpinVolTx", {142, 172, 50, 34});
+    spinVolRx_ = MakeSpinEdit(c, "SpinVolRx", {44, 170, 50, 34}, TSetting::VolumeRx, beep);
+    spinVolTx_ = MakeSpinEdit(c, "SpinVolTx", {142, 172, 50, 34}, TSetting::VolumeTx, beep);
     progressBar1_ = MakeBar(c, "ProgressBar1", {15, 22, 435, 25}, 32768);
-    const TDeviceSettings::TRange delay = TDeviceSettings::CompDelayRange;
-    spinEdit2_ =
-        Place(new TSpinEdit(delay.Min, delay.Max, beep, c), "SpinEdit2", {142, 240, 50, 34});
-    const TDeviceSettings::TRange idCode = TDeviceSettings::IdCodeRange;
-    spinEdit1_ =
-        Place(new TSpinEdit(idCode.Min, idCode.Max, beep, c), "SpinEdit1", {315, 351, 50, 34});
+    spinEdit2_ = MakeSpinEdit(c, "SpinEdit2", {142, 240, 50, 34}, TSetting::CompDelay, beep);
+    spinEdit1_ = MakeSpinEdit(c, "SpinEdit1", {315, 351, 50, 34}, TSetting::IdCode, beep);
     for (TSpinEdit* spin : {spinVolRx_, spinVolTx_, spinEdit2_, spinEdit1_}) {
         spin->setFont(FormFonts::F1());
     }
-    spinVolRx_->SetValue(3);
-    spinVolTx_->SetValue(3);
-    spinEdit2_->SetValue(5);
-    spinEdit1_->SetValue(1);
 
     stringGrid1_ =
         Place(new TDirectoryGrid(configuration_.Directory, c), "StringGrid1", {472, 72, 514, 573});
@@ -143,8 +143,9 @@ void TForm1::CreateControls() {
     bleggiGSM_ = MakeButton(c, "BleggiGSM", {15, 620, 48, 25}, "Leggi");
     ordina_ = MakeButton(c, "Ordina", {528, 50, 57, 20}, "Ordina");
 
+    // The editors show the settings from the start: the design's values are the start-up ones.
     settingsBinding_ = new TSettingsBinding(
-        configuration_.Settings, {spinEdit1_, spinVolRx_, spinVolTx_, spinEdit2_, checkListBox1_},
+        configuration_.Settings, {{spinEdit1_, spinVolRx_, spinVolTx_, spinEdit2_}, checkListBox1_},
         this);
 }
 

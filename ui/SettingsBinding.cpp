@@ -9,10 +9,13 @@
 TSettingsBinding::TSettingsBinding(TDeviceSettings& settings, const TEditors& editors,
                                    QObject* parent)
     : QObject(parent), settings_(settings), editors_(editors) {
-    Bind(editors_.IdCode, [this](int value) { settings_.SetIdCode(value); });
-    Bind(editors_.VolumeRx, [this](int value) { settings_.SetVolumeRx(value); });
-    Bind(editors_.VolumeTx, [this](int value) { settings_.SetVolumeTx(value); });
-    Bind(editors_.CompDelay, [this](int value) { settings_.SetCompDelay(value); });
+    for (const SettingsTable::TSettingRow& row : SettingsTable::Settings) {
+        const TDeviceSettings::TSetting setting = row.Setting;
+        connect(editors_.Settings.at(int(setting)), &TSpinEdit::ValueEdited, this,
+                [this, setting](int value) {
+                    StoreFromUser([this, setting, value] { settings_.SetValue(setting, value); });
+                });
+    }
     connect(editors_.Flags, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         const int index = editors_.Flags->row(item);
         const bool on = item->checkState() == Qt::Checked;
@@ -23,23 +26,18 @@ TSettingsBinding::TSettingsBinding(TDeviceSettings& settings, const TEditors& ed
             ShowSettings();
         }
     });
+    ShowSettings();
 }
 
 void TSettingsBinding::ShowSettings() {
-    editors_.IdCode->SetValue(settings_.IdCode());
-    editors_.VolumeRx->SetValue(settings_.VolumeRx());
-    editors_.VolumeTx->SetValue(settings_.VolumeTx());
-    editors_.CompDelay->SetValue(settings_.CompDelay());
+    for (const SettingsTable::TSettingRow& row : SettingsTable::Settings) {
+        editors_.Settings.at(int(row.Setting))->SetValue(settings_.Value(row.Setting));
+    }
     const QSignalBlocker blocker(editors_.Flags);
     for (int i = 0; i < editors_.Flags->count(); ++i) {
         editors_.Flags->item(i)->setCheckState(settings_.OptionFlag(i) ? Qt::Checked
                                                                        : Qt::Unchecked);
     }
-}
-
-void TSettingsBinding::Bind(TSpinEdit* editor, std::function<void(int)> store) {
-    connect(editor, &TSpinEdit::ValueEdited, this,
-            [this, store = std::move(store)](int value) { StoreFromUser([&] { store(value); }); });
 }
 
 void TSettingsBinding::StoreFromUser(const std::function<void()>& store) {

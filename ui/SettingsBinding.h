@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QObject>
+#include <array>
 #include <functional>
+
+#include "model/SettingsTable.h"
 
 class QListWidget;
 class TDeviceSettings;
@@ -15,20 +18,17 @@ class TSettingsBinding : public QObject {
     Q_OBJECT
 public:
     struct TEditors {
-        TSpinEdit* IdCode;
-        TSpinEdit* VolumeRx;
-        TSpinEdit* VolumeTx;
-        TSpinEdit* CompDelay;
-        QListWidget* Flags;
+        std::array<TSpinEdit*, SettingsTable::SettingCount> Settings;  // by TSetting
+        QListWidget* Flags;  // one item per flag, in index order
     };
 
+    // Shows the settings in every editor at once.
     TSettingsBinding(TDeviceSettings& settings, const TEditors& editors, QObject* parent);
 
     // Shows the settings in every editor.
     void ShowSettings();
 
 private:
-    void Bind(TSpinEdit* editor, std::function<void(int)> store);
     void StoreFromUser(const std::function<void()>& store);
 
     TDeviceSettings& settings_;

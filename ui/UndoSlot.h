@@ -3,7 +3,7 @@
 #include <QObject>
 #include <optional>
 
-#include "ui/ConfigurationSnapshot.h"
+#include "model/ConfigurationSnapshot.h"
 
 struct TConfiguration;
 

@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-#include "ui/ConfigurationSnapshot.h"
+#include "model/ConfigurationSnapshot.h"
 
 struct TConfiguration;
 

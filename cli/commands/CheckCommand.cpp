@@ -1,6 +1,7 @@
 #include "cli/Arguments.h"
 #include "cli/Console.h"
 #include "cli/commands/Commands.h"
+#include "file/ConfigFormat.h"
 #include "file/DatCheck.h"
 
 namespace {
@@ -28,16 +29,21 @@ TCommand CheckCommand() {
         QStringLiteral("check"),
         QStringLiteral("Report what in a configuration file this program would never write."),
         [](QCommandLineParser& parser) {
-            parser.setApplicationDescription(QStringLiteral(
-                "Report, with line numbers, everything in a configuration file that this\n"
-                "program would never write: line ends other than CR LF, other than 43 header\n"
-                "lines and 1000 records, records not 40 characters long, end-of-file marks\n"
-                "(0x1A), header lines out of their range, and number fields holding anything\n"
-                "but digits, * and blanks. The window loads such a file without a word, but\n"
-                "not as it seems to read: with LF line ends every record is shifted, a file\n"
-                "cut short fills slots with end-of-file marks.\n"
-                "Exit status: 0 no problems, 1 problems found (or the file cannot be read).\n"
-                "The write command runs the same check first."));
+            parser.setApplicationDescription(
+                QStringLiteral(
+                    "Report, with line numbers, everything in a configuration file that this\n"
+                    "program would never write: line ends other than CR LF, other than %1 header\n"
+                    "lines and %2 records, records not %3 characters long, end-of-file marks\n"
+                    "(0x%4), header lines out of their range, and number fields holding anything\n"
+                    "but digits, * and blanks. The window loads such a file without a word, but\n"
+                    "not as it seems to read: with LF line ends every record is shifted, a file\n"
+                    "cut short fills slots with end-of-file marks.\n"
+                    "Exit status: 0 no problems, 1 problems found (or the file cannot be read).\n"
+                    "The write command runs the same check first.")
+                    .arg(ConfigFormat::HeaderLineCount)
+                    .arg(ConfigFormat::RecordCount)
+                    .arg(ConfigFormat::RecordWidth)
+                    .arg(QString::number(ConfigFormat::EndOfFileMark, 16).toUpper()));
             parser.addPositionalArgument(QStringLiteral("FILE.dat"),
                                          QStringLiteral("The configuration file to check."));
         },

@@ -3,10 +3,9 @@
 #include <algorithm>
 
 #include "cli/formats/SlotText.h"
-#include "link/EepromLayout.h"
+#include "link/KeptFields.h"
 #include "model/AnsiCodePage.h"
 #include "model/DeviceSettings.h"
-#include "model/SettingsText.h"
 
 namespace {
 
@@ -17,38 +16,35 @@ QString Field(const QByteArray& image, int offset, int length) {
                                      std::clamp<qsizetype>(image.size() - offset, 0, length)));
 }
 
-void Compare(const QString& what, const QByteArray& written, const QByteArray& read, int offset,
-             int length, QStringList& differences) {
-    const QString before = Field(written, offset, length);
-    const QString after = Field(read, offset, length);
-    if (before != after) {
-        // The window's captions of the settings already end with a colon.
-        const QString label = what.endsWith(QLatin1Char(':')) ? what : what + QLatin1Char(':');
-        differences << QStringLiteral("%1 written \"%2\", read \"%3\"")
-                           .arg(label, SlotText::WithoutTrailingBlanks(before),
-                                SlotText::WithoutTrailingBlanks(after));
+QString Name(const TKeptField& field) {
+    switch (field.Kind) {
+        case TKeptField::TKind::Marker:
+            return QStringLiteral("marker");
+        case TKeptField::TKind::Setting:
+            return SettingsTable::Settings.at(field.Index).Caption.toString();
+        case TKeptField::TKind::Flag:
+            return TDeviceSettings::FlagCaption(field.Index);
+        case TKeptField::TKind::Slot:
+            return QStringLiteral("slot %1").arg(field.Index);
     }
+    return QString();
 }
 
 }  // namespace
 
 QStringList KeptByteDifferences(const QByteArray& written, const QByteArray& read) {
-    using namespace EepromLayout;
     QStringList differences;
-    Compare(QStringLiteral("marker"), written, read, MarkerOffset, 1, differences);
-    // In the order of the captions.
-    const int settingOffsets[] = {IdCodeOffset, VolumeRxOffset, VolumeTxOffset, CompDelayOffset};
-    const QStringList captions = SettingsText::Captions();
-    for (qsizetype setting = 0; setting < captions.size(); ++setting) {
-        Compare(captions[setting], written, read, settingOffsets[setting], 1, differences);
-    }
-    for (int flag = 0; flag < TDeviceSettings::FlagCount; ++flag) {
-        Compare(TDeviceSettings::FlagCaption(flag), written, read, FlagOffsets[flag], 1,
-                differences);
-    }
-    for (int slot = 0; slot < RecordCount; ++slot) {
-        Compare(QStringLiteral("slot %1").arg(slot), written, read, RecordOffset(slot),
-                RecordDigitCount, differences);
+    for (const TKeptField& field : KeptFields()) {
+        const QString before = Field(written, field.Offset, field.Length);
+        const QString after = Field(read, field.Offset, field.Length);
+        if (before != after) {
+            // The window's captions of the settings already end with a colon.
+            const QString name = Name(field);
+            const QString label = name.endsWith(QLatin1Char(':')) ? name : name + QLatin1Char(':');
+            differences << QStringLiteral("%1 written \"%2\", read \"%3\"")
+                               .arg(label, SlotText::WithoutTrailingBlanks(before),
+                                    SlotText::WithoutTrailingBlanks(after));
+        }
     }
     return differences;
 }

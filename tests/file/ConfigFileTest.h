@@ -25,6 +25,8 @@ private slots:
     void emptyDirectoryLayout();
     void savedFields_data();
     void savedFields();
+    void eachFieldOnItsLine_data();
+    void eachFieldOnItsLine();
     void saveAndLoadRestoresModel();
     void saveFailureLeavesTarget_data();
     void saveFailureLeavesTarget();

@@ -153,6 +153,61 @@ void TConfigFileTest::savedFields() {
     QCOMPARE(SlotText(loaded.Directory, 1), "DOPO            |42" + QString(22, ' '));
 }
 
+void TConfigFileTest::eachFieldOnItsLine_data() {
+    using TSetting = TDeviceSettings::TSetting;
+    QTest::addColumn<int>("setting");  // a TSetting, or -1 for a flag
+    QTest::addColumn<int>("flag");     // or -1 for a setting
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QByteArray>("text");
+
+    QTest::newRow("IdCode 7 on line 2") << int(TSetting::IdCode) << -1 << 2 << QByteArray("7");
+    QTest::newRow("VolumeRx 8 on line 3") << int(TSetting::VolumeRx) << -1 << 3 << QByteArray("8");
+    QTest::newRow("VolumeTx 6 on line 4") << int(TSetting::VolumeTx) << -1 << 4 << QByteArray("6");
+    QTest::newRow("CompDelay 2 on line 21")
+        << int(TSetting::CompDelay) << -1 << 21 << QByteArray("2");
+    const int flagLines[] = {11, 12, 14, 15, 16, 17, 19, 20, 22, 23, 27};
+    for (int flag = 0; flag < TDeviceSettings::FlagCount; ++flag) {
+        // Reset turns DialTone on, every other flag off: each is turned the other way.
+        const QByteArray text = flag == TDeviceSettings::DialTone ? "0" : "1";
+        QTest::addRow("flag %d on line %d", flag, flagLines[flag])
+            << -1 << flag << flagLines[flag] << text;
+    }
+}
+
+// Each setting and each flag has a line of its own: changing one field from the Reset values
+// changes that line alone, and reading the file back gives that field alone changed.
+void TConfigFileTest::eachFieldOnItsLine() {
+    QFETCH(int, setting);
+    QFETCH(int, flag);
+    QFETCH(int, line);
+    QFETCH(QByteArray, text);
+
+    TConfiguration model;
+    TConfigFile file(model);
+    model.ApplyResetDefaults();
+    QTemporaryDir dir;
+    file.SaveConfig(dir.filePath("reset.dat"));
+    const QByteArrayList before = ReadBytes(dir.filePath("reset.dat")).split('\n');
+
+    if (setting >= 0) {
+        model.Settings.SetValue(TDeviceSettings::TSetting(setting), text.toInt());
+    } else {
+        model.Settings.SetOptionFlag(flag, text == "1");
+    }
+    const QString path = dir.filePath("changed.dat");
+    file.SaveConfig(path);
+    const QByteArrayList after = ReadBytes(path).split('\n');
+
+    QCOMPARE(after.size(), before.size());
+    for (qsizetype i = 0; i < after.size(); ++i) {
+        QCOMPARE(after[i], i == line - 1 ? text + '\r' : before[i]);
+    }
+    TConfiguration loaded;
+    QVERIFY(TConfigFile(loaded).LoadConfig(path));
+    QCOMPARE(SettingsText(loaded.Settings), SettingsText(model.Settings));
+    QCOMPARE(FlagsText(loaded.Settings), FlagsText(model.Settings));
+}
+
 void TConfigFileTest::saveAndLoadRestoresModel() {
     QRandomGenerator random(5);
     TConfiguration model;
