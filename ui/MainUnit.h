@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <memory>
 #include <optional>
 
 #include "file/ConfigFile.h"
@@ -44,7 +45,7 @@ public:
     TConfiguration& Configuration() { return configuration_; }
     TDeviceSettings& DeviceSettings() { return configuration_.Settings; }
     TNumberDirectory& NumberDirectory() { return configuration_.Directory; }
-    TDeviceLink& DeviceLink() { return link_; }
+    TDeviceLink& DeviceLink() { return *link_; }
     TConfigFile& ConfigFile() { return configFile_; }
 
     // The client area below the menu bar, parent of every control.
@@ -88,9 +89,6 @@ public:
     QMenu* Modifica1() const { return modifica1_; }
     QAction* Annulla1() const { return annulla1_; }
 
-    // Gives the signal bar its design colour, lime.
-    void SetSignalBarColour();
-
     // The handlers. Each is also reachable through its control; tests call them directly
     // only where no control raises the event.
     void FormCreate();
@@ -122,6 +120,8 @@ protected:
 
 private:
     void CreateControls();
+    // The link and the view it writes, once the controls exist.
+    void CreateLink();
     void CreateMenu();
     void SetTabOrder();
     void ConnectHandlers();
@@ -136,8 +136,8 @@ private:
     TWaitGate gate_;
     TGuardedClock clock_;
     TGuardedPort port_;
-    TFormLinkView linkView_;
-    TDeviceLink link_;
+    std::unique_ptr<TFormLinkView> linkView_;
+    std::unique_ptr<TDeviceLink> link_;
     TConfigFile configFile_;
     TUndoSlot undo_;
     TUnsavedChanges unsaved_;
