@@ -26,8 +26,18 @@ void PaintFixedCell(QPainter& painter, const QRect& cell, const QString& text,
     PaintCellText(painter, cell, text);
 }
 
-TFixedCellHeader::TFixedCellHeader(Qt::Orientation orientation, QWidget* parent)
-    : QHeaderView(orientation, parent) {}
+TFixedCellHeader::TFixedCellHeader(Qt::Orientation orientation, int breadth, QWidget* parent)
+    : QHeaderView(orientation, parent), breadth_(breadth) {
+    if (orientation == Qt::Horizontal) {
+        setFixedHeight(breadth);
+    } else {
+        setFixedWidth(breadth);
+    }
+}
+
+QSize TFixedCellHeader::sizeHint() const {
+    return orientation() == Qt::Horizontal ? QSize(length(), breadth_) : QSize(breadth_, length());
+}
 
 void TFixedCellHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
     PaintFixedCell(*painter, rect,

@@ -10,14 +10,22 @@
 void PaintFixedCell(QPainter& painter, const QRect& cell, const QString& text,
                     const QPalette& palette);
 
-// The fixed header row or slot-number column.
+// The fixed header row or slot-number column, `breadth` pixels high (the row) or wide (the
+// column) whatever its texts say. Its size hint gives that breadth without measuring a
+// section: the view asks for it each time its geometry changes, and Qt's own hint measures
+// the texts of up to 200 sections for a size the fixed breadth then overrides.
 class TFixedCellHeader : public QHeaderView {
     Q_OBJECT
 public:
-    TFixedCellHeader(Qt::Orientation orientation, QWidget* parent);
+    TFixedCellHeader(Qt::Orientation orientation, int breadth, QWidget* parent);
+
+    QSize sizeHint() const override;
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+
+private:
+    int breadth_;
 };
 
 // The fixed cell where the header row meets the slot-number column.
