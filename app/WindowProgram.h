@@ -5,13 +5,12 @@
 #include "ui/WidgetPrompts.h"
 #include "ui/WindowClock.h"
 
-class QApplication;
-
-// The window as the program runs it: the real serial port, the window's clock and dialogs,
-// and the program's icon. The program's main and the start-up benchmark both build it here.
+// The window as the program runs it, inside a QApplication: the real serial port, the window's
+// clock and dialogs, and the program's icon. The program's main and the start-up benchmark
+// both build it here.
 class TWindowProgram {
 public:
-    explicit TWindowProgram(QApplication& application);
+    TWindowProgram();
 
     TForm1& Form() { return form_; }
 
