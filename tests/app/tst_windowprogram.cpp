@@ -11,26 +11,15 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include "app/QtTranslation.h"
 #include "app/WindowProgram.h"
+#include "tests/ui/NextDialog.h"
 #include "tests/ui/Rendered.h"
 
 namespace {
 
 const QString kCatalogueFile = QStringLiteral("qtbase_it.qm");
-
-// Runs `look` on the next modal dialog once it is shown, as the user would see it; `look`
-// answers it.
-template <typename TDialog>
-void WhenShown(std::function<void(TDialog&)> look) {
-    QTimer::singleShot(0, [look = std::move(look)] {
-        auto* dialog = qobject_cast<TDialog*>(QApplication::activeModalWidget());
-        QVERIFY(dialog != nullptr);
-        look(*dialog);
-    });
-}
 
 // The button as it is drawn, and drawn again with `text`: the same pixels when it shows that
 // text.
@@ -114,7 +103,7 @@ void TWindowProgramTest::questionBoxAnswersSiOrNo() {
     form.NumberDirectory().SetDigit(4, 0, TDigitCell(u'5'));
     // Noted while the box is up, judged once it has been answered.
     QList<bool> shows;
-    WhenShown<QMessageBox>([&](QMessageBox& box) {
+    AnswerNextDialog<QMessageBox>([&](QMessageBox& box) {
         auto* yes = qobject_cast<QPushButton*>(box.button(QMessageBox::Yes));
         auto* no = qobject_cast<QPushButton*>(box.button(QMessageBox::No));
         if (yes != nullptr && no != nullptr) {
@@ -138,7 +127,7 @@ void TWindowProgramTest::saveQuestionKeepsItsButtons() {
     form.show();
     form.DeviceSettings().SetIdCode(6);
     QString shown;
-    WhenShown<QMessageBox>([&](QMessageBox& box) {
+    AnswerNextDialog<QMessageBox>([&](QMessageBox& box) {
         shown = Rendered::Text(box);
         box.button(QMessageBox::Cancel)->click();
     });
@@ -152,7 +141,7 @@ void TWindowProgramTest::fileDialogInItalian() {
     TWindowProgram program;
     TForm1& form = program.Form();
     QString shown;
-    WhenShown<QFileDialog>([&](QFileDialog& dialog) {
+    AnswerNextDialog<QFileDialog>([&](QFileDialog& dialog) {
         // Joined: an underlined access key is painted apart from the rest of its word.
         shown = Rendered::Text(dialog);
         dialog.reject();
