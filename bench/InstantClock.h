@@ -8,7 +8,9 @@
 // benchmark times the work of an operation and none of its pauses.
 class TInstantClock : public ILinkClock {
 public:
-    void Sleep(std::chrono::milliseconds) override {}
+    // Counts the waits it skipped, so that what is measured against it sees them pass.
+    void Sleep(std::chrono::milliseconds duration) override { now_ += duration; }
+    std::chrono::microseconds Now() const override { return now_; }
     std::unique_ptr<IOneShotTimer> MakeTimer(std::function<void()> onExpiry) override;
 
     // Runs the expiry of every running timer.
@@ -17,4 +19,5 @@ public:
 private:
     class TTimer;
     std::vector<TTimer*> timers_;
+    std::chrono::microseconds now_{0};
 };

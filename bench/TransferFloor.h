@@ -13,11 +13,9 @@ namespace TransferFloor {
 
 using Milliseconds = std::chrono::duration<double, std::milli>;
 
-constexpr int BaudRate = 9600;
-constexpr int BitsPerByte = 10;
-
 constexpr Milliseconds OnTheLine(long long bytes) {
-    return Milliseconds(1000.0 * double(bytes * BitsPerByte) / BaudRate);
+    return Milliseconds(1000.0 * double(bytes * LinkProtocol::BitsPerByte) /
+                        LinkProtocol::BaudRate);
 }
 
 constexpr Milliseconds ReopenPause{500};
@@ -42,8 +40,10 @@ constexpr Milliseconds ReadToDevice =
 constexpr Milliseconds WriteWaits =
     ReopenPause + LinkWait + WriteCommandPause + WriteCommandPause + BeforeBlocksPause +
     Milliseconds(LinkProtocol::WriteBlockPause) * BlockCount + AfterBlocksPause + DisconnectPause;
-constexpr Milliseconds WriteToDevice =
-    OnTheLine(LinkProtocol::WriteCommand.size() + TEepromImage::Size +
-              LinkProtocol::DisconnectCommand.size());
+// The link waits for each block's time on the line whatever the port says, so these count
+// on a pseudo-terminal too; the commands' do only on a real line.
+constexpr Milliseconds WriteBlocksOnTheLine = OnTheLine(TEepromImage::Size);
+constexpr Milliseconds WriteCommandsToDevice =
+    OnTheLine(LinkProtocol::WriteCommand.size() + LinkProtocol::DisconnectCommand.size());
 
 }  // namespace TransferFloor

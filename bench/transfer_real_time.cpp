@@ -15,6 +15,7 @@
 #include "bench/TransferFloor.h"
 #include "bench/TransferSession.h"
 #include "link/EepromImage.h"
+#include "link/LinkProtocol.h"
 #include "model/Configuration.h"
 #include "ui/AutoSizeLabel.h"
 #include "ui/MainUnit.h"
@@ -29,19 +30,25 @@ namespace {
 constexpr auto kProbePeriod = 3333us;
 constexpr double kFrameMs = 16.0;
 constexpr double kPacingMs = 400.0;
+// From one block's start to the next: its time on the line, then the pause.
+const double kBlockPeriodMs =
+    TransferFloor::OnTheLine(LinkProtocol::WriteBlockSize).count() + kPacingMs;
 constexpr double kUnpaintedAimMs = 50.0;
 
 double Ms(Clock::duration duration) {
     return Milliseconds(duration).count();
 }
 
-void PrintAgainstFloor(const char* what, double measuredMs, Milliseconds waits,
-                       Milliseconds pacedByDevice, Milliseconds sentByProgram) {
-    const double floorMs = (waits + pacedByDevice).count();
-    const double lineFloorMs = (waits + pacedByDevice + sentByProgram).count();
-    std::printf("%s: %.3f s; floor %.3f s (waits %.3f s + dialer's bytes %.3f s on the line)\n",
+// `paced`: the bytes whose time on the line the transfer waits for on a pseudo-terminal too
+// (the dialer's image for a read, the program's blocks for a write); `sentByProgram`: the
+// program's other bytes, which take line time only on a real line.
+void PrintAgainstFloor(const char* what, double measuredMs, Milliseconds waits, Milliseconds paced,
+                       Milliseconds sentByProgram) {
+    const double floorMs = (waits + paced).count();
+    const double lineFloorMs = (waits + paced + sentByProgram).count();
+    std::printf("%s: %.3f s; floor %.3f s (waits %.3f s + %.3f s of paced bytes on the line)\n",
                 what, measuredMs / 1000, floorMs / 1000, waits.count() / 1000,
-                pacedByDevice.count() / 1000);
+                paced.count() / 1000);
     std::printf("  overhead %+.3f%% (ratio %.5f); aim within 0.1%%: %s\n",
                 100 * (measuredMs / floorMs - 1), measuredMs / floorMs,
                 measuredMs / floorMs - 1 <= 0.001 ? "met" : "MISSED");
@@ -122,22 +129,26 @@ bool ReportWrite(TTransferSession& session, const TTransferSession::TRun& run,
                     session.Device().StoredImageCount());
         return false;
     }
-    PrintAgainstFloor("write", Ms(run.Ended - run.Clicked), TransferFloor::WriteWaits, {},
-                      TransferFloor::WriteToDevice);
+    PrintAgainstFloor("write", Ms(run.Ended - run.Clicked), TransferFloor::WriteWaits,
+                      TransferFloor::WriteBlocksOnTheLine, TransferFloor::WriteCommandsToDevice);
     std::printf(
-        "  the pseudo-terminal takes the program's bytes at once: no line time is "
-        "in the measured write\n");
+        "  the pseudo-terminal takes the program's bytes at once; the link waits for each "
+        "block's time on the line all the same, not for the commands'\n");
     ReportPainting(run);
     const BlockGaps::TBlockTiming timing = BlockGaps::Measure(session.Device().ReceivedBytes());
     std::printf(
         "  write command to first block %.1f ms (waits 1500), last block to disconnect "
-        "%.1f ms (waits 1400)\n",
-        timing.CommandToFirstBlockMs, timing.LastBlockToDisconnectMs);
+        "%.1f ms (its line time and waits %.1f)\n",
+        timing.CommandToFirstBlockMs, timing.LastBlockToDisconnectMs, kBlockPeriodMs + 1000);
     std::printf("write pacing as the dialer saw it, %d blocks:\n", timing.BlocksReceived);
     PrintSpread("gap after a block", timing.GapsMs);
     PrintSpread("block to block", timing.PeriodsMs);
     std::printf("  aim: no gap under %.0f ms: %s\n", kPacingMs,
                 Statistics::Percentile(timing.GapsMs, 0) >= kPacingMs ? "met" : "MISSED");
+    // The dialer stamps each block when its thread wakes, so a single period can show short;
+    // the program never starts a block sooner than this after the one before.
+    std::printf("  median block to block %.2f ms, against %.2f ms of line time and pause\n",
+                Statistics::Median(timing.PeriodsMs), kBlockPeriodMs);
     return true;
 }
 

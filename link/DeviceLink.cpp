@@ -44,7 +44,19 @@ bool IsDigit(QChar ch) {
     return ch >= u'0' && ch <= u'9';
 }
 
+// The bytes the accumulated characters arrived as: each one came from a byte of the page.
+QByteArray ReceivedBytes(QStringView text) {
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        bytes[i] = AnsiCodePage::PageByte(text[i]).value_or('?');
+    }
+    return bytes;
+}
+
 }  // namespace
+
+static_assert(TDeviceLink::WriteBlockCount * LinkProtocol::WriteBlockSize == TEepromImage::Size);
+static_assert(TDeviceLink::TransferProgressMaximum == TEepromImage::Size);
 
 TDeviceLink::TDeviceLink(ISerialPort& port, ILinkClock& clock, ILinkView& view,
                          TConfiguration& configuration)
@@ -71,20 +83,26 @@ void TDeviceLink::FormCreate() {
     linkUp_ = false;
     readPending_ = false;
     writePending_ = false;
-    view_.SetPortCaption(port_.PortName());
+    SelectPort(port_.PortName());
     ResetAccumulator();
     SetTransferProgress(0);
+    EnterStage(TStage::None);
 }
 
 void TDeviceLink::FormClose() {
     port_.Close();
 }
 
+void TDeviceLink::SelectPort(const QString& name) {
+    selectedPort_ = name;
+    view_.SetPortCaption(selectedPort_);
+}
+
 void TDeviceLink::BComClick() {
-    // The names in turn, compared exactly; after the last, or from any other caption, the first.
+    // The names in turn, compared exactly; after the last, or from any other name, the first.
     const QStringList names = PortNames::ComPortNames();
-    const qsizetype current = names.indexOf(view_.PortCaption());
-    view_.SetPortCaption(names.value(current + 1, names.first()));
+    const qsizetype current = names.indexOf(selectedPort_);
+    SelectPort(names.value(current + 1, names.first()));
 }
 
 void TDeviceLink::BleggiClick() try {
@@ -111,6 +129,7 @@ void TDeviceLink::BleggiClick() try {
 
     EnableTimerAttConn();
     SendCommand(LinkProtocol::ConnectCommand);
+    EnterStage(TStage::None);
 } catch (const TError&) {
     view_.OperationEnded(TLinkOutcome::PortError);
     throw;
@@ -134,6 +153,7 @@ void TDeviceLink::BScriviClick() try {
 
     EnableTimerAttConn();
     SendCommand(LinkProtocol::ConnectCommand);
+    EnterStage(TStage::None);
 } catch (const TError&) {
     view_.OperationEnded(TLinkOutcome::PortError);
     throw;
@@ -147,6 +167,7 @@ void TDeviceLink::BleggiGSMClick() try {
         ResetAccumulator();
     }
     rxActive_ = true;
+    PublishPhase();
 } catch (const TError&) {
     view_.OperationEnded(TLinkOutcome::PortError);
     throw;
@@ -154,7 +175,7 @@ void TDeviceLink::BleggiGSMClick() try {
 
 void TDeviceLink::BResetClick() try {
     ResetAccumulator();
-    port_.SetPortName(view_.PortCaption());
+    port_.SetPortName(selectedPort_);
     port_.Close();
 
     SetTransferProgress(0);
@@ -168,6 +189,7 @@ void TDeviceLink::BResetClick() try {
 
     rxActive_ = false;
     awaitingHandshake_ = false;
+    EnterStage(TStage::None);
 
     view_.SetLinkText(StatusTexts::LinkDown);
     view_.RepaintNow();
@@ -186,6 +208,7 @@ void TDeviceLink::BResetClick() try {
     // chosen and nothing read again until the program restarts.
     rxActive_ = false;
     awaitingHandshake_ = false;
+    EnterStage(TStage::None);
     view_.SetLinkText(StatusTexts::LinkDown);
     view_.SetLinkButtonsEnabled(true);
     view_.OperationEnded(TLinkOutcome::PortError);
@@ -237,10 +260,12 @@ void TDeviceLink::FailedHandshake() {
 
     rxActive_ = false;
     awaitingHandshake_ = false;
+    EnterStage(TStage::FailedWait);
 
     clock_.Sleep(kFailedHandshakePause);
     view_.SetStatusText(StatusTexts::Retry);
     view_.SetLinkButtonsEnabled(true);
+    EnterStage(TStage::None);
     view_.OperationEnded(TLinkOutcome::NoAnswer);
 }
 
@@ -253,6 +278,7 @@ void TDeviceLink::ReadStart() {
     view_.SetStatusText(StatusTexts::Reading);
     ResetAccumulator();
     readPending_ = false;
+    EnterStage(TStage::Reading);
 }
 
 void TDeviceLink::WriteStart() {
@@ -270,6 +296,7 @@ void TDeviceLink::WriteStart() {
         view_.OperationEnded(TLinkOutcome::WriteRefused);
         return;
     }
+    EnterStage(TStage::Writing);
 
     clock_.Sleep(kWriteCommandPause);
     const QByteArray image = TEepromImage::Encode(configuration_);
@@ -291,8 +318,9 @@ void TDeviceLink::WriteStart() {
 
     rxActive_ = false;
     awaitingHandshake_ = false;
+    EnterStage(TStage::ClosingWait);
 
-    port_.SetPortName(view_.PortCaption());
+    port_.SetPortName(selectedPort_);
     port_.Close();
     ResetAccumulator();
 
@@ -302,17 +330,32 @@ void TDeviceLink::WriteStart() {
     view_.SetLinkText(StatusTexts::LinkDown);
     view_.SetStatusText(QString());
     view_.SetLinkButtonsEnabled(true);
+    EnterStage(TStage::None);
     view_.OperationEnded(TLinkOutcome::Done);
 }
 
-// The dialer acknowledges nothing: it is paced by the pause after each block alone.
+// The dialer acknowledges nothing: it is paced by the pause after each block alone. A driver
+// can report a write done while its buffers still hold much of the block (a USB adapter, a
+// pseudo-terminal), so the pause begins no sooner than the block can have left the line.
 void TDeviceLink::SendImageBlocks(const QByteArray& image) {
     for (qsizetype offset = 0; offset < image.size(); offset += LinkProtocol::WriteBlockSize) {
         AdvanceTransferProgress(LinkProtocol::WriteBlockSize);
-        port_.Write(QByteArrayView(image).sliced(offset, LinkProtocol::WriteBlockSize));
+        const QByteArrayView block =
+            QByteArrayView(image).sliced(offset, LinkProtocol::WriteBlockSize);
+        const std::chrono::microseconds started = clock_.Now();
+        port_.Write(block);
+        SleepUntil(started + LinkProtocol::LineTime(block.size()));
         clock_.Sleep(LinkProtocol::WriteBlockPause);
         view_.ProcessMessages();
         view_.RepaintNow();
+    }
+}
+
+// In whole milliseconds, rounded up: never sooner.
+void TDeviceLink::SleepUntil(std::chrono::microseconds moment) {
+    const std::chrono::microseconds left = moment - clock_.Now();
+    if (left > std::chrono::microseconds::zero()) {
+        clock_.Sleep(std::chrono::ceil<std::chrono::milliseconds>(left));
     }
 }
 
@@ -338,6 +381,7 @@ void TDeviceLink::ComPort1RxChar(int count) try {
         awaitingHandshake_ = false;
         linkUp_ = true;
         rxActive_ = false;
+        EnterStage(TStage::None);
         view_.SetStatusText(StatusTexts::Connected);
         view_.SetLinkText(StatusTexts::LinkUp);
         clock_.Sleep(kConnectedPause);
@@ -352,9 +396,12 @@ void TDeviceLink::ComPort1RxChar(int count) try {
 void TDeviceLink::CompleteImage() {
     if (!TEepromImage::Decode(rxBuffer_, configuration_)) {
         view_.SetStatusText(StatusTexts::Uninitialised);
+        EnterStage(TStage::Refused);
         view_.OperationEnded(TLinkOutcome::Uninitialised);
         return;
     }
+    const QByteArray image = ReceivedBytes(
+        QStringView(rxBuffer_).first(std::min<qsizetype>(rxBuffer_.size(), TEepromImage::Size)));
     rxActive_ = false;
     ResetAccumulator();
 
@@ -364,6 +411,8 @@ void TDeviceLink::CompleteImage() {
     rxActive_ = false;
     awaitingHandshake_ = false;
     ResetAccumulator();
+    EnterStage(TStage::ClosingWait);
+    view_.ImageReceived(image);
 
     clock_.Sleep(kDisconnectPause);
 
@@ -372,6 +421,7 @@ void TDeviceLink::CompleteImage() {
     view_.SetLinkText(StatusTexts::LinkDown);
     view_.SetLinkButtonsEnabled(true);
     view_.RepaintNow();
+    EnterStage(TStage::None);
     view_.OperationEnded(TLinkOutcome::Done);
 }
 
@@ -404,8 +454,61 @@ void TDeviceLink::ReadSignalLevel() {
 }
 
 void TDeviceLink::OpenSelectedPort() {
-    port_.SetPortName(view_.PortCaption());
+    port_.SetPortName(selectedPort_);
     port_.Open();
+}
+
+bool TDeviceLink::DisconnectAtOnce() {
+    const bool held = HoldsLink(phase_) && port_.IsOpen();
+    timerAttConn_->Stop();
+    rxActive_ = false;
+    awaitingHandshake_ = false;
+    EnterStage(TStage::None);
+    if (held) {
+        SendCommand(LinkProtocol::DisconnectCommand);
+    }
+    return held;
+}
+
+// The stages come first: within a sequence they tell what the flags cannot (a read under way
+// from a signal watch, a write from the link up before it). Outside one, the flags give the
+// situations the link can be in; a running timer with the link up means a transfer is due,
+// even after a Reset.
+TLinkPhase TDeviceLink::DerivedPhase() const {
+    switch (stage_) {
+        case TStage::Reading:
+            return TLinkPhase::Reading;
+        case TStage::Writing:
+            return TLinkPhase::Writing;
+        case TStage::ClosingWait:
+            return TLinkPhase::ClosingWait;
+        case TStage::FailedWait:
+            return TLinkPhase::FailedHandshake;
+        case TStage::Refused:
+            return TLinkPhase::Uninitialised;
+        case TStage::None:
+            break;
+    }
+    if (rxActive_ && awaitingHandshake_) {
+        return TLinkPhase::Connecting;
+    }
+    if (linkUp_ && timerAttConn_->IsActive()) {
+        return TLinkPhase::Linked;
+    }
+    return rxActive_ ? TLinkPhase::SignalWatch : TLinkPhase::Idle;
+}
+
+void TDeviceLink::EnterStage(TStage stage) {
+    stage_ = stage;
+    PublishPhase();
+}
+
+void TDeviceLink::PublishPhase() {
+    const TLinkPhase phase = DerivedPhase();
+    if (phase != phase_) {
+        phase_ = phase;
+        view_.PhaseChanged(phase_);
+    }
 }
 
 // The port's write returns once the bytes have left it.

@@ -2,10 +2,12 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <chrono>
 #include <memory>
 
+#include "link/LinkView.h"
+
 class ILinkClock;
-class ILinkView;
 class IOneShotTimer;
 class ISerialPort;
 struct TConfiguration;
@@ -17,7 +19,8 @@ struct TConfiguration;
 // The operations keep the names of the window's handlers that run them (BleggiClick for
 // "Leggi", BScriviClick for "Scrivi", TimerAttConnTimer for the link-wait timer,
 // ComPort1RxChar for received bytes, ...), so each one traces back to the window it was built
-// for. Other callers use the entry points named for what they do, which run the same handlers.
+// for; every caller uses the same names. The link tells its view where it is (TLinkPhase) and
+// how each operation ended (TLinkOutcome).
 //
 // The handlers the event loop runs (the link-wait timer's expiry, a receive event) raise to
 // nobody: an error that leaves one goes to the view (ILinkView::HandlerFailed), the one route
@@ -34,25 +37,21 @@ public:
     // TEepromImage::Size characters.
     static constexpr int RxBufferLimit = IdleBufferLimit + ImageCompleteAfter;
     static constexpr int TransferProgressMaximum = 32768;
+    // A write sends the image in this many equal blocks. While they go out the transfer
+    // progress is the count of the image's bytes handed to the port, the block under way
+    // included.
+    static constexpr int WriteBlockCount = 128;
 
     TDeviceLink(ISerialPort& port, ILinkClock& clock, ILinkView& view,
                 TConfiguration& configuration);
     ~TDeviceLink();
 
-    // Entry points for callers other than the window.
-    void StartUp() { FormCreate(); }
-    void StartRead() { BleggiClick(); }
-    void StartWrite() { BScriviClick(); }
-    void WatchSignal() { BleggiGSMClick(); }
-    // Ends any link the dialer holds; the configuration takes the Reset defaults.
-    void Reset() { BResetClick(); }
-
     // Link side of start-up. Everything the link holds starts over, so a link started again
-    // is in the same state as a new one.
+    // is in the same state as a new one; the selected port is the port's name.
     void FormCreate();
     void FormClose();  // closes the port
 
-    void BComClick();
+    void BComClick();  // the next of "COM1" to "COM8"
     void BleggiClick();
     void BScriviClick();
     void BleggiGSMClick();
@@ -60,7 +59,21 @@ public:
     void TimerAttConnTimer();
     void ComPort1RxChar(int count);
 
-    // State, for the tests and the command-line tool.
+    // The port the next operation opens, shown in LabelCom. A caller other than the window may
+    // name any port; the window changes it only through BComClick.
+    const QString& SelectedPort() const { return selectedPort_; }
+    void SelectPort(const QString& name);
+
+    // The phase last reported to the view.
+    TLinkPhase Phase() const { return phase_; }
+
+    // For a caller that must stop now, wherever the link is: sends the disconnect command when
+    // the phase says the dialer may hold a link and the port is open, and leaves the link idle
+    // with its timer off; the port stays as it is. Returns whether the command went out; a
+    // failure to send it raises, with the link idle all the same.
+    bool DisconnectAtOnce();
+
+    // State, for the tests.
     const QString& RxBuffer() const { return rxBuffer_; }
     int RxTotal() const { return rxTotal_; }
     bool RxActive() const { return rxActive_; }
@@ -72,6 +85,16 @@ public:
     int TransferProgress() const { return transferProgress_; }
 
 private:
+    // How far a sequence has got where the flags cannot tell.
+    enum class TStage {
+        None,
+        Reading,      // the read command went out
+        Writing,      // the write command went out
+        ClosingWait,  // a transfer's disconnect command went out
+        FailedWait,   // the failure path's disconnect command went out
+        Refused,      // an image came without its marker
+    };
+
     void OpenSelectedPort();
     void SendCommand(QByteArrayView command);
     void ResetAccumulator();
@@ -83,10 +106,15 @@ private:
     void ReadStart();
     void WriteStart();
     void SendImageBlocks(const QByteArray& image);
+    void SleepUntil(std::chrono::microseconds moment);
     void CompleteImage();
     void ReadSignalLevel();
     void SetTransferProgress(int position);
     void AdvanceTransferProgress(int step);
+    TLinkPhase DerivedPhase() const;
+    // Tells the view the phase when it changed.
+    void PublishPhase();
+    void EnterStage(TStage stage);
 
     ISerialPort& port_;
     ILinkClock& clock_;
@@ -94,6 +122,7 @@ private:
     TConfiguration& configuration_;
     std::unique_ptr<IOneShotTimer> timerAttConn_;
 
+    QString selectedPort_;
     QString rxBuffer_;
     int rxTotal_ = 0;
     // Characters trimmed from the front of rxBuffer_ since it was last emptied.
@@ -103,5 +132,7 @@ private:
     bool linkUp_ = false;
     bool readPending_ = false;
     bool writePending_ = false;
+    TStage stage_ = TStage::None;
+    TLinkPhase phase_ = TLinkPhase::Idle;
     int transferProgress_ = 0;
 };

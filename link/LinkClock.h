@@ -21,5 +21,9 @@ public:
     virtual ~ILinkClock() = default;
     // Blocks the calling thread: nothing is painted or handled meanwhile.
     virtual void Sleep(std::chrono::milliseconds duration) = 0;
+    // Monotonic time from an arbitrary start, counted as the waits are (a scaled clock counts
+    // its scaled time): what a wait is measured against when it must end a fixed time after
+    // an earlier moment.
+    virtual std::chrono::microseconds Now() const = 0;
     virtual std::unique_ptr<IOneShotTimer> MakeTimer(std::function<void()> onExpiry) = 0;
 };

@@ -23,6 +23,14 @@ inline constexpr QLatin1StringView SignalTag{"+CSQ:"};
 inline constexpr int WriteBlockSize = 256;
 inline constexpr std::chrono::milliseconds WriteBlockPause{400};
 
+// The line: 9600 baud, 10 bits a byte (a start bit, 8 data bits, a stop bit).
+inline constexpr int BaudRate = 9600;
+inline constexpr int BitsPerByte = 10;
+// The time `bytes` take on the line, rounded up to the microsecond: 266667 us for a block.
+constexpr std::chrono::microseconds LineTime(long long bytes) {
+    return std::chrono::microseconds((bytes * BitsPerByte * 1000000 + BaudRate - 1) / BaudRate);
+}
+
 // The dialer must answer the connect command within this time.
 inline constexpr std::chrono::milliseconds HandshakeTimeout{5000};
 

@@ -1,8 +1,42 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 class TError;
+
+// Where the link is, derived from its five flags and, where they cannot tell, from how far the
+// running sequence has got. Whatever needs to follow the link (the command-line tool, a test)
+// follows this and the outcomes, never the bytes on the wire or the texts shown.
+enum class TLinkPhase {
+    Idle,             // nothing awaited; the dialer holds no link from us
+    Connecting,       // the connect command is out and its reply awaited
+    Linked,           // the reply came; the transfer starts when the link-wait timer fires
+    Reading,          // the read command is out and the image arriving
+    Writing,          // the write command is out: the image's blocks, then the pause after them
+    ClosingWait,      // a transfer's disconnect command is out: the wait before the buttons
+    FailedHandshake,  // no reply in time: the disconnect command is out, the wait before RIPROVA
+    SignalWatch,      // receive processing on without a transfer: readings are shown
+    Uninitialised,    // the image came without its marker; the read waits until Reset
+};
+
+// True in the phases where a connect command went out and no disconnect command since.
+constexpr bool HoldsLink(TLinkPhase phase) {
+    switch (phase) {
+        case TLinkPhase::Connecting:
+        case TLinkPhase::Linked:
+        case TLinkPhase::Reading:
+        case TLinkPhase::Writing:
+        case TLinkPhase::Uninitialised:
+            return true;
+        case TLinkPhase::Idle:
+        case TLinkPhase::ClosingWait:
+        case TLinkPhase::FailedHandshake:
+        case TLinkPhase::SignalWatch:
+            break;
+    }
+    return false;
+}
 
 // How a link operation ended. Whatever needs the result of a read or a write (the
 // command-line tool, a benchmark) acts on this, never on the texts the link shows.
@@ -28,7 +62,7 @@ class ILinkView {
 public:
     virtual ~ILinkView() = default;
 
-    virtual QString PortCaption() const = 0;  // LabelCom
+    // LabelCom: shows the port the link has selected; the link keeps the name itself.
     virtual void SetPortCaption(const QString& text) = 0;
     virtual void SetStatusText(const QString& text) = 0;  // Label13
     virtual void SetLinkText(const QString& text) = 0;    // Label17
@@ -44,6 +78,17 @@ public:
     virtual void SetLinkButtonsEnabled(bool enabled) = 0;
     // ENome and ENumero, emptied by Reset.
     virtual void ClearEditors() = 0;
+
+    // Every change of the phase, as the step that makes it is done: Connecting once the
+    // connect command is out, Reading and Writing once their command is, ClosingWait and
+    // FailedHandshake once the disconnect command is. A failure leaves the phase where the
+    // operation had got to.
+    virtual void PhaseChanged(TLinkPhase phase) = 0;
+    // The bytes of an image the link decoded, as they arrived (at most TEepromImage::Size),
+    // once the disconnect command is out and before the closing wait. After a read command
+    // that is the dialer's memory; an image's worth that came during a handshake is reported
+    // too (after the connecting phase, never the reading one).
+    virtual void ImageReceived(const QByteArray& image) = 0;
 
     // Reported at the end of a read or a write, at each of their failures, and whenever a
     // port failure leaves a click's handler, the timer's or a receive event. An image without

@@ -33,10 +33,17 @@ private:
 
 }  // namespace
 
-TSystemClock::TSystemClock(double scale) : scale_(scale > 0 ? scale : 1.0) {}
+TSystemClock::TSystemClock(double scale)
+    : scale_(scale > 0 ? scale : 1.0), start_(std::chrono::steady_clock::now()) {}
 
 void TSystemClock::Sleep(std::chrono::milliseconds duration) {
     std::this_thread::sleep_for(Scaled(duration, scale_));
+}
+
+std::chrono::microseconds TSystemClock::Now() const {
+    const std::chrono::duration<double, std::micro> elapsed =
+        std::chrono::steady_clock::now() - start_;
+    return std::chrono::duration_cast<std::chrono::microseconds>(elapsed / scale_);
 }
 
 std::unique_ptr<IOneShotTimer> TSystemClock::MakeTimer(std::function<void()> onExpiry) {

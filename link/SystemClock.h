@@ -9,6 +9,8 @@ public:
     explicit TSystemClock(double scale = 1.0);
 
     void Sleep(std::chrono::milliseconds duration) override;
+    // The time since the clock was made, divided by the scale.
+    std::chrono::microseconds Now() const override;
     // The timer lives on the calling thread and fires from its event loop.
     std::unique_ptr<IOneShotTimer> MakeTimer(std::function<void()> onExpiry) override;
 
@@ -16,4 +18,5 @@ public:
 
 private:
     double scale_;
+    std::chrono::steady_clock::time_point start_;
 };

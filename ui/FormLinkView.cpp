@@ -9,7 +9,6 @@
 
 #include "ui/AutoSizeLabel.h"
 #include "ui/ErrorGuard.h"
-#include "ui/MainUnit.h"
 
 namespace {
 
@@ -33,47 +32,53 @@ void SetClampedValue(QProgressBar* bar, int position) {
 
 }  // namespace
 
-TFormLinkView::TFormLinkView(TForm1& form, IUserPrompts& prompts)
-    : form_(form), prompts_(prompts) {}
-
-QString TFormLinkView::PortCaption() const {
-    return form_.LabelCom()->text();
+void SetSignalBarColour(QProgressBar& bar) {
+    QPalette palette = bar.palette();
+    palette.setColor(QPalette::Highlight, QColor(0, 255, 0));
+    bar.setPalette(palette);
 }
 
+TFormLinkView::TFormLinkView(const TFormLinkWidgets& widgets, const TConfiguration& configuration,
+                             IUserPrompts& prompts, TEndHandler onEnded)
+    : widgets_(widgets),
+      configuration_(configuration),
+      prompts_(prompts),
+      onEnded_(std::move(onEnded)) {}
+
 void TFormLinkView::SetPortCaption(const QString& text) {
-    form_.LabelCom()->SetCaption(text);
+    widgets_.LabelCom->SetCaption(text);
 }
 
 void TFormLinkView::SetStatusText(const QString& text) {
-    form_.Label13()->setText(text);
+    widgets_.Label13->setText(text);
 }
 
 void TFormLinkView::SetLinkText(const QString& text) {
-    form_.Label17()->SetCaption(text);
+    widgets_.Label17->SetCaption(text);
 }
 
 void TFormLinkView::SetSignalText(const QString& text) {
-    form_.Label18()->SetCaption(text);
+    widgets_.Label18->SetCaption(text);
 }
 
 void TFormLinkView::SetTransferProgress(int position) {
-    SetClampedValue(form_.ProgressBar1(), position);
+    SetClampedValue(widgets_.ProgressBar1, position);
 }
 
 void TFormLinkView::SetSignalLevel(int position) {
-    form_.SetSignalBarColour();
-    SetClampedValue(form_.ProgressBar2(), position);
+    SetSignalBarColour(*widgets_.ProgressBar2);
+    SetClampedValue(widgets_.ProgressBar2, position);
 }
 
 void TFormLinkView::SetLinkButtonsEnabled(bool enabled) {
-    form_.Bleggi()->setEnabled(enabled);
-    form_.BScrivi()->setEnabled(enabled);
-    form_.BCom()->setEnabled(enabled);
+    widgets_.Bleggi->setEnabled(enabled);
+    widgets_.BScrivi->setEnabled(enabled);
+    widgets_.BCom->setEnabled(enabled);
 }
 
 void TFormLinkView::ClearEditors() {
-    form_.ENome()->clear();
-    form_.ENumero()->clear();
+    widgets_.ENome->clear();
+    widgets_.ENumero->clear();
 }
 
 // An operation started by a click between two blocks of a write ends inside the write: the
@@ -83,7 +88,7 @@ void TFormLinkView::OperationEnded(TLinkOutcome outcome) {
         return;
     }
     const std::optional<TConfigurationSnapshot> written = std::exchange(writing_, std::nullopt);
-    form_.LinkOperationEnded(outcome, written ? &*written : nullptr);
+    onEnded_(outcome, written ? &*written : nullptr);
 }
 
 void TFormLinkView::HandlerFailed(TLinkEvent event, const TError& error) {
@@ -96,12 +101,12 @@ void TFormLinkView::HandlerFailed(TLinkEvent event, const TError& error) {
 // after the pause between two write blocks there is nothing left and the next block goes out
 // at once.
 void TFormLinkView::RepaintNow() {
-    QCoreApplication::sendPostedEvents(&form_, QEvent::UpdateRequest);
+    QCoreApplication::sendPostedEvents(widgets_.Window, QEvent::UpdateRequest);
 }
 
 void TFormLinkView::ProcessMessages() {
     if (!writing_) {
-        writing_.emplace(form_.Configuration());
+        writing_.emplace(configuration_);
     }
     const QScopedValueRollback betweenBlocks(betweenWriteBlocks_, true);
     QCoreApplication::processEvents(QEventLoop::AllEvents);

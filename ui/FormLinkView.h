@@ -1,20 +1,51 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "link/LinkView.h"
 #include "model/ConfigurationSnapshot.h"
 
 class IUserPrompts;
-class TForm1;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QWidget;
+class TAutoSizeLabel;
+struct TConfiguration;
 
-// The controls of the main window that the link writes, the window's repaint and message
-// processing, and its error box, as the link sees them.
+// The window's controls that the link writes.
+struct TFormLinkWidgets {
+    QWidget* Window;             // repainted when the link asks
+    QLabel* Label13;             // status line
+    TAutoSizeLabel* Label17;     // link state
+    TAutoSizeLabel* Label18;     // signal level text
+    TAutoSizeLabel* LabelCom;    // selected port
+    QProgressBar* ProgressBar1;  // transfer
+    QProgressBar* ProgressBar2;  // signal level
+    QPushButton* Bleggi;
+    QPushButton* BScrivi;
+    QPushButton* BCom;
+    QLineEdit* ENome;
+    QLineEdit* ENumero;
+};
+
+// Gives the signal bar its design colour, lime.
+void SetSignalBarColour(QProgressBar& bar);
+
+// The link as the window shows it: its controls, the window's repaint and message processing,
+// and the error box.
 class TFormLinkView : public ILinkView {
 public:
-    TFormLinkView(TForm1& form, IUserPrompts& prompts);
+    // How a link operation ended; `written` is the configuration a write sent, null for any
+    // other operation.
+    using TEndHandler =
+        std::function<void(TLinkOutcome outcome, const TConfigurationSnapshot* written)>;
 
-    QString PortCaption() const override;
+    TFormLinkView(const TFormLinkWidgets& widgets, const TConfiguration& configuration,
+                  IUserPrompts& prompts, TEndHandler onEnded);
+
     void SetPortCaption(const QString& text) override;
     void SetStatusText(const QString& text) override;
     void SetLinkText(const QString& text) override;
@@ -23,6 +54,10 @@ public:
     void SetSignalLevel(int position) override;
     void SetLinkButtonsEnabled(bool enabled) override;
     void ClearEditors() override;
+    // The window shows where the link is through the texts and buttons the link sets.
+    void PhaseChanged(TLinkPhase) override {}
+    // The image is in the configuration the window shows already.
+    void ImageReceived(const QByteArray&) override {}
     // The texts and buttons the link set show how an operation ended; the window learns what
     // is now in the dialer, and closes if it was asked to during a write.
     void OperationEnded(TLinkOutcome outcome) override;
@@ -36,8 +71,10 @@ public:
     bool BetweenWriteBlocks() const { return betweenWriteBlocks_; }
 
 private:
-    TForm1& form_;
+    TFormLinkWidgets widgets_;
+    const TConfiguration& configuration_;
     IUserPrompts& prompts_;
+    TEndHandler onEnded_;
     bool betweenWriteBlocks_ = false;
     // The configuration the running write sends, taken before the first block lets the user
     // edit: nothing could change it between the image's encoding and then.

@@ -13,6 +13,7 @@ public:
     TGuardedClock(ILinkClock& clock, TWaitGate& gate);
 
     void Sleep(std::chrono::milliseconds duration) override;
+    std::chrono::microseconds Now() const override { return clock_.Now(); }
     std::unique_ptr<IOneShotTimer> MakeTimer(std::function<void()> onExpiry) override;
 
 private:

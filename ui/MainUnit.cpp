@@ -47,8 +47,6 @@ TForm1::TForm1(ISerialPort& port, ILinkClock& clock, IUserPrompts& prompts, QWid
       prompts_(prompts),
       clock_(clock, gate_),
       port_(port, gate_),
-      linkView_(*this, prompts),
-      link_(port_, clock_, linkView_, configuration_),
       configFile_(configuration_),
       unsaved_(configuration_) {
     FormFonts::InstallSubstitutes();
@@ -66,6 +64,7 @@ TForm1::TForm1(ISerialPort& port, ILinkClock& clock, IUserPrompts& prompts, QWid
     client_->setFixedSize(ClientWidth, ClientHeight);
     setCentralWidget(client_);
     CreateControls();
+    CreateLink();
     CreateMenu();
     // Fixed size: the window cannot be resized by dragging, and the controls never move.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -81,6 +80,29 @@ TForm1::TForm1(ISerialPort& port, ILinkClock& clock, IUserPrompts& prompts, QWid
 TForm1::~TForm1() {
     delete settingsBinding_;
     delete client_;
+}
+
+void TForm1::CreateLink() {
+    const TFormLinkWidgets widgets{
+        .Window = this,
+        .Label13 = label13_,
+        .Label17 = label17_,
+        .Label18 = label18_,
+        .LabelCom = labelCom_,
+        .ProgressBar1 = progressBar1_,
+        .ProgressBar2 = progressBar2_,
+        .Bleggi = bleggi_,
+        .BScrivi = bScrivi_,
+        .BCom = bCom_,
+        .ENome = eNome_,
+        .ENumero = eNumero_,
+    };
+    linkView_ = std::make_unique<TFormLinkView>(
+        widgets, configuration_, prompts_,
+        [this](TLinkOutcome outcome, const TConfigurationSnapshot* written) {
+            LinkOperationEnded(outcome, written);
+        });
+    link_ = std::make_unique<TDeviceLink>(port_, clock_, *linkView_, configuration_);
 }
 
 bool TForm1::Guarded(const std::function<void()>& handler) {
@@ -153,7 +175,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     }
     // A question between two blocks would hold the dialer past its pause: the window closes
     // once the write has ended instead.
-    if (linkView_.BetweenWriteBlocks()) {
+    if (linkView_->BetweenWriteBlocks()) {
         closeAfterWrite_ = true;
         label13_->setText(kCloseAfterWrite);
         return;
@@ -208,8 +230,8 @@ void TForm1::LinkOperationEnded(TLinkOutcome outcome, const TConfigurationSnapsh
 }
 
 void TForm1::FormCreate() {
-    link_.FormCreate();
-    linkView_.SetTransferProgress(0);
+    link_->FormCreate();
+    linkView_->SetTransferProgress(0);
     configuration_.ApplyStartupValues();
     eNome_->clear();
     eNumero_->clear();
@@ -217,13 +239,13 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::FormClose() {
-    link_.FormClose();
+    link_->FormClose();
     configFile_.CloseIfOpen();
 }
 
 void TForm1::BResetClick() {
     const TUndoSlot::TChange change(undo_, configuration_);
-    link_.BResetClick();
+    link_->BResetClick();
     loadedDamage_.reset();
 }
 
@@ -232,7 +254,7 @@ void TForm1::BResetClick() {
 // fails or finds the dialer's memory empty.
 void TForm1::BleggiClick() {
     TUndoSlot::TChange change(undo_, configuration_);
-    link_.BleggiClick();
+    link_->BleggiClick();
     change.Keep();
     loadedDamage_.reset();
 }
@@ -241,15 +263,15 @@ void TForm1::BScriviClick() {
     if (!ConfirmWrite(configuration_.Directory, loadedDamage_, prompts_)) {
         return;
     }
-    link_.BScriviClick();
+    link_->BScriviClick();
 }
 
 void TForm1::BComClick() {
-    link_.BComClick();
+    link_->BComClick();
 }
 
 void TForm1::BleggiGSMClick() {
-    link_.BleggiGSMClick();
+    link_->BleggiGSMClick();
 }
 
 void TForm1::ShowInsertFailure(const QString& message) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <memory>
 #include <optional>
 
 #include "file/ConfigFile.h"
@@ -45,7 +46,7 @@ public:
     TConfiguration& Configuration() { return configuration_; }
     TDeviceSettings& DeviceSettings() { return configuration_.Settings; }
     TNumberDirectory& NumberDirectory() { return configuration_.Directory; }
-    TDeviceLink& DeviceLink() { return link_; }
+    TDeviceLink& DeviceLink() { return *link_; }
     TConfigFile& ConfigFile() { return configFile_; }
 
     // The client area below the menu bar, parent of every control.
@@ -90,9 +91,6 @@ public:
     QAction* Annulla1() const { return annulla1_; }
     TToolsMenu* Tools() const { return tools_; }
 
-    // Gives the signal bar its design colour, lime.
-    void SetSignalBarColour();
-
     // The handlers. Each is also reachable through its control; tests call them directly
     // only where no control raises the event.
     void FormCreate();
@@ -124,6 +122,8 @@ protected:
 
 private:
     void CreateControls();
+    // The link and the view it writes, once the controls exist.
+    void CreateLink();
     void CreateMenu();
     void SetTabOrder();
     void ConnectHandlers();
@@ -138,8 +138,8 @@ private:
     TWaitGate gate_;
     TGuardedClock clock_;
     TGuardedPort port_;
-    TFormLinkView linkView_;
-    TDeviceLink link_;
+    std::unique_ptr<TFormLinkView> linkView_;
+    std::unique_ptr<TDeviceLink> link_;
     TConfigFile configFile_;
     TUndoSlot undo_;
     TUnsavedChanges unsaved_;

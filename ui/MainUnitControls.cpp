@@ -140,7 +140,7 @@ void TForm1::CreateControls() {
     }
     bInserisci_ = MakeButton(c, "BInserisci", {904, 27, 57, 20}, "Inserisci");
     progressBar2_ = MakeBar(c, "ProgressBar2", {193, 620, 263, 25}, 100);
-    SetSignalBarColour();
+    SetSignalBarColour(*progressBar2_);
     bleggiGSM_ = MakeButton(c, "BleggiGSM", {15, 620, 48, 25}, "Leggi");
     ordina_ = MakeButton(c, "Ordina", {528, 50, 57, 20}, "Ordina");
 
@@ -181,10 +181,4 @@ void TForm1::SetTabOrder() {
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
         QWidget::setTabOrder(order[i], order[i + 1]);
     }
-}
-
-void TForm1::SetSignalBarColour() {
-    QPalette palette = progressBar2_->palette();
-    palette.setColor(QPalette::Highlight, QColor(0, 255, 0));
-    progressBar2_->setPalette(palette);
 }

@@ -11,7 +11,8 @@
 // The window's controls on a terminal: status and link texts become lines, the transfer
 // progress a bar redrawn in place when standard output is a terminal and otherwise a line at
 // every tenth of the transfer (so a log shows where a transfer stopped), signal readings
-// lines with their bar. The signals let a session follow what the link does.
+// lines with their bar. The signals let a session follow where the link is and how its
+// operations end.
 class TConsoleLinkView : public QObject, public ILinkView {
     Q_OBJECT
 public:
@@ -31,8 +32,8 @@ public:
     // A line on stderr; on a terminal the bar stays below it.
     void Notice(const QString& text);
 
-    QString PortCaption() const override { return portCaption_; }
-    void SetPortCaption(const QString& text) override { portCaption_ = text; }
+    // The session names the port in every message of its own.
+    void SetPortCaption(const QString&) override {}
     void SetStatusText(const QString& text) override;
     void SetLinkText(const QString& text) override;
     void SetSignalText(const QString& text) override;
@@ -40,12 +41,16 @@ public:
     void SetSignalLevel(int position) override { signalLevel_ = position; }
     void SetLinkButtonsEnabled(bool) override {}
     void ClearEditors() override {}
+    void PhaseChanged(TLinkPhase phase) override { emit PhaseReached(phase); }
+    void ImageReceived(const QByteArray& image) override { emit ImageArrived(image); }
     void OperationEnded(TLinkOutcome outcome) override { emit Ended(outcome); }
     void HandlerFailed(TLinkEvent, const TError& error) override { emit Failed(error); }
     void RepaintNow() override;
     void ProcessMessages() override;
 
 signals:
+    void PhaseReached(TLinkPhase phase);
+    void ImageArrived(const QByteArray& image);
     void Ended(TLinkOutcome outcome);
     // An error left a handler the event loop ran.
     void Failed(const TError& error);
@@ -58,7 +63,6 @@ private:
     void EndBar();
     void LogStep();
 
-    QString portCaption_;
     QString lastLine_;
     TShown shown_ = TShown::Transfer;
     bool transferStarted_ = false;

@@ -8,8 +8,6 @@
 #include "cli/Command.h"
 #include "cli/device/PortCheck.h"
 #include "link/DeviceLink.h"
-#include "link/EepromImage.h"
-#include "link/LinkProtocol.h"
 #include "link/PortNames.h"
 #include "link/StatusTexts.h"
 #include "model/Configuration.h"
@@ -38,7 +36,6 @@ const QString kInterrupted = QStringLiteral("interrupted");
 TDeviceSession::TDeviceSession(const QString& portName, double timeScale)
     : portName_(portName),
       interruptNotifier_(signals_.Descriptor(), QSocketNotifier::Read),
-      port_(comPort_, [this](TWatchedPort::TStep step) { OnStep(step); }),
       clock_(timeScale, signals_,
              [this](int signal) {
                  if (TakeInterrupt(signal)) {
@@ -55,6 +52,10 @@ TDeviceSession::TDeviceSession(const QString& portName, double timeScale)
         }
     });
     view_.SetBetweenBlocks([this] { CheckBetweenBlocks(); });
+    QObject::connect(&view_, &TConsoleLinkView::PhaseReached, &view_,
+                     [this](TLinkPhase phase) { OnPhase(phase); });
+    QObject::connect(&view_, &TConsoleLinkView::ImageArrived, &view_,
+                     [this](const QByteArray& image) { OnImage(image); });
     QObject::connect(&view_, &TConsoleLinkView::Ended, &view_,
                      [this](TLinkOutcome outcome) { Finish(outcome); });
     QObject::connect(&view_, &TConsoleLinkView::Failed, &view_,
@@ -62,11 +63,13 @@ TDeviceSession::TDeviceSession(const QString& portName, double timeScale)
     stallTimer_.setSingleShot(true);
     stallTimer_.setInterval(ScaledMilliseconds(kStallMilliseconds));
     QObject::connect(&stallTimer_, &QTimer::timeout, &view_, [this] { Stop({kStalled, true}); });
-    QObject::connect(&view_, &TConsoleLinkView::TransferProgressChanged, &view_, [this] {
-        if (stallTimer_.isActive()) {
-            stallTimer_.start();
-        }
-    });
+    QObject::connect(&view_, &TConsoleLinkView::TransferProgressChanged, &view_,
+                     [this](int position) {
+                         transferProgress_ = position;
+                         if (stallTimer_.isActive()) {
+                             stallTimer_.start();
+                         }
+                     });
 }
 
 TDeviceSession::~TDeviceSession() = default;
@@ -77,18 +80,18 @@ QByteArray TDeviceSession::Read(TConfiguration& configuration, const std::functi
     keep_ = keep;
     keepError_.reset();
     RunTransfer(
-        *link, [&link] { link->StartRead(); }, [this] { return port_.ReadCommandSent(); });
+        *link, [&link] { link->BleggiClick(); }, [this] { return readCommandSent_; });
     if (keepError_) {
         throw *keepError_;
     }
-    return port_.ReceivedSinceReadCommand();
+    return image_;
 }
 
 void TDeviceSession::Write(TConfiguration& configuration) {
     const std::unique_ptr<TDeviceLink> link = MakeLink(configuration);
     view_.SetShown(TConsoleLinkView::TShown::Transfer);
     RunTransfer(
-        *link, [&link] { link->StartWrite(); }, [this] { return port_.WriteCommandSent(); });
+        *link, [&link] { link->BScriviClick(); }, [this] { return writeCommandSent_; });
 }
 
 void TDeviceSession::WatchSignal(int count, std::chrono::seconds quietLimit) {
@@ -121,7 +124,7 @@ void TDeviceSession::WatchSignal(int count, std::chrono::seconds quietLimit) {
         });
     const auto disconnect = qScopeGuard([&counting] { QObject::disconnect(counting); });
     quiet.start();
-    RunUntilEnd(*link, [&link] { link->WatchSignal(); });
+    RunUntilEnd(*link, [&link] { link->BleggiGSMClick(); });
     if (!counted) {
         // The link took the bytes for an image.
         Fail(QStringLiteral("the device sent %1 without a signal reading").arg(kImageWorth));
@@ -129,9 +132,9 @@ void TDeviceSession::WatchSignal(int count, std::chrono::seconds quietLimit) {
 }
 
 std::unique_ptr<TDeviceLink> TDeviceSession::MakeLink(TConfiguration& configuration) {
-    auto link = std::make_unique<TDeviceLink>(port_, clock_, view_, configuration);
-    link->StartUp();
-    view_.SetPortCaption(portName_);
+    auto link = std::make_unique<TDeviceLink>(comPort_, clock_, view_, configuration);
+    link->FormCreate();
+    link->SelectPort(portName_);
     return link;
 }
 
@@ -139,11 +142,14 @@ TLinkOutcome TDeviceSession::RunUntilEnd(TDeviceLink& link, const std::function<
     outcome_.reset();
     stop_.reset();
     error_.reset();
-    port_.StartOperation();
+    phase_ = link.Phase();
+    readCommandSent_ = false;
+    writeCommandSent_ = false;
+    image_.clear();
     try {
         start();
     } catch (const TError& error) {
-        EndIfInterrupted();
+        EndIfInterrupted(link);
         if (!comPort_.IsOpen()) {
             FailToOpen(error.Message());
         }
@@ -157,7 +163,7 @@ TLinkOutcome TDeviceSession::RunUntilEnd(TDeviceLink& link, const std::function<
     }
     // Only the image decoded in the loop is kept; a Reset after it sends a disconnect too.
     keep_ = nullptr;
-    EndIfInterrupted();
+    EndIfInterrupted(link);
     if (stop_) {
         if (stop_->EndLink) {
             ResetAndFail(link, stop_->Message);
@@ -235,43 +241,57 @@ QString TDeviceSession::NoAnswerMessage() const {
 
 void TDeviceSession::ResetAndFail(TDeviceLink& link, const QString& message) {
     try {
-        link.Reset();
+        link.BResetClick();
     } catch (const TError& error) {
-        EndIfInterrupted();
+        EndIfInterrupted(link);
         Fail(message + QStringLiteral(" (ending the link failed: %1)").arg(error.Message()));
     }
     Fail(message);
 }
 
-void TDeviceSession::OnStep(TWatchedPort::TStep step) {
-    switch (step) {
-        case TWatchedPort::TStep::ReadCommand:
+void TDeviceSession::OnPhase(TLinkPhase phase) {
+    phase_ = phase;
+    switch (phase) {
+        case TLinkPhase::Reading:
+            readCommandSent_ = true;
             stallTimer_.start();
             view_.StartTransfer();
             break;
-        case TWatchedPort::TStep::WriteCommand:
+        case TLinkPhase::Writing:
+            writeCommandSent_ = true;
             view_.StartTransfer();
-            inBlocks_ = true;
             interruptsInBlocks_ = 0;
             break;
-        case TWatchedPort::TStep::LastBlock:
-            inBlocks_ = false;
-            break;
-        case TWatchedPort::TStep::Disconnect:
-            if (keep_ && port_.ReadCommandSent()) {
-                const std::function<void()> keep = std::exchange(keep_, nullptr);
-                try {
-                    keep();
-                } catch (const TError& error) {
-                    keepError_ = error;
-                }
-            }
+        default:
             break;
     }
 }
 
+// Only a read's image is kept, and its keep runs once.
+void TDeviceSession::OnImage(const QByteArray& image) {
+    if (!readCommandSent_) {
+        return;
+    }
+    image_ = image;
+    if (keep_) {
+        const std::function<void()> keep = std::exchange(keep_, nullptr);
+        try {
+            keep();
+        } catch (const TError& error) {
+            keepError_ = error;
+        }
+    }
+}
+
+// Interrupts are taken only in the waits and the event loop, never inside a block's write: once
+// the progress counts the last block, that block is out.
+bool TDeviceSession::InBlocks() const {
+    return phase_ == TLinkPhase::Writing &&
+           transferProgress_ < TDeviceLink::TransferProgressMaximum;
+}
+
 bool TDeviceSession::TakeInterrupt(int signal) {
-    if (!inBlocks_) {
+    if (!InBlocks()) {
         if (!endSignal_) {
             endSignal_ = signal;
         }
@@ -287,7 +307,7 @@ bool TDeviceSession::TakeInterrupt(int signal) {
 
 void TDeviceSession::CheckBetweenBlocks() {
     if (stopSignal_ && !endSignal_) {
-        if (inBlocks_) {
+        if (InBlocks()) {
             writeStopped_ = true;
         } else {
             // The image went out whole meanwhile: nothing is left half done.
@@ -299,34 +319,35 @@ void TDeviceSession::CheckBetweenBlocks() {
     }
 }
 
-void TDeviceSession::EndIfInterrupted() {
+void TDeviceSession::EndIfInterrupted(TDeviceLink& link) {
     if (!writeStopped_ && !endSignal_) {
         return;
     }
     stallTimer_.stop();
-    const QString linkEnd = EndLinkAtOnce();
+    const QString linkEnd = EndLinkAtOnce(link);
     if (writeStopped_) {
+        constexpr int blockSize =
+            TDeviceLink::TransferProgressMaximum / TDeviceLink::WriteBlockCount;
         throw TInterrupted(QStringLiteral("%1: write stopped after block %2 of %3: the dialer "
                                           "holds part of the new configuration; %4")
                                .arg(portName_)
-                               .arg(port_.ImageBytesSent() / LinkProtocol::WriteBlockSize)
-                               .arg(TEepromImage::Size / LinkProtocol::WriteBlockSize)
+                               .arg(transferProgress_ / blockSize)
+                               .arg(TDeviceLink::WriteBlockCount)
                                .arg(linkEnd),
                            *stopSignal_, true);
     }
     throw TInterrupted(QStringLiteral("%1: interrupted; %2").arg(portName_, linkEnd), *endSignal_);
 }
 
-QString TDeviceSession::EndLinkAtOnce() {
+QString TDeviceSession::EndLinkAtOnce(TDeviceLink& link) {
     QString done = QStringLiteral("the port is closed");
-    if (port_.LinkMayBeHeld() && comPort_.IsOpen()) {
-        try {
-            comPort_.Write(LinkProtocol::DisconnectCommand);
+    try {
+        if (link.DisconnectAtOnce()) {
             done = QStringLiteral("the disconnect command was sent and the port closed");
-        } catch (const TError& error) {
-            done = QStringLiteral("the disconnect command failed (%1); the port is closed")
-                       .arg(error.Message());
         }
+    } catch (const TError& error) {
+        done = QStringLiteral("the disconnect command failed (%1); the port is closed")
+                   .arg(error.Message());
     }
     comPort_.Close();
     return done;

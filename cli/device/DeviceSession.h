@@ -13,7 +13,6 @@
 #include "cli/device/ConsoleLinkView.h"
 #include "cli/device/InterruptSignals.h"
 #include "cli/device/InterruptibleClock.h"
-#include "cli/device/WatchedPort.h"
 #include "link/ComPort.h"
 #include "model/Error.h"
 
@@ -23,7 +22,9 @@ class QEventLoop;
 
 // The device on one port, driven by the window's own link sequences and timings: each
 // operation starts the link's read, write or signal watch and runs the event loop until the
-// link reports how it ended, after its closing wait. Failures raise TError with the port name
+// link reports how it ended, after its closing wait. What the session does meanwhile it takes
+// from the phases the link reports (the image is due, the blocks go out, the closing wait
+// began) and from the image the link hands over. Failures raise TError with the port name
 // in front; a port that can never be a serial port (a file, a folder, /dev/null) raises
 // TUsageError naming --port.
 //
@@ -51,7 +52,7 @@ public:
     void WatchSignal(int count, std::chrono::seconds quietLimit);
 
     // Whether the last operation got as far as the write command.
-    bool WriteCommandSent() const { return port_.WriteCommandSent(); }
+    bool WriteCommandSent() const { return writeCommandSent_; }
 
 private:
     // Why the session itself ended an operation the link had not ended.
@@ -70,15 +71,18 @@ private:
                      const std::function<bool()>& commandSent);
     void Finish(TLinkOutcome outcome);
     void Stop(const TStop& stop);
-    void OnStep(TWatchedPort::TStep step);
+    void OnPhase(TLinkPhase phase);
+    void OnImage(const QByteArray& image);
+    // From the write command until the image's last block is under way.
+    bool InBlocks() const;
     // Whether the interrupt ends the operation at once.
     bool TakeInterrupt(int signal);
     // Between two blocks of a write: raises when an interrupt ends the write here.
     void CheckBetweenBlocks();
     // Raises TInterrupted when an interrupt ended the operation, after ending the link.
-    void EndIfInterrupted();
+    void EndIfInterrupted(TDeviceLink& link);
     // The disconnect command when the dialer may hold a link, then the port closed; says which.
-    QString EndLinkAtOnce();
+    QString EndLinkAtOnce(TDeviceLink& link);
     int ScaledMilliseconds(double milliseconds) const;
     // The port's failure, with what it means when the line hung up.
     QString PortErrorMessage() const;
@@ -95,7 +99,6 @@ private:
     TInterruptSignals signals_;
     QSocketNotifier interruptNotifier_;
     TComPort comPort_;
-    TWatchedPort port_;
     TInterruptibleClock clock_;
     TConsoleLinkView view_;
     // A read has no time limit of its own; a terminal program must not wait forever for an
@@ -110,8 +113,15 @@ private:
     // A read's keep, until it has run; what it raised.
     std::function<void()> keep_;
     std::optional<TError> keepError_;
-    // From the write command to the image's last byte.
-    bool inBlocks_ = false;
+    // Where the running operation's link is, and how far the operation got.
+    TLinkPhase phase_ = TLinkPhase::Idle;
+    bool readCommandSent_ = false;
+    bool writeCommandSent_ = false;
+    // The transfer progress the link reports: during the blocks, the image's bytes handed to
+    // the port.
+    int transferProgress_ = 0;
+    // The image a read received, as it arrived.
+    QByteArray image_;
     int interruptsInBlocks_ = 0;
     // A second interrupt during the blocks; then whether the write did stop between two.
     std::optional<int> stopSignal_;

@@ -15,6 +15,7 @@ public:
                         std::function<void(int signal)> onInterrupt);
 
     void Sleep(std::chrono::milliseconds duration) override;
+    std::chrono::microseconds Now() const override { return system_.Now(); }
     std::unique_ptr<IOneShotTimer> MakeTimer(std::function<void()> onExpiry) override;
 
 private:

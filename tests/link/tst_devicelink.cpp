@@ -88,6 +88,58 @@ QStringList Observed(const TLinkRig& rig) {
             QStringLiteral("timer errors: ") + rig.View.TimerErrors.join(u';')};
 }
 
+QString PhaseName(TLinkPhase phase) {
+    switch (phase) {
+        case TLinkPhase::Idle:
+            return QStringLiteral("idle");
+        case TLinkPhase::Connecting:
+            return QStringLiteral("connecting");
+        case TLinkPhase::Linked:
+            return QStringLiteral("linked");
+        case TLinkPhase::Reading:
+            return QStringLiteral("reading");
+        case TLinkPhase::Writing:
+            return QStringLiteral("writing");
+        case TLinkPhase::ClosingWait:
+            return QStringLiteral("closing wait");
+        case TLinkPhase::FailedHandshake:
+            return QStringLiteral("failed handshake");
+        case TLinkPhase::SignalWatch:
+            return QStringLiteral("signal watch");
+        case TLinkPhase::Uninitialised:
+            return QStringLiteral("uninitialised image");
+    }
+    return QStringLiteral("?");
+}
+
+// What the port wrote last, by name.
+QString LastWrite(const TFakeSerialPort& port) {
+    if (port.Writes().empty()) {
+        return QStringLiteral("nothing");
+    }
+    const QByteArray& bytes = port.Writes().back().Bytes;
+    const QList<std::pair<QByteArrayView, const char*>> commands{
+        {LinkProtocol::ConnectCommand, "connect"}, {LinkProtocol::DisconnectCommand, "disconnect"},
+        {LinkProtocol::ReadPrefix, "read prefix"}, {LinkProtocol::ReadCommand, "read"},
+        {LinkProtocol::WriteCommand, "write"},
+    };
+    for (const auto& [command, name] : commands) {
+        if (bytes == command) {
+            return QString::fromLatin1(name);
+        }
+    }
+    return bytes.size() == LinkProtocol::WriteBlockSize ? QStringLiteral("block")
+                                                        : QStringLiteral("other");
+}
+
+// A configured image whose reserved bytes, which nothing reads back, hold bytes a text
+// conversion could lose.
+QByteArray ImageWithOddBytes() {
+    QByteArray image = SampleImage();
+    image.replace(513, 6, QByteArray("\x1a\x81\x9d\xff\x00\x80", 6));
+    return image;
+}
+
 // A dialer that keeps sending text without any reading or reply in it.
 constexpr int kFloodChunk = 4096;
 constexpr int kFloodChunks = 100;
@@ -139,6 +191,14 @@ private slots:
     void receiveEventFailureGoesToViewAndPort();
     void outcomes_data();
     void outcomes();
+    void phases_data();
+    void phases();
+    void imageHandedOver_data();
+    void imageHandedOver();
+    void blockPacing_data();
+    void blockPacing();
+    void disconnectAtOnce_data();
+    void disconnectAtOnce();
 };
 
 void TestDeviceLink::flagsAndSituations_data() {
@@ -277,8 +337,9 @@ void TestDeviceLink::portCaptionCycles() {
     QFETCH(QString, caption);
     TLinkRig rig;
     QCOMPARE(rig.View.Caption, QStringLiteral("COM1"));
-    rig.View.Caption = caption;
+    rig.Link.SelectPort(caption);
     rig.Link.BComClick();
+    QTEST(rig.Link.SelectedPort(), "next");
     QTEST(rig.View.Caption, "next");
 }
 
@@ -377,15 +438,18 @@ void TestDeviceLink::writeOnTheWire() {
     QCOMPARE(sent, TEepromImage::Encode(rig.Configuration));
     QCOMPARE(statusAtBlock, QStringList(128, QStringLiteral("SCRITTURA")));
 
-    // 500 ms and 1000 ms before the first block, 400 ms after each, 1000 ms more before the
+    // 500 ms and 1000 ms before the first block; after each, what is left of its 267 ms on the
+    // line (all of it: this port takes a write at once), then 400 ms; 1000 ms more before the
     // disconnect command.
     QCOMPARE(writes[1].At - writes[0].At, 1500ms);
     for (size_t k = 2; k <= 128; ++k) {
-        QCOMPARE(writes[k].At - writes[k - 1].At, 400ms);
+        QCOMPARE(writes[k].At - writes[k - 1].At, 667ms);
     }
-    QCOMPARE(writes.back().At - writes[128].At, 1400ms);
+    QCOMPARE(writes.back().At - writes[128].At, 1667ms);
     std::vector<std::chrono::milliseconds> expectedSleeps{500ms, 500ms, 1000ms};
-    expectedSleeps.insert(expectedSleeps.end(), 128, 400ms);
+    for (int block = 0; block < 128; ++block) {
+        expectedSleeps.insert(expectedSleeps.end(), {267ms, 400ms});
+    }
     expectedSleeps.insert(expectedSleeps.end(), {1000ms, 12000ms});
     QCOMPARE(std::vector(rig.Clock.Sleeps().begin() + sleepsBefore, rig.Clock.Sleeps().end()),
              expectedSleeps);
@@ -1079,6 +1143,255 @@ void TestDeviceLink::outcomes() {
     }
     QTEST(rig.View.Outcomes, "outcomes");
     QCOMPARE(sleepsAfterTheEnd, 0);
+}
+
+void TestDeviceLink::phases_data() {
+    QTest::addColumn<TScenario>("scenario");
+    // Each phase as the view got it, with what the port had written last by then.
+    QTest::addColumn<QStringList>("phases");
+
+    const QString connecting = QStringLiteral("connecting after connect");
+    const QString linked = QStringLiteral("linked after connect");
+    const QString reading = QStringLiteral("reading after read");
+    const QString idleAfterDisconnect = QStringLiteral("idle after disconnect");
+    const QString closingWait = QStringLiteral("closing wait after disconnect");
+    const auto failingWrite = [](int successfulWrites) {
+        return [successfulWrites](TLinkRig& r) {
+            r.ConnectForWrite();
+            r.Port.SetWriteFailure(QStringLiteral("WriteFile function failed (Error: 5)"),
+                                   successfulWrites);
+            r.RunTimer();
+        };
+    };
+
+    QTest::newRow("read") << TScenario([](TLinkRig& r) {
+        r.CompleteRead(SampleImage());
+    }) << QStringList{connecting, linked, reading, closingWait, idleAfterDisconnect};
+    QTest::newRow("write") << TScenario([](TLinkRig& r) {
+        r.ConnectForWrite();
+        r.RunTimer();
+    }) << QStringList{connecting, linked, "writing after write", closingWait, idleAfterDisconnect};
+    QTest::newRow("failed handshake") << TScenario([](TLinkRig& r) {
+        r.Link.BleggiClick();
+        r.RunTimer();
+    }) << QStringList{connecting, "failed handshake after disconnect", idleAfterDisconnect};
+    QTest::newRow("uninitialised image, checked again, then Reset")
+        << TScenario([](TLinkRig& r) {
+               r.CompleteRead(ImageWithoutMarker());
+               r.Port.Receive("x");
+               r.Link.BResetClick();
+           })
+        << QStringList{connecting, linked, reading, "uninitialised image after read",
+                       idleAfterDisconnect};
+    QTest::newRow("signal watch, a reading, then Reset") << TScenario([](TLinkRig& r) {
+        r.Link.BleggiGSMClick();
+        r.Port.Receive("+CSQ: 18,99\r\n");
+        r.Link.BResetClick();
+    }) << QStringList{"signal watch after nothing", idleAfterDisconnect};
+    QTest::newRow("signal Leggi during a read") << TScenario([](TLinkRig& r) {
+        r.StartRead();
+        r.Link.BleggiGSMClick();
+    }) << QStringList{connecting, linked, reading};
+    QTest::newRow("signal Leggi while the link is up: the read still starts")
+        << TScenario([](TLinkRig& r) {
+               r.ConnectForRead();
+               r.Link.BleggiGSMClick();
+               r.RunTimer();
+           })
+        << QStringList{connecting, linked, reading};
+    QTest::newRow("an image's worth during the handshake") << TScenario([](TLinkRig& r) {
+        r.Link.BleggiClick();
+        r.Port.Receive(SampleImage());
+    }) << QStringList{connecting, closingWait, idleAfterDisconnect};
+    QTest::newRow("Reset while idle")
+        << TScenario([](TLinkRig& r) { r.Link.BResetClick(); }) << QStringList{};
+    QTest::newRow("Reset during a read") << TScenario([](TLinkRig& r) {
+        r.StartRead();
+        r.Port.Receive(SampleImage().first(1000));
+        r.Link.BResetClick();
+    }) << QStringList{connecting, linked, reading, idleAfterDisconnect};
+    QTest::newRow("Reset during the handshake: the timer still fires")
+        << TScenario([](TLinkRig& r) {
+               r.Link.BleggiClick();
+               r.Link.BResetClick();
+               r.RunTimer();
+           })
+        << QStringList{connecting, idleAfterDisconnect, "failed handshake after disconnect",
+                       idleAfterDisconnect};
+    QTest::newRow("Reset during link up: the transfer is still due") << TScenario([](TLinkRig& r) {
+        r.ConnectForWrite();
+        r.Link.BResetClick();
+    }) << QStringList{connecting, linked};
+    QTest::newRow("Reset between write blocks") << TScenario([](TLinkRig& r) {
+        r.ConnectForWrite();
+        r.View.OnProcessMessages = [&r] {
+            if (r.View.MessageRuns == 4) {
+                r.Link.BResetClick();
+            }
+        };
+        r.RunTimer();
+    }) << QStringList{connecting, linked, "writing after write", idleAfterDisconnect};
+    QTest::newRow("port missing at Leggi") << TScenario([](TLinkRig& r) {
+        r.Port.SetOpenFailure(QStringLiteral("Unable to open com port (Error: 2)"));
+        r.Link.BleggiClick();
+    }) << QStringList{};
+    QTest::newRow("write command refused: the link stays up")
+        << TScenario(failingWrite(0)) << QStringList{connecting, linked};
+    QTest::newRow("block refused: the write stays where it failed")
+        << TScenario(failingWrite(3)) << QStringList{connecting, linked, "writing after write"};
+    QTest::newRow("disconnect refused at the image's end") << TScenario([](TLinkRig& r) {
+        r.StartRead();
+        r.Port.SetWriteFailure(QStringLiteral("WriteFile function failed (Error: 5)"));
+        r.Port.Receive(SampleImage());
+    }) << QStringList{connecting, linked, reading};
+    QTest::newRow("Reset with the port gone, during a read") << TScenario([](TLinkRig& r) {
+        r.StartRead();
+        r.Port.SetOpenFailure(QStringLiteral("Unable to open com port (Error: 2)"));
+        r.Link.BResetClick();
+    }) << QStringList{connecting, linked, reading, "idle after read"};
+}
+
+// The view hears every change of phase once, in order, as the step that makes it is done.
+void TestDeviceLink::phases() {
+    QFETCH(TScenario, scenario);
+    TLinkRig rig;
+    QStringList seen;
+    rig.View.OnPhaseChanged = [&](TLinkPhase phase) {
+        seen << PhaseName(phase) + QStringLiteral(" after ") + LastWrite(rig.Port);
+        QCOMPARE(rig.Link.Phase(), phase);
+    };
+    try {
+        scenario(rig);
+    } catch (const TError&) {
+    }
+    QTEST(seen, "phases");
+}
+
+void TestDeviceLink::imageHandedOver_data() {
+    QTest::addColumn<QByteArray>("sent");
+    QTest::addColumn<QList<QByteArray>>("handedOver");
+
+    QTest::newRow("configured image") << SampleImage() << QList<QByteArray>{SampleImage()};
+    QTest::newRow("bytes no text keeps")
+        << ImageWithOddBytes() << QList<QByteArray>{ImageWithOddBytes()};
+    QTest::newRow("more than an image: its first 32768 bytes") << SampleImage() + "+CSQ: 18,99\r\n"
+                                                               << QList<QByteArray>{SampleImage()};
+    QTest::newRow("complete at 32767 bytes")
+        << SampleImage().first(32767) << QList<QByteArray>{SampleImage().first(32767)};
+    QTest::newRow("no marker: nothing") << ImageWithoutMarker() << QList<QByteArray>{};
+}
+
+// The bytes a read decoded go to the view before the closing wait, as they arrived.
+void TestDeviceLink::imageHandedOver() {
+    QFETCH(QByteArray, sent);
+    TLinkRig rig;
+    int imagesBeforeTheWait = -1;
+    rig.Clock.SetSleepObserver([&](std::chrono::milliseconds duration) {
+        if (duration == 12000ms) {
+            imagesBeforeTheWait = int(rig.View.Images.size());
+        }
+    });
+    rig.CompleteRead(sent);
+    QTEST(rig.View.Images, "handedOver");
+    if (!rig.View.Images.isEmpty()) {
+        QCOMPARE(imagesBeforeTheWait, 1);
+    }
+}
+
+void TestDeviceLink::blockPacing_data() {
+    // How long the port takes to say a block's write is done.
+    QTest::addColumn<std::chrono::milliseconds>("writeTakes");
+    QTest::addColumn<std::chrono::milliseconds>("lineWait");  // slept before each pause
+    QTest::addColumn<std::chrono::milliseconds>("period");    // from block to block
+
+    QTest::newRow("done at once (a pseudo-terminal, a buffering driver)") << 0ms << 267ms << 667ms;
+    QTest::newRow("done with part of the block still buffered") << 100ms << 167ms << 667ms;
+    QTest::newRow("done once the block has left the line") << 267ms << 0ms << 667ms;
+    QTest::newRow("slower than the line") << 300ms << 0ms << 700ms;
+}
+
+// No block, and no disconnect command, starts sooner than the block before it can have left a
+// 9600 baud line (10 bits a byte) plus its 400 ms pause, whatever the port says of its writes.
+void TestDeviceLink::blockPacing() {
+    using std::chrono::milliseconds;
+    QFETCH(milliseconds, writeTakes);
+    QFETCH(milliseconds, lineWait);
+    QFETCH(milliseconds, period);
+    TLinkRig rig;
+    rig.ConnectForWrite();
+    rig.Port.ClearRecords();
+    const size_t sleepsBefore = rig.Clock.Sleeps().size();
+    rig.Port.SetWriteObserver([&](QByteArrayView bytes) {
+        if (bytes.size() == LinkProtocol::WriteBlockSize) {
+            rig.Clock.Advance(writeTakes);
+        }
+    });
+    rig.RunTimer();
+
+    const auto& writes = rig.Port.Writes();
+    QCOMPARE(writes.size(), size_t(1 + 128 + 1));
+    const auto onTheLine = std::chrono::duration<double, std::milli>(256 * 10 / 9.6);
+    for (size_t k = 2; k <= 129; ++k) {
+        const auto after = k == 129 ? 1400ms : 400ms;
+        QVERIFY2(writes[k].At - writes[k - 1].At >= onTheLine + after,
+                 qPrintable(QStringLiteral("write %1").arg(k)));
+    }
+    for (size_t k = 2; k <= 128; ++k) {
+        QCOMPARE(writes[k].At - writes[k - 1].At, period);
+    }
+    QCOMPARE(writes[129].At - writes[128].At, period + 1000ms);
+
+    std::vector<milliseconds> expectedSleeps{500ms, 500ms, 1000ms};
+    for (int block = 0; block < 128; ++block) {
+        if (lineWait > 0ms) {
+            expectedSleeps.push_back(lineWait);
+        }
+        expectedSleeps.push_back(400ms);
+    }
+    expectedSleeps.insert(expectedSleeps.end(), {1000ms, 12000ms});
+    QCOMPARE(std::vector(rig.Clock.Sleeps().begin() + sleepsBefore, rig.Clock.Sleeps().end()),
+             expectedSleeps);
+}
+
+void TestDeviceLink::disconnectAtOnce_data() {
+    QTest::addColumn<TScenario>("state");
+    QTest::addColumn<bool>("sent");
+
+    QTest::newRow("idle") << TScenario([](TLinkRig&) {}) << false;
+    QTest::newRow("handshake") << TScenario([](TLinkRig& r) { r.Link.BleggiClick(); }) << true;
+    QTest::newRow("link up") << TScenario([](TLinkRig& r) { r.ConnectForWrite(); }) << true;
+    QTest::newRow("reading") << TScenario([](TLinkRig& r) { r.StartRead(); }) << true;
+    QTest::newRow("uninitialised image")
+        << TScenario([](TLinkRig& r) { r.CompleteRead(ImageWithoutMarker()); }) << true;
+    QTest::newRow("signal watch") << TScenario([](TLinkRig& r) { r.Link.BleggiGSMClick(); })
+                                  << false;
+    QTest::newRow("after a read") << TScenario([](TLinkRig& r) { r.CompleteRead(SampleImage()); })
+                                  << false;
+    QTest::newRow("handshake, port closed by Reset's failure") << TScenario([](TLinkRig& r) {
+        r.Link.BleggiClick();
+        r.Port.Close();
+    }) << false;
+}
+
+// Sends the disconnect command only where the dialer may hold a link, and leaves the link idle
+// for good: its timer does not fire any more.
+void TestDeviceLink::disconnectAtOnce() {
+    QFETCH(TScenario, state);
+    QFETCH(bool, sent);
+    TLinkRig rig;
+    state(rig);
+    rig.Port.ClearRecords();
+    rig.View.Phases.clear();
+    const bool wasOpen = rig.Port.IsOpen();
+
+    QCOMPARE(rig.Link.DisconnectAtOnce(), sent);
+    QCOMPARE(rig.Port.Written(),
+             sent ? LinkProtocol::DisconnectCommand.toByteArray() : QByteArray());
+    QCOMPARE(rig.Port.IsOpen(), wasOpen);
+    QCOMPARE(rig.Link.Phase(), TLinkPhase::Idle);
+    QVERIFY(!rig.Link.TimerRunning());
+    rig.RunTimer();
+    QCOMPARE(rig.Port.Written().size(), sent ? 12 : 0);
 }
 
 QTEST_GUILESS_MAIN(TestDeviceLink)

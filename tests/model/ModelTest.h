@@ -51,6 +51,9 @@ private slots:
     void everyByteRoundTrips();
     void unmappableEncodesAsQuestionMark_data();
     void unmappableEncodesAsQuestionMark();
+    void everyByteOfThePage_data();
+    void everyByteOfThePage();
+    void pageMatchesQtsConverter();
 
     // ConfigurationDifferencesTest.cpp
     void configurationDifferences_data();

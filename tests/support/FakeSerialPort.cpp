@@ -134,5 +134,6 @@ QString TFakeSerialPort::Printable(QByteArrayView bytes) {
 }
 
 std::chrono::milliseconds TFakeSerialPort::Now() const {
-    return clock_ ? clock_->Now() : std::chrono::milliseconds(0);
+    return clock_ ? std::chrono::duration_cast<std::chrono::milliseconds>(clock_->Now())
+                  : std::chrono::milliseconds(0);
 }

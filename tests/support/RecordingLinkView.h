@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -11,7 +12,6 @@
 // The window's side of the link as plain fields, with the history of what the link showed.
 class TRecordingLinkView : public ILinkView {
 public:
-    QString PortCaption() const override { return Caption; }
     void SetPortCaption(const QString& text) override { Caption = text; }
     void SetStatusText(const QString& text) override {
         Status = text;
@@ -26,6 +26,13 @@ public:
     void SetSignalLevel(int position) override { SignalLevel = position; }
     void SetLinkButtonsEnabled(bool enabled) override { ButtonsEnabled = enabled; }
     void ClearEditors() override { ++EditorClears; }
+    void PhaseChanged(TLinkPhase phase) override {
+        Phases.push_back(phase);
+        if (OnPhaseChanged) {
+            OnPhaseChanged(phase);
+        }
+    }
+    void ImageReceived(const QByteArray& image) override { Images.push_back(image); }
     void OperationEnded(TLinkOutcome outcome) override { Outcomes.push_back(outcome); }
     void HandlerFailed(TLinkEvent event, const TError& error) override {
         (event == TLinkEvent::TimerExpiry ? TimerErrors : ReceiveErrors) << error.Message();
@@ -52,6 +59,8 @@ public:
 
     QStringList StatusHistory;
     std::vector<int> ProgressHistory;
+    QList<TLinkPhase> Phases;
+    QList<QByteArray> Images;
     QList<TLinkOutcome> Outcomes;
     // The errors that left the timer's handler (as the window's error box would get them) and
     // a receive event's.
@@ -59,4 +68,6 @@ public:
     QStringList ReceiveErrors;
     // What the event loop does while the link lets the window process its messages.
     std::function<void()> OnProcessMessages;
+    // Runs as each change of phase is reported.
+    std::function<void(TLinkPhase)> OnPhaseChanged;
 };

@@ -14,6 +14,8 @@ public:
     ~TVirtualClock() override;
 
     void Sleep(std::chrono::milliseconds duration) override;
+    // Moves in whole milliseconds only.
+    std::chrono::microseconds Now() const override { return now_; }
     std::unique_ptr<IOneShotTimer> MakeTimer(std::function<void()> onExpiry) override;
 
     // Runs the event loop for `duration` of virtual time: every timer due by its end fires, in
@@ -25,7 +27,6 @@ public:
     // it had left.
     void Restart();
 
-    std::chrono::milliseconds Now() const { return now_; }
     // Every Sleep so far, in order.
     const std::vector<std::chrono::milliseconds>& Sleeps() const { return sleeps_; }
     // Called after each Sleep has moved the time on: what arrives while the thread blocks.

@@ -5,8 +5,8 @@
 #include <QTimer>
 #include <functional>
 
-// Answers the next modal dialog once it is shown, as the user would: `answer` gets it from the
-// modal loop that shows it.
+// Answers the next modal dialog once it is shown, as the user would: `answer` gets it and
+// closes it.
 template <typename TDialog>
 void AnswerNextDialog(std::function<void(TDialog&)> answer) {
     QTimer::singleShot(0, [answer = std::move(answer)] {

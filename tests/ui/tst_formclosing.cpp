@@ -102,7 +102,8 @@ void TFormClosingTest::closeDuringWriteWaitsForItsEnd_data() {
     QTest::newRow("close button twice") << TCloseRequest::TitleBarTwice;
 }
 
-// Every block follows the one before after exactly its pause, no question or box opens while
+// Every block follows the one before after exactly its time on the line (this port takes a
+// write at once, so the link waits for it: 267 ms) and its pause, no question or box opens while
 // blocks remain, the status line says the window will close, and it closes once the dialer has
 // had every block and the disconnect command.
 void TFormClosingTest::closeDuringWriteWaitsForItsEnd() {
@@ -159,7 +160,7 @@ void TFormClosingTest::closeDuringWriteWaitsForItsEnd() {
         }
     }
     for (std::size_t i = 1; i < blockTimes.size(); ++i) {
-        QCOMPARE((blockTimes[i] - blockTimes[i - 1]).count(), 400);
+        QCOMPARE((blockTimes[i] - blockTimes[i - 1]).count(), 667);
     }
     QVERIFY(!Form().isVisible());
     QVERIFY(!fixture.Port.IsOpen());

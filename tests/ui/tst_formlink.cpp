@@ -41,6 +41,7 @@ private slots:
     void signalReading_data();
     void signalReading();
     void portButtonCyclesAndKeepsRightEdge();
+    void portLabelOnlyShowsThePort();
 
 private:
     TForm1& Form() { return *fixture_->Form; }
@@ -200,6 +201,17 @@ void TFormLinkTest::portButtonCyclesAndKeepsRightEdge() {
     QCOMPARE(captions,
              QStringList({"COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8", "COM1"}));
     QVERIFY(!fixture_->Port.IsOpen());
+}
+
+// The port the link opens is its own: a caption written into LabelCom by other means is only
+// shown, and the next "Porta:" goes on from the port the link holds.
+void TFormLinkTest::portLabelOnlyShowsThePort() {
+    QTest::mouseClick(Form().BCom(), Qt::LeftButton);
+    Form().LabelCom()->SetCaption(QStringLiteral("COM7"));
+    Form().BleggiGSM()->click();
+    QCOMPARE(fixture_->Port.Events().value(0), QStringLiteral("open COM2"));
+    QTest::mouseClick(Form().BCom(), Qt::LeftButton);
+    QCOMPARE(Rendered::Text(*Form().LabelCom()), QStringLiteral("COM3"));
 }
 
 QTEST_MAIN(TFormLinkTest)
