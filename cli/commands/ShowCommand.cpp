@@ -30,11 +30,10 @@ void PrintSettings(const TDeviceSettings& settings, QTextStream& out) {
 }
 
 QString SlotRow(const QString& slot, const QString& name, const QString& number) {
-    const QString row = QStringLiteral("  %1  %2  %3")
-                            .arg(slot, 3)
-                            .arg(name, -TNumberDirectory::NameWidth)
-                            .arg(number);
-    return SlotText::WithoutTrailingBlanks(row);
+    const QString gap = QStringLiteral("  ");
+    return SlotText::WithoutTrailingBlanks(gap + slot.rightJustified(3) + gap +
+                                           name.leftJustified(TNumberDirectory::NameWidth) + gap +
+                                           number);
 }
 
 void PrintDirectory(const TNumberDirectory& directory, QTextStream& out) {

@@ -130,6 +130,18 @@ private slots:
                  qPrintable(help));
     }
 
+    // A name is shown as it is, whatever it holds: "%3" once stood in for the number.
+    void showPrintsNamesAsTheyAre() {
+        const QString dat = dir_->filePath("named.dat");
+        SaveChangedSample(dat, [](TConfiguration& sample) {
+            sample.Directory.ClearAll();
+            sample.Directory.StoreEntry(7, "%3 %2", "55");
+        });
+        const TCliRun run = RunCli({"show", dat});
+        QCOMPARE(run.ExitCode, 0);
+        QVERIFY2(run.Out.endsWith("    7  %3 %2             55\n"), qPrintable(run.Out));
+    }
+
     void show() {
         const TCliRun run = RunCli({"show", kSample});
         QCOMPARE(run.ExitCode, 0);
