@@ -3,16 +3,14 @@
 #include <unistd.h>
 
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <cerrno>
 
 #include "cli/Console.h"
 #include "file/AtomicFile.h"
+#include "file/ConfigBackup.h"
 #include "file/ConfigFile.h"
 #include "file/ConfigWriter.h"
-#include "file/InputFile.h"
+#include "file/LimitedInput.h"
 #include "model/Configuration.h"
 #include "model/Error.h"
 #include "model/WindowTexts.h"
@@ -22,9 +20,6 @@ namespace Files {
 namespace {
 
 const QString kStandardOutput = QStringLiteral("/dev/stdout");
-
-// Far more backups of one file in one second than any user makes.
-constexpr int kBackupNamesPerSecond = 1000;
 
 [[noreturn]] void Fail(const QString& path, const QString& message) {
     throw TError(QStringLiteral("%1: %2").arg(path, message));
@@ -51,19 +46,6 @@ void WriteToStandardOutput(QByteArrayView bytes) {
         }
         bytes = bytes.sliced(written);
     }
-}
-
-// The names a backup of `path` may take this second, in order.
-QStringList BackupNames(const QString& path) {
-    const QFileInfo info(path);
-    const QString stem = info.dir().filePath(
-        info.completeBaseName() + QStringLiteral("-backup-") +
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
-    QStringList names{stem + QStringLiteral(".dat")};
-    for (int n = 2; n <= kBackupNamesPerSecond; ++n) {
-        names.append(stem + QStringLiteral("-%1.dat").arg(n));
-    }
-    return names;
 }
 
 }  // namespace
@@ -96,26 +78,16 @@ void LoadNames(const QString& path, TNumberDirectory& into) {
 
 QByteArray ReadInput(const QString& path, qint64 limit,
                      const std::function<QString(qint64 size)>& tooLarge) {
-    QFile file;
-    qint64 size = 0;
-    InputFile::TStart start;
+    TLimitedInput input;
     try {
-        size = InputFile::OpenRegular(file, path);
-        // Refused by the size it was opened with, unread. One that grows meanwhile, or whose
-        // size says nothing (the files of /proc), is still read no further than the limit.
-        if (size <= limit) {
-            start = InputFile::ReadStart(file, limit);
-        }
+        input = ReadLimitedInput(path, limit);
     } catch (const TError& error) {
         Fail(path, error.Message());
     }
-    if (size > limit) {
-        Fail(path, tooLarge(size));
+    if (input.SizeOver) {
+        Fail(path, tooLarge(*input.SizeOver));
     }
-    if (!start.Whole) {
-        Fail(path, tooLarge(file.size()));
-    }
-    return start.Bytes;
+    return input.Bytes;
 }
 
 void CheckOutput(const QString& path) {
@@ -138,10 +110,10 @@ void WriteOutput(const QString& path, const QByteArray& bytes) {
 }
 
 QString SaveBackup(const QString& path, const TConfiguration& from) {
-    const QStringList names = BackupNames(path);
+    const QStringList names = ConfigBackup::Names(path, QDateTime::currentDateTime());
     QString backup;
     try {
-        backup = WriteNewFile(names, ConfigFileBytes(from), path);
+        backup = ConfigBackup::Save(names, from, path);
     } catch (const TError& error) {
         Fail(names.first(), error.Message());
     }
@@ -152,7 +124,7 @@ QString SaveBackup(const QString& path, const TConfiguration& from) {
 }
 
 void CheckBackup(const QString& path) {
-    const QString first = BackupNames(path).first();
+    const QString first = ConfigBackup::Names(path, QDateTime::currentDateTime()).first();
     try {
         CheckSaveTarget(first);
     } catch (const TError& error) {

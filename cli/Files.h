@@ -19,10 +19,8 @@ void SaveConfiguration(const QString& path, const TConfiguration& from);
 // Replaces every slot's name with the name of the same slot in the ".dat" file at `path`.
 void LoadNames(const QString& path, TNumberDirectory& into);
 
-// The bytes of the file at `path`, read without waiting for anything: anything but a regular
-// file (a FIFO, a device, a folder) is refused. A file of more than `limit` bytes is refused
-// with the message `tooLarge` gives for its size: by the size it has when opened, before a byte
-// is read, and otherwise once more than `limit` bytes came; no more than that is ever read.
+// The bytes of the file at `path`, read as ReadLimitedInput reads them; a file of more than
+// `limit` bytes is refused with the message `tooLarge` gives for its size.
 QByteArray ReadInput(const QString& path, qint64 limit,
                      const std::function<QString(qint64 size)>& tooLarge);
 

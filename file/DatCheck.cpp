@@ -15,14 +15,26 @@ namespace {
 // Of a line quoted in a finding, no more than this is shown.
 constexpr qsizetype kShownLimit = 48;
 
-// A line's text as the window reads it, quoted; cut short when long. Control characters stay:
+// A line's text as the window reads it, cut short when long. Control characters stay:
 // whatever prints a finding shows them escaped.
-QString Shown(QByteArrayView bytes) {
-    const QString text = AnsiCodePage::Decode(bytes.first(std::min(bytes.size(), kShownLimit)));
-    if (bytes.size() <= kShownLimit) {
-        return QLatin1Char('"') + text + QLatin1Char('"');
+TExcerpt Shown(QByteArrayView bytes) {
+    return {AnsiCodePage::Decode(bytes.first(std::min(bytes.size(), kShownLimit))), bytes.size()};
+}
+
+// Which findings are the same problem, for joining them across consecutive lines.
+QString Key(TDatProblem problem, const TMessageArguments& arguments) {
+    QString key = QString::number(int(problem));
+    for (const TMessageArgument& argument : arguments) {
+        key += QChar(0);
+        if (const auto* number = std::get_if<qint64>(&argument)) {
+            key += QString::number(*number);
+        } else if (const auto* text = std::get_if<QString>(&argument)) {
+            key += *text;
+        } else if (const auto* excerpt = std::get_if<TExcerpt>(&argument)) {
+            key += QString::number(excerpt->Length) + QChar(0) + excerpt->Start;
+        }
     }
-    return QStringLiteral("\"%1...\" (%2 characters)").arg(text).arg(bytes.size());
+    return key;
 }
 
 class TChecker {
@@ -39,23 +51,20 @@ public:
             QByteArrayView text = bytes.sliced(start, end - start);
             if (lineFeed < 0) {
                 if (whole) {
-                    Add(line,
-                        QStringLiteral("the last line has no line end (the file is cut short)"));
+                    Add(line, TDatProblem::NoLastLineEnd);
                 }
             } else if (text.endsWith('\r')) {
                 text.chop(1);
             } else {
-                Add(line, QStringLiteral("the line ends with LF alone, not CR LF"));
+                Add(line, TDatProblem::LineFeedAlone);
             }
             CheckLine(line, text);
             start = end + 1;
         }
         if (whole ? line != ConfigFormat::LineCount : line > ConfigFormat::LineCount) {
-            Add(0, QStringLiteral("the file has %1 lines, not %2 (%3 header lines and %4 records)")
-                       .arg(line)
-                       .arg(ConfigFormat::LineCount)
-                       .arg(ConfigFormat::HeaderLineCount)
-                       .arg(ConfigFormat::RecordCount));
+            Add(0, TDatProblem::LineCount,
+                {line, ConfigFormat::LineCount, ConfigFormat::HeaderLineCount,
+                 ConfigFormat::RecordCount});
         }
         return findings_;
     }
@@ -63,11 +72,10 @@ public:
 private:
     void CheckLine(int line, QByteArrayView text) {
         if (text.contains(ConfigFormat::EndOfFileMark)) {
-            Add(line, QStringLiteral("an end-of-file mark (byte 0x1A): the window reads nothing "
-                                     "after it"));
+            Add(line, TDatProblem::EndOfFileMark);
         }
         if (text.contains('\r')) {
-            Add(line, QStringLiteral("a CR that does not end the line"));
+            Add(line, TDatProblem::CarriageReturnInside);
         }
         if (line == 1) {
             CheckMarker(text);
@@ -83,11 +91,9 @@ private:
 
     void CheckMarker(QByteArrayView text) {
         if (!text.startsWith(ConfigFormat::Marker)) {
-            Add(1, QStringLiteral("%1 where the marker \"A\" belongs: the window refuses the file "
-                                  "(\"File non corretto\")")
-                       .arg(Shown(text)));
+            Add(1, TDatProblem::MarkerMissing, {Shown(text)});
         } else if (text.size() != 1) {
-            Add(1, QStringLiteral("%1 where this program writes \"A\" alone").arg(Shown(text)));
+            Add(1, TDatProblem::MarkerNotAlone, {Shown(text)});
         }
     }
 
@@ -101,8 +107,8 @@ private:
         if (value.Kind == TLineKind::Flag) {
             if (text.size() != 1 ||
                 (first != ConfigFormat::FlagSet && first != ConfigFormat::FlagClear)) {
-                Add(line, QStringLiteral("%1 where the flag \"%2\" is 0 or 1")
-                              .arg(Shown(text), TDeviceSettings::FlagCaption(value.Flag)));
+                Add(line, TDatProblem::FlagNotBinary,
+                    {Shown(text), TDeviceSettings::FlagCaption(value.Flag)});
             }
             return;
         }
@@ -110,26 +116,21 @@ private:
         const SettingsTable::TRange range = setting.Range;
         const int number = first - ConfigFormat::DigitZero;
         if (text.size() != 1 || number < range.Min || number > range.Max) {
-            Add(line, QStringLiteral("%1 where \"%2\" is a digit from %3 to %4")
-                          .arg(Shown(text), CaptionWithoutColon(setting.Caption))
-                          .arg(range.Min)
-                          .arg(range.Max));
+            Add(line, TDatProblem::SettingOutOfRange,
+                {Shown(text), CaptionWithoutColon(setting.Caption), range.Min, range.Max});
         }
     }
 
     void CheckFixed(int line, char expected, QByteArrayView text) {
         if (text.size() != 1 || text.front() != expected) {
-            Add(line, QStringLiteral("%1 where this program writes \"%2\"")
-                          .arg(Shown(text), QChar::fromLatin1(expected)));
+            Add(line, TDatProblem::FixedLineDiffers,
+                {Shown(text), QString(QChar::fromLatin1(expected))});
         }
     }
 
     void CheckRecord(int line, QByteArrayView text) {
         if (text.size() != ConfigFormat::RecordWidth) {
-            Add(line, QStringLiteral("a record of %1 characters, not %2: every later record is "
-                                     "read shifted")
-                          .arg(text.size())
-                          .arg(ConfigFormat::RecordWidth));
+            Add(line, TDatProblem::RecordWidth, {text.size(), ConfigFormat::RecordWidth});
         }
         const QByteArrayView number =
             text.sliced(std::min(text.size(), qsizetype(ConfigFormat::NameFieldWidth)));
@@ -139,9 +140,7 @@ private:
                 while (shown.endsWith(ConfigFormat::FieldFill)) {
                     shown.chop(1);
                 }
-                Add(line, QStringLiteral("the number field %1 holds more than digits, * and "
-                                         "blanks")
-                              .arg(Shown(shown)));
+                Add(line, TDatProblem::NumberFieldNotDigits, {Shown(shown)});
                 break;
             }
         }
@@ -155,19 +154,20 @@ private:
         return caption.toString();
     }
 
-    // The same text on the line after the last finding's lines extends that finding.
-    void Add(int line, const QString& text) {
-        const qsizetype latest = latestWithText_.value(text, -1);
+    // The same problem on the line after the last finding's lines extends that finding.
+    void Add(int line, TDatProblem problem, const TMessageArguments& arguments = {}) {
+        const QString key = Key(problem, arguments);
+        const qsizetype latest = latestWithKey_.value(key, -1);
         if (line > 0 && latest >= 0 && findings_[latest].LastLine == line - 1) {
             findings_[latest].LastLine = line;
             return;
         }
-        latestWithText_.insert(text, findings_.size());
-        findings_.append({line, line, text});
+        latestWithKey_.insert(key, findings_.size());
+        findings_.append({line, line, problem, arguments});
     }
 
     QList<TDatFinding> findings_;
-    QHash<QString, qsizetype> latestWithText_;
+    QHash<QString, qsizetype> latestWithKey_;
 };
 
 }  // namespace
@@ -179,10 +179,7 @@ QList<TDatFinding> CheckDat(QByteArrayView bytes) {
 QList<TDatFinding> CheckDatStart(const InputFile::TStart& start) {
     QList<TDatFinding> findings = TChecker().Check(start.Bytes, start.Whole);
     if (!start.Whole) {
-        findings.append({0, 0,
-                         QStringLiteral("the file is longer than %1 bytes; only its start was "
-                                        "checked")
-                             .arg(start.Bytes.size())});
+        findings.append({0, 0, TDatProblem::OnlyStartChecked, {start.Bytes.size()}});
     }
     return findings;
 }
@@ -195,13 +192,11 @@ QList<TDatFinding> CheckDatFile(const QString& path) {
     }
 }
 
-QString FindingText(const TDatFinding& finding) {
+QString FindingLines(const TDatFinding& finding) {
     if (finding.FirstLine == 0) {
-        return finding.Text;
+        return QString();
     }
-    const QString lines =
-        finding.FirstLine == finding.LastLine
-            ? QString::number(finding.FirstLine)
-            : QStringLiteral("%1-%2").arg(finding.FirstLine).arg(finding.LastLine);
-    return lines + QStringLiteral(": ") + finding.Text;
+    return finding.FirstLine == finding.LastLine
+               ? QString::number(finding.FirstLine)
+               : QStringLiteral("%1-%2").arg(finding.FirstLine).arg(finding.LastLine);
 }

@@ -5,13 +5,33 @@
 #include <QString>
 
 #include "file/InputFile.h"
+#include "model/MessageArguments.h"
+
+// What CheckDat can find. The arguments each kind carries are listed beside it; the wording,
+// in each language, is in texts/.
+enum class TDatProblem {
+    NoLastLineEnd,         // the file is cut short
+    LineFeedAlone,         // a line ends with LF, not CR LF
+    LineCount,             // lines found, lines written, header lines, records
+    EndOfFileMark,         // a byte 0x1A, after which the window reads nothing
+    CarriageReturnInside,  // a CR that does not end the line
+    MarkerMissing,         // the first line's excerpt: the window refuses the file
+    MarkerNotAlone,        // the first line's excerpt
+    FlagNotBinary,         // the line's excerpt, the flag's caption
+    SettingOutOfRange,     // the line's excerpt, the setting's caption, its minimum and maximum
+    FixedLineDiffers,      // the line's excerpt, the one character written there
+    RecordWidth,           // the record's length, the length written
+    NumberFieldNotDigits,  // the number field's excerpt, without its trailing blanks
+    OnlyStartChecked,      // how many bytes were checked
+};
 
 // Something in a ".dat" file that this program never writes: the window still loads such a
 // file, but what it loads is not what the file seems to say.
 struct TDatFinding {
     int FirstLine = 0;  // counted from 1; 0: the file as a whole
     int LastLine = 0;   // the same problem on every line from FirstLine to here
-    QString Text;
+    TDatProblem Problem = TDatProblem::LineCount;
+    TMessageArguments Arguments;
 
     friend bool operator==(const TDatFinding&, const TDatFinding&) = default;
 };
@@ -32,5 +52,5 @@ QList<TDatFinding> CheckDatStart(const InputFile::TStart& start);
 // the file cannot be read.
 QList<TDatFinding> CheckDatFile(const QString& path);
 
-// "12: ...", "44-1043: ...", or the text alone for the file as a whole.
-QString FindingText(const TDatFinding& finding);
+// The lines of a finding as "12" or "44-1043"; empty for the file as a whole.
+QString FindingLines(const TDatFinding& finding);

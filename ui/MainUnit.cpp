@@ -355,6 +355,7 @@ void TForm1::ApriFileClick() {
         label13_->setText(WindowTexts::FileRejected);
         return;
     }
+    fileName_ = path;
     unsaved_.Keep();
     // Loaded by the reading rules as ever; the check on the same bytes says whether what was
     // loaded is what the file seems to say.
@@ -379,6 +380,7 @@ bool TForm1::SaveThroughDialog() {
         return false;
     }
     configFile_.SaveConfig(path);
+    fileName_ = path;
     unsaved_.Keep();
     return true;
 }

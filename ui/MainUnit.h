@@ -29,6 +29,7 @@ class TAutoSizeLabel;
 class TDirectoryGrid;
 class TSettingsBinding;
 class TSpinEdit;
+class TToolsMenu;
 
 // The one window of the tool. It owns the whole run's state (settings, directory, link and
 // configuration file) and its handlers are the tool's operations. Every handler runs through
@@ -88,6 +89,7 @@ public:
     QAction* Esci1() const { return esci1_; }
     QMenu* Modifica1() const { return modifica1_; }
     QAction* Annulla1() const { return annulla1_; }
+    TToolsMenu* Tools() const { return tools_; }
 
     // The handlers. Each is also reachable through its control; tests call them directly
     // only where no control raises the event.
@@ -179,7 +181,11 @@ private:
     QAction* esci1_ = nullptr;
     QMenu* modifica1_ = nullptr;
     QAction* annulla1_ = nullptr;
+    TToolsMenu* tools_ = nullptr;
     TSettingsBinding* settingsBinding_ = nullptr;
+
+    // The file last opened or saved, which heads the printed sheet; empty until then.
+    QString fileName_;
 
     // The first problem CheckDat found in the file the configuration was opened from. Set by
     // "Apri"; a refused file leaves it as it was (the settings it did not replace stay); ended

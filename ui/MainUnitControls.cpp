@@ -15,6 +15,7 @@
 #include "ui/MainUnit.h"
 #include "ui/SettingsBinding.h"
 #include "ui/SpinEdit.h"
+#include "ui/ToolsMenu.h"
 #include "ui/UserPrompts.h"
 
 namespace {
@@ -168,6 +169,9 @@ void TForm1::CreateMenu() {
     annulla1_->setShortcut(QKeySequence::Undo);
     // Nothing to take back until an operation has replaced the configuration.
     annulla1_->setEnabled(false);
+
+    tools_ = new TToolsMenu(*menuBar(),
+                            {configuration_, prompts_, undo_, [this] { return fileName_; }}, this);
 }
 
 void TForm1::SetTabOrder() {

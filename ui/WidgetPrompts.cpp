@@ -4,7 +4,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPrintDialog>
 #include <QPushButton>
+
+#include "ui/ReportDialog.h"
 
 void ConfigureDataFileDialog(QFileDialog& dialog, QFileDialog::AcceptMode mode) {
     dialog.setAcceptMode(mode);
@@ -15,6 +18,12 @@ void ConfigureDataFileDialog(QFileDialog& dialog, QFileDialog::AcceptMode mode) 
 }
 
 namespace {
+
+const QString kListFilter = QStringLiteral("Elenco CSV (*.csv)");
+const QString kExcelListFilter = QStringLiteral("Elenco CSV per Excel (*.csv)");
+const QString kPrintTitle = QStringLiteral("Stampa scheda");
+const QString kImportTitle = QStringLiteral("Importa elenco");
+const QString kExportTitle = QStringLiteral("Esporta elenco");
 
 std::unique_ptr<QMessageBox> MakeBox(QMessageBox::Icon icon, const QString& text,
                                      QMessageBox::StandardButtons buttons) {
@@ -51,11 +60,29 @@ std::unique_ptr<QMessageBox> MakeYesNoCancelBox(const QString& question) {
     return box;
 }
 
-// Set each time, so that the folder is this run's alone, whatever Qt's dialog may have recorded
-// in its own settings file in an earlier run.
+void ConfigureListFileDialog(QFileDialog& dialog, QFileDialog::AcceptMode mode,
+                             const QString& title) {
+    dialog.setAcceptMode(mode);
+    dialog.setWindowTitle(title);
+    dialog.setNameFilters(mode == QFileDialog::AcceptSave
+                              ? QStringList{kListFilter, kExcelListFilter}
+                              : QStringList{kListFilter});
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+}
+
+bool ExcelListChosen(const QFileDialog& dialog) {
+    return dialog.selectedNameFilter() == kExcelListFilter;
+}
+
 QString TWidgetPrompts::AskForDataFile(QFileDialog::AcceptMode mode) {
     QFileDialog dialog(QApplication::activeWindow());
     ConfigureDataFileDialog(dialog, mode);
+    return AskForFile(dialog);
+}
+
+// The folder is set each time, so that it is this run's alone, whatever Qt's dialog may have
+// recorded in its own settings file in an earlier run.
+QString TWidgetPrompts::AskForFile(QFileDialog& dialog) {
     dialog.setDirectory(folder_.isEmpty() ? QDir::currentPath() : folder_);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return QString();
@@ -71,6 +98,29 @@ QString TWidgetPrompts::OpenFileName() {
 
 QString TWidgetPrompts::SaveFileName() {
     return AskForDataFile(QFileDialog::AcceptSave);
+}
+
+QString TWidgetPrompts::OpenListFileName() {
+    QFileDialog dialog(QApplication::activeWindow());
+    ConfigureListFileDialog(dialog, QFileDialog::AcceptOpen, kImportTitle);
+    return AskForFile(dialog);
+}
+
+TListFileChoice TWidgetPrompts::SaveListFileName() {
+    QFileDialog dialog(QApplication::activeWindow());
+    ConfigureListFileDialog(dialog, QFileDialog::AcceptSave, kExportTitle);
+    const QString path = AskForFile(dialog);
+    return {path, ExcelListChosen(dialog)};
+}
+
+bool TWidgetPrompts::ChoosePrinter(QPrinter& printer) {
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setWindowTitle(kPrintTitle);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void TWidgetPrompts::ShowReport(const TReport& report) {
+    MakeReportDialog(report)->exec();
 }
 
 void TWidgetPrompts::ShowError(const QString& text) {

@@ -1,6 +1,7 @@
 #include "ui/WriteQuestions.h"
 
 #include "model/NumberDirectory.h"
+#include "texts/Language.h"
 #include "ui/UserPrompts.h"
 
 namespace {
@@ -8,11 +9,11 @@ namespace {
 // "riga 12: ...", with the lines the same problem runs on to; the text alone for the file as a
 // whole.
 QString WhereAndWhat(const TDatFinding& finding) {
+    const QString what = Worded(Italian(), finding);
     if (finding.FirstLine == 0) {
-        return finding.Text;
+        return what;
     }
-    QString text =
-        QStringLiteral("riga %1: %2").arg(QString::number(finding.FirstLine), finding.Text);
+    QString text = QStringLiteral("riga %1: %2").arg(QString::number(finding.FirstLine), what);
     if (finding.LastLine > finding.FirstLine) {
         text += QStringLiteral(" (righe %1-%2)").arg(finding.FirstLine).arg(finding.LastLine);
     }

@@ -1,5 +1,6 @@
 #include "cli/Arguments.h"
 #include "cli/Console.h"
+#include "cli/commands/CheckedLoad.h"
 #include "cli/commands/Commands.h"
 #include "file/ConfigFormat.h"
 #include "file/DatCheck.h"
@@ -11,7 +12,7 @@ int Run(const QCommandLineParser& parser) {
     const QList<TDatFinding> findings = CheckDatFile(path);
     QTextStream& out = Console::Out();
     for (const TDatFinding& finding : findings) {
-        out << Console::Shown(path + ':' + FindingText(finding)) << '\n';
+        out << Console::Shown(CheckedLoad::FindingLine(path, finding)) << '\n';
     }
     if (findings.isEmpty()) {
         out << Console::Shown(path) << ": no problems found\n";

@@ -7,6 +7,7 @@
 #include "model/Configuration.h"
 #include "model/Error.h"
 #include "model/WindowTexts.h"
+#include "texts/Language.h"
 
 namespace CheckedLoad {
 
@@ -31,6 +32,12 @@ QString TakenText(TDamaged damaged) {
 }
 
 }  // namespace
+
+QString FindingLine(const QString& path, const TDatFinding& finding) {
+    const QString lines = FindingLines(finding);
+    const QString text = Worded(English(), finding);
+    return path + QLatin1Char(':') + (lines.isEmpty() ? text : lines + QStringLiteral(": ") + text);
+}
 
 void AddStrict(QCommandLineParser& parser) {
     parser.addOption({kStrict, QStringLiteral("Refuse a file the check command finds problems "
@@ -61,14 +68,12 @@ void Load(const QString& command, const QString& path, TConfiguration& into, TDa
     }
     QTextStream& err = Console::Err();
     for (const TDatFinding& finding : findings) {
-        err << Console::Shown(path + ':' + FindingText(finding)) << '\n';
+        err << Console::Shown(FindingLine(path, finding)) << '\n';
     }
     err.flush();
     if (damaged == TDamaged::Refuse) {
         throw TError(QStringLiteral("%1: %2 problem(s) found, %3")
-                         .arg(path)
-                         .arg(findings.size())
-                         .arg(RefusedText(command)));
+                         .arg(path, QString::number(findings.size()), RefusedText(command)));
     }
     err << "dorvanex-cli " << command << ": " << Console::Shown(path) << ": " << findings.size()
         << " problem(s) found, " << TakenText(damaged) << Qt::endl;

@@ -4,6 +4,7 @@
 #include <QString>
 
 struct TConfiguration;
+struct TDatFinding;
 
 // Loading a ".dat" file for a command, with the check the check command runs on the very bytes
 // loaded (the file is read once). Every finding is printed on stderr with its line; what else
@@ -15,6 +16,10 @@ enum class TDamaged {
     Refuse,  // nothing done: TError
     Force,   // taken all the same, as the user asked (write --force)
 };
+
+// A finding as the commands print it, in English: "FILE:12: ...", "FILE:44-1043: ...", or
+// "FILE:..." for the file as a whole.
+QString FindingLine(const QString& path, const TDatFinding& finding);
 
 // --strict, for the commands that warn about a damaged file.
 void AddStrict(QCommandLineParser& parser);

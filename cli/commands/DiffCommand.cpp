@@ -2,73 +2,41 @@
 #include "cli/Console.h"
 #include "cli/Files.h"
 #include "cli/commands/Commands.h"
-#include "cli/formats/SlotText.h"
 #include "model/Configuration.h"
-#include "model/SettingsText.h"
+#include "model/ConfigurationDifferences.h"
+#include "model/SlotText.h"
+#include "texts/Language.h"
 
 namespace {
 
-struct TDifference {
-    QString What;
-    QString Left;
-    QString Right;
-};
-
-QString FlagText(bool on) {
-    return on ? QStringLiteral("on") : QStringLiteral("off");
-}
-
 QString SlotValue(const TDirectoryEntry& entry) {
-    return QStringLiteral("%1  %2")
-        .arg(Console::Shown(SlotText::Name(entry)), -TNumberDirectory::NameWidth)
-        .arg(Console::Shown(SlotText::Number(entry)));
+    return Console::Shown(SlotText::Name(entry)).leftJustified(TNumberDirectory::NameWidth) +
+           QStringLiteral("  ") + Console::Shown(SlotText::Number(entry));
 }
 
-QList<TDifference> Differences(const TConfiguration& a, const TConfiguration& b) {
-    QList<TDifference> differences;
-    const auto settingsA = SettingsText::Settings(a.Settings);
-    const auto settingsB = SettingsText::Settings(b.Settings);
-    for (qsizetype i = 0; i < settingsA.size(); ++i) {
-        if (settingsA[i].Value != settingsB[i].Value) {
-            differences.append({settingsA[i].Caption, QString::number(settingsA[i].Value),
-                                QString::number(settingsB[i].Value)});
-        }
-    }
-    for (int flag = 0; flag < TDeviceSettings::FlagCount; ++flag) {
-        if (a.Settings.OptionFlag(flag) != b.Settings.OptionFlag(flag)) {
-            differences.append({TDeviceSettings::FlagCaption(flag),
-                                FlagText(a.Settings.OptionFlag(flag)),
-                                FlagText(b.Settings.OptionFlag(flag))});
-        }
-    }
-    for (int slot = 0; slot < TNumberDirectory::SlotCount; ++slot) {
-        const TDirectoryEntry& left = a.Directory.Entry(slot);
-        const TDirectoryEntry& right = b.Directory.Entry(slot);
-        if (SlotText::Name(left) != SlotText::Name(right) ||
-            SlotText::Number(left) != SlotText::Number(right)) {
-            differences.append(
-                {QStringLiteral("slot %1").arg(slot), SlotValue(left), SlotValue(right)});
-        }
+QList<TDifferenceText> Differences(const TConfiguration& a, const TConfiguration& b) {
+    QList<TDifferenceText> differences;
+    for (const TConfigurationDifference& difference : ConfigurationDifferences(a, b)) {
+        differences.append(Worded(English(), difference, a, b, SlotValue));
     }
     return differences;
 }
 
-void Print(const QStringList& names, const QList<TDifference>& differences, QTextStream& out) {
+void Print(const QStringList& names, const QList<TDifferenceText>& differences, QTextStream& out) {
     qsizetype whatWidth = 0;
-    for (const TDifference& difference : differences) {
-        whatWidth = std::max(whatWidth, difference.What.size());
+    for (const TDifferenceText& difference : differences) {
+        whatWidth = std::max(whatWidth, difference.Field.size());
     }
     const int valueWidth = TNumberDirectory::NameWidth + 2 + TNumberDirectory::DigitCellCount;
     const auto line = [&](const QString& what, const QString& left, const QString& right) {
-        out << SlotText::WithoutTrailingBlanks(QStringLiteral("%1  %2  %3")
-                                                   .arg(what, -int(whatWidth))
-                                                   .arg(left, -valueWidth)
-                                                   .arg(right))
+        const QString gap = QStringLiteral("  ");
+        out << SlotText::WithoutTrailingBlanks(what.leftJustified(whatWidth) + gap +
+                                               left.leftJustified(valueWidth) + gap + right)
             << '\n';
     };
     line(QString(), Console::Shown(names[0]), Console::Shown(names[1]));
-    for (const TDifference& difference : differences) {
-        line(difference.What, difference.Left, difference.Right);
+    for (const TDifferenceText& difference : differences) {
+        line(difference.Field, difference.Left, difference.Right);
     }
 }
 
@@ -79,7 +47,7 @@ int Run(const QCommandLineParser& parser) {
     TConfiguration b;
     Files::LoadConfiguration(paths[0], a);
     Files::LoadConfiguration(paths[1], b);
-    const QList<TDifference> differences = Differences(a, b);
+    const QList<TDifferenceText> differences = Differences(a, b);
     QTextStream& out = Console::Out();
     if (differences.isEmpty()) {
         out << "no differences\n";

@@ -4,7 +4,7 @@
 #include "cli/commands/CheckedLoad.h"
 #include "cli/commands/Commands.h"
 #include "cli/commands/SharedOptions.h"
-#include "cli/formats/CsvList.h"
+#include "lists/CsvList.h"
 #include "model/Configuration.h"
 
 namespace {

@@ -5,32 +5,38 @@
 #include "cli/Files.h"
 #include "cli/commands/Commands.h"
 #include "cli/commands/SharedOptions.h"
-#include "cli/formats/CsvList.h"
-#include "cli/formats/CsvReader.h"
-#include "cli/formats/DirectoryImport.h"
+#include "lists/CsvReader.h"
+#include "lists/DirectoryImport.h"
+#include "lists/ListFile.h"
 #include "model/Configuration.h"
 #include "model/Error.h"
 #include "model/SettingsText.h"
+#include "texts/Language.h"
 
 namespace {
 
 const QString kBase = QStringLiteral("base");
 const QString kMerge = QStringLiteral("merge");
 
-// Far more than any list of 1000 slots needs, even with columns of notes beside them.
-constexpr qint64 kListLimit = 16 * 1024 * 1024;
+// Where a problem is: "FILE:12", or "FILE" for the list as a whole.
+QString Where(const QString& path, const TImportProblem& problem) {
+    return problem.Line > 0 ? path + QLatin1Char(':') + QString::number(problem.Line) : path;
+}
 
-// The text of the list; anything but UTF-8 is refused with the line of the first byte that is
-// not UTF-8.
-QString ListText(const QString& path, QByteArrayView bytes) {
-    CsvList::TText decoded = CsvList::Decoded(bytes);
-    if (decoded.LineNotUtf8 > 0) {
-        throw TError(QStringLiteral("%1:%2: the list is not UTF-8 text (save it as \"CSV "
-                                    "UTF-8\")")
-                         .arg(path)
-                         .arg(decoded.LineNotUtf8));
+// The text of the list. A list that cannot be read as one (too large, not UTF-8) fails alone,
+// with the line of the first byte that is not UTF-8.
+QString ListText(const QString& path) {
+    ListFile::TText list;
+    try {
+        list = ListFile::Read(path);
+    } catch (const TError& error) {
+        throw TError(path + QStringLiteral(": ") + error.Message());
     }
-    return std::move(decoded.Text);
+    if (list.Problem) {
+        throw TError(Where(path, *list.Problem) + QStringLiteral(": ") +
+                     Worded(English(), *list.Problem));
+    }
+    return std::move(list.Text);
 }
 
 // Without a base nothing says which settings the dialer should have: the user is told which
@@ -56,9 +62,9 @@ QString DefaultSettingsWarning(const TDeviceSettings& settings) {
 void PrintProblems(const QString& path, const QList<TImportProblem>& problems) {
     QTextStream& err = Console::Err();
     for (const TImportProblem& problem : problems) {
-        const QString where =
-            problem.Line > 0 ? QStringLiteral("%1:%2").arg(path).arg(problem.Line) : path;
-        err << Console::Shown(where + QStringLiteral(": ") + problem.Text) << '\n';
+        err << Console::Shown(Where(path, problem) + QStringLiteral(": ") +
+                              Worded(English(), problem))
+            << '\n';
     }
     err.flush();
 }
@@ -79,23 +85,19 @@ int Run(const QCommandLineParser& parser) {
         configuration.ApplyResetDefaults();
         warnings << DefaultSettingsWarning(configuration.Settings);
     }
-    const QString text = ListText(path, Files::ReadInput(path, kListLimit, [](qint64 size) {
-                                      return QStringLiteral(
-                                                 "the list is %1 bytes; a list may hold at most "
-                                                 "%2 (16 MiB)")
-                                          .arg(size)
-                                          .arg(kListLimit);
-                                  }));
+    const QString text = ListText(path);
     TCsvReader reader(text);
     const TImportReport report = ImportDirectory(reader, configuration.Directory,
                                                  merge ? TImportMode::Merge : TImportMode::Replace);
     if (!report.Errors.isEmpty()) {
         PrintProblems(path, report.Errors);
         throw TError(QStringLiteral("%1: %2 problem(s), nothing written")
-                         .arg(path)
-                         .arg(report.Errors.size()));
+                         .arg(path, QString::number(report.Errors.size())));
     }
-    for (const QString& warning : warnings + report.Warnings) {
+    for (const TImportWarning& warning : report.Warnings) {
+        warnings << Worded(English(), warning);
+    }
+    for (const QString& warning : std::as_const(warnings)) {
         Console::Err() << "warning: " << Console::Shown(warning) << '\n';
     }
     Console::Err().flush();

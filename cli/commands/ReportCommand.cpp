@@ -6,8 +6,8 @@
 #include "cli/commands/CheckedLoad.h"
 #include "cli/commands/Commands.h"
 #include "cli/commands/SharedOptions.h"
-#include "cli/formats/ConfigurationSheet.h"
 #include "model/Configuration.h"
+#include "sheet/ConfigurationSheet.h"
 
 namespace {
 
@@ -17,8 +17,8 @@ int Run(const QCommandLineParser& parser) {
     TConfiguration configuration;
     CheckedLoad::Load(QStringLiteral("report"), path, configuration,
                       CheckedLoad::StrictOrWarn(parser));
-    Files::WriteOutput(output, ConfigurationSheetPdf(configuration, QFileInfo(path).fileName(),
-                                                     QDate::currentDate()));
+    Files::WriteOutput(output, ConfigurationSheet::Pdf(configuration, QFileInfo(path).fileName(),
+                                                       QDate::currentDate()));
     return ExitSuccess;
 }
 

@@ -2,9 +2,9 @@
 #include "cli/Console.h"
 #include "cli/Files.h"
 #include "cli/commands/Commands.h"
-#include "cli/formats/SlotText.h"
 #include "model/Configuration.h"
 #include "model/SettingsText.h"
+#include "model/SlotText.h"
 #include "model/WindowTexts.h"
 
 namespace {
@@ -30,11 +30,10 @@ void PrintSettings(const TDeviceSettings& settings, QTextStream& out) {
 }
 
 QString SlotRow(const QString& slot, const QString& name, const QString& number) {
-    const QString row = QStringLiteral("  %1  %2  %3")
-                            .arg(slot, 3)
-                            .arg(name, -TNumberDirectory::NameWidth)
-                            .arg(number);
-    return SlotText::WithoutTrailingBlanks(row);
+    const QString gap = QStringLiteral("  ");
+    return SlotText::WithoutTrailingBlanks(gap + slot.rightJustified(3) + gap +
+                                           name.leftJustified(TNumberDirectory::NameWidth) + gap +
+                                           number);
 }
 
 void PrintDirectory(const TNumberDirectory& directory, QTextStream& out) {

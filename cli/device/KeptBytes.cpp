@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "cli/formats/SlotText.h"
 #include "link/KeptFields.h"
 #include "model/AnsiCodePage.h"
 #include "model/DeviceSettings.h"
+#include "model/SlotText.h"
 
 namespace {
 

@@ -130,6 +130,18 @@ private slots:
                  qPrintable(help));
     }
 
+    // A name is shown as it is, whatever it holds: "%3" once stood in for the number.
+    void showPrintsNamesAsTheyAre() {
+        const QString dat = dir_->filePath("named.dat");
+        SaveChangedSample(dat, [](TConfiguration& sample) {
+            sample.Directory.ClearAll();
+            sample.Directory.StoreEntry(7, "%3 %2", "55");
+        });
+        const TCliRun run = RunCli({"show", dat});
+        QCOMPARE(run.ExitCode, 0);
+        QVERIFY2(run.Out.endsWith("    7  %3 %2             55\n"), qPrintable(run.Out));
+    }
+
     void show() {
         const TCliRun run = RunCli({"show", kSample});
         QCOMPARE(run.ExitCode, 0);
@@ -262,30 +274,39 @@ private slots:
 
     void diff_data() {
         QTest::addColumn<bool>("changed");
+        QTest::addColumn<QString>("name");  // of the new slot 5
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("identical") << false << 0 << "no differences\n";
+        QTest::newRow("identical") << false << QString() << 0 << "no differences\n";
         QTest::newRow("a setting, a flag and two slots")
-            << true << 1
+            << true << "new" << 1
             << "                A.dat                                       B.dat\n"
                "Volume RX:      2                                           5\n"
                "Tono di libero  off                                         on\n"
                "slot 1          ANNA              *12                       ANNA              *13\n"
                "slot 5                                                      NEW               77\n";
+        QTest::newRow("a name holding placeholders is shown as it is")
+            << true << "%1 %2" << 1
+            << "                A.dat                                       B.dat\n"
+               "Volume RX:      2                                           5\n"
+               "Tono di libero  off                                         on\n"
+               "slot 1          ANNA              *12                       ANNA              *13\n"
+               "slot 5                                                      %1 %2             77\n";
     }
     void diff() {
         QFETCH(bool, changed);
+        QFETCH(QString, name);
         QFETCH(int, exitCode);
         QFETCH(QString, expected);
         const QString a = dir_->filePath("A.dat");
         const QString b = dir_->filePath("B.dat");
         QVERIFY(QFile::copy(kSample, a));
-        SaveChangedSample(b, [changed](TConfiguration& sample) {
+        SaveChangedSample(b, [changed, name](TConfiguration& sample) {
             if (changed) {
                 sample.Settings.SetVolumeRx(5);
                 sample.Settings.SetOptionFlag(TDeviceSettings::DialTone, true);
                 sample.Directory.StoreEntry(1, "ANNA", "*13");
-                sample.Directory.StoreEntry(5, "new", "77");
+                sample.Directory.StoreEntry(5, name, "77");
             }
         });
         QVERIFY(QDir::setCurrent(dir_->path()));

@@ -222,6 +222,10 @@ private slots:
                    "5: number \"0039123456789012345678901\" is longer than 24 digits",
                    "6: number \"+39-333\" has a character other than 0 to 9 and *: "
                    "\"+\""};
+        QTest::newRow("placeholders in a cell are the cell's text")
+            << QByteArray("slot,name,number\n1,%1 ABCDEFGHIJKLMNO,1\n2,B,%2%1\n")
+            << QStringList{"2: name \"%1 ABCDEFGHIJKLMNO\" is longer than 16 characters",
+                           "3: number \"%2%1\" has a character other than 0 to 9 and *: \"%\""};
         QTest::newRow("every problem of one row")
             << QByteArray("slot,name,number\n1000,ABCDEFGHIJKLMNOPQ,x\n")
             << QStringList{"2: slot \"1000\" is not a whole number from 0 to 999",

@@ -1,77 +1,13 @@
-// The pieces of dorvanex-cli that turn text into rows and progress into text.
+// The pieces of dorvanex-cli that turn progress into text.
 #include <QTest>
 
 #include "cli/Console.h"
 #include "cli/device/ProgressText.h"
-#include "cli/formats/CsvReader.h"
-
-using TRecords = QList<std::pair<int, QStringList>>;  // line, fields
 
 class TCliTextTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void parseCsv_data() {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QChar>("delimiter");
-        QTest::addColumn<TRecords>("records");
-
-        QTest::newRow("commas, CR LF") << "a,b\r\n1,2\r\n"
-                                       << QChar(',') << TRecords{{1, {"a", "b"}}, {2, {"1", "2"}}};
-        QTest::newRow("semicolons win when the first line holds more of them")
-            << "a;b;c\n1,5;2;3\n"
-            << QChar(';') << TRecords{{1, {"a", "b", "c"}}, {2, {"1,5", "2", "3"}}};
-        QTest::newRow("lone CR line ends, no line end at the close")
-            << "a,b\r1,2" << QChar(',') << TRecords{{1, {"a", "b"}}, {2, {"1", "2"}}};
-        QTest::newRow("blank lines are skipped but counted")
-            << "a\n\n\nb\n"
-            << QChar(',') << TRecords{{1, {"a"}}, {4, {"b"}}};
-        QTest::newRow("a quoted line end stays in the field and moves the next line on")
-            << "a,\"x\r\ny\"\nb,c\n"
-            << QChar(',') << TRecords{{1, {"a", "x\ny"}}, {3, {"b", "c"}}};
-        QTest::newRow("doubled quotes and an empty quoted field")
-            << "\"say \"\"hi\"\"\",\"\"\n"
-            << QChar(',') << TRecords{{1, {"say \"hi\"", ""}}};
-        QTest::newRow("a quote inside an unquoted field is text")
-            << "ab\"c,d\n"
-            << QChar(',') << TRecords{{1, {"ab\"c", "d"}}};
-        QTest::newRow("empty fields") << ",,\n" << QChar(',') << TRecords{{1, {"", "", ""}}};
-    }
-    void parseCsv() {
-        QFETCH(QString, text);
-        QFETCH(QChar, delimiter);
-        QFETCH(TRecords, records);
-        const TCsvTable table = ParseCsv(text);
-        QCOMPARE(table.Delimiter, delimiter);
-        TRecords parsed;
-        for (const TCsvRecord& record : table.Records) {
-            QCOMPARE(record.Problem, QString());
-            parsed.append({record.Line, record.Fields});
-        }
-        QCOMPARE(parsed, records);
-    }
-
-    void csvProblems_data() {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("line");
-        QTest::addColumn<QString>("problem");
-
-        QTest::newRow("text after a closing quote")
-            << "a\n\"x\"y,z\n"
-            << 2 << "text follows the closing quote of a field";
-        QTest::newRow("a quote never closed") << "a\nb\n\"open,\nmore\n"
-                                              << 3 << "a quoted field is not closed";
-    }
-    void csvProblems() {
-        QFETCH(QString, text);
-        QFETCH(int, line);
-        QFETCH(QString, problem);
-        const TCsvTable table = ParseCsv(text);
-        QVERIFY(!table.Records.isEmpty());
-        QCOMPARE(table.Records.last().Line, line);
-        QCOMPARE(table.Records.last().Problem, problem);
-    }
-
     void transferLine_data() {
         QTest::addColumn<int>("position");
         QTest::addColumn<qint64>("elapsedMs");

@@ -8,6 +8,7 @@
 #include "model/Error.h"
 #include "tests/file/ConfigFileTest.h"
 #include "tests/file/ConfigFileTestSupport.h"
+#include "texts/Language.h"
 
 namespace {
 
@@ -334,7 +335,9 @@ void TConfigFileTest::loadNotifiesOncePerObject() {
 void TConfigFileTest::loadedFindings_data() {
     QTest::addColumn<QByteArray>("start");  // the file's first bytes, then zeros to its size
     QTest::addColumn<qint64>("size");
-    QTest::addColumn<QString>("first");  // the first finding as FindingText gives it; empty: none
+    // The first finding's lines and its English wording, as the command line prints it; empty:
+    // none.
+    QTest::addColumn<QString>("first");
 
     const QByteArray sample = Fixture("sample.dat");
     QTest::newRow("as this program writes it") << sample << qint64(sample.size()) << "";
@@ -367,7 +370,13 @@ void TConfigFileTest::loadedFindings() {
 
     file.LoadConfig(path);
     const QList<TDatFinding> findings = file.LoadedFindings();
-    QCOMPARE(findings.isEmpty() ? QString() : FindingText(findings.constFirst()), first);
+    QString shown;
+    if (!findings.isEmpty()) {
+        const QString lines = FindingLines(findings.constFirst());
+        shown =
+            (lines.isEmpty() ? QString() : lines + ": ") + Worded(English(), findings.constFirst());
+    }
+    QCOMPARE(shown, first);
     QCOMPARE(findings, CheckDatFile(path));
 
     // A load that fails before it has read leaves nothing of the earlier findings.

@@ -11,13 +11,13 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "cli/formats/CsvList.h"
-#include "cli/formats/CsvReader.h"
-#include "cli/formats/DirectoryImport.h"
-#include "cli/formats/SlotText.h"
-#include "cli/formats/SpreadsheetCells.h"
+#include "lists/CsvList.h"
+#include "lists/CsvReader.h"
+#include "lists/DirectoryImport.h"
+#include "lists/SpreadsheetCells.h"
 #include "model/DirectoryEditing.h"
 #include "model/NumberDirectory.h"
+#include "model/SlotText.h"
 
 namespace {
 

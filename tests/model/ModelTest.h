@@ -2,7 +2,8 @@
 
 #include <QObject>
 
-// The configuration model: settings, directory, editing checks, sorting and the code page.
+// The configuration model: settings, directory, editing checks, sorting, the code page and the
+// comparison of two configurations.
 class TModelTest : public QObject {
     Q_OBJECT
 private slots:
@@ -53,4 +54,8 @@ private slots:
     void everyByteOfThePage_data();
     void everyByteOfThePage();
     void pageMatchesQtsConverter();
+
+    // ConfigurationDifferencesTest.cpp
+    void configurationDifferences_data();
+    void configurationDifferences();
 };

@@ -1,13 +1,30 @@
 #pragma once
 
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPrinter>
 #include <QString>
 #include <QStringList>
+#include <QTableWidget>
 #include <functional>
 
+#include "Rendered.h"
+#include "ui/ReportDialog.h"
 #include "ui/UserPrompts.h"
 
+inline QString PaintedReport(QDialog& dialog) {
+    QStringList parts{Rendered::Texts(*dialog.findChild<QLabel*>()).join(QLatin1Char(' '))};
+    if (auto* table = dialog.findChild<QTableWidget*>()) {
+        parts << Rendered::Texts(*table->horizontalHeader()) << Rendered::Texts(*table->viewport());
+    }
+    parts << Rendered::Texts(*dialog.findChild<QDialogButtonBox*>());
+    return parts.join(QStringLiteral(" | "));
+}
+
 // Answers the window's dialogs and questions from the test and records the error and warning
-// boxes, the questions and the beeps.
+// boxes, the questions, the beeps and the tools' dialogs, each as the real dialog shows it.
 class TFakePrompts : public IUserPrompts {
 public:
     QString OpenFileName() override {
@@ -23,6 +40,29 @@ public:
             OnDialog();
         }
         return SaveAnswer;
+    }
+    QString OpenListFileName() override {
+        ++OpenDialogs;
+        return OpenListAnswer;
+    }
+    TListFileChoice SaveListFileName() override {
+        ++SaveDialogs;
+        return SaveListAnswer;
+    }
+    // Prints into the PDF file PrintAnswer names; cancels when it is empty.
+    bool ChoosePrinter(QPrinter& printer) override {
+        ++PrintDialogs;
+        if (PrintAnswer.isEmpty()) {
+            return false;
+        }
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(PrintAnswer);
+        return true;
+    }
+    void ShowReport(const TReport& report) override {
+        Reports << report;
+        const auto dialog = MakeReportDialog(report);
+        ReportTexts << PaintedReport(*dialog);
     }
     void ShowError(const QString& text) override {
         Errors << text;
@@ -49,8 +89,16 @@ public:
 
     QString OpenAnswer;  // empty: the user cancels
     QString SaveAnswer;
+    QString OpenListAnswer;
+    TListFileChoice SaveListAnswer;
+    QString PrintAnswer;  // the PDF file to print into; empty: the user cancels
     int OpenDialogs = 0;
     int SaveDialogs = 0;
+    int PrintDialogs = 0;
+    QList<TReport> Reports;
+    // What each report's dialog paints: its sentence (however it is wrapped), the table's
+    // headings, its cells row by row and the buttons, joined by " | ".
+    QStringList ReportTexts;
     QStringList Errors;
     QStringList Warnings;
     QStringList Questions;

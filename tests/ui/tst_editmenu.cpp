@@ -90,10 +90,10 @@ void TEditMenuTest::init() {
     QVERIFY(QTest::qWaitForWindowExposed(&Form()));
 }
 
-// Beside "File", which keeps its items; nothing to take back at start-up.
+// Beside "File", which keeps its items, and before "Strumenti"; nothing to take back at start-up.
 void TEditMenuTest::menu() {
     // The access keys' letters are painted apart, underlined.
-    QCOMPARE(Rendered::Text(*Form().menuBar()), QStringLiteral("FileModifica"));
+    QCOMPARE(Rendered::Text(*Form().menuBar()), QStringLiteral("FileModificaStrumenti"));
     QCOMPARE(Form().menuBar()->actions().at(0), Form().File1()->menuAction());
     QCOMPARE(Form().menuBar()->actions().at(1), Form().Modifica1()->menuAction());
     QCOMPARE(Form().Modifica1()->actions(), QList<QAction*>({Form().Annulla1()}));

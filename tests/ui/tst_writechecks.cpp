@@ -20,7 +20,7 @@ namespace {
 const QString kNoNumbersQuestion =
     QStringLiteral("Il combinatore verrà programmato senza alcun numero. Continuare?");
 const QString kLfDamage =
-    QStringLiteral("riga 1: the line ends with LF alone, not CR LF (righe 1-1043)");
+    QStringLiteral("riga 1: la riga termina con il solo LF, non con CR LF (righe 1-1043)");
 const QString kLfQuestion =
     QStringLiteral(
         "La configurazione viene da un file che sembra danneggiato: %1.\nProgrammare comunque il "
@@ -111,15 +111,14 @@ void TWriteChecksTest::openWarnsOfDamage_data() {
     shortRecord.remove(LineStart(kFirstRecordLine) + 39, 1);
     QTest::newRow("record one character short")
         << shortRecord
-        << "Il file sembra danneggiato: riga 44: a record of 39 characters, not 40: every later "
-           "record is read shifted";
+        << "Il file sembra danneggiato: riga 44: un record di 39 caratteri, non 40: ogni record "
+           "successivo viene letto spostato";
 
     QByteArray flag = good;
     flag[LineStart(11)] = '2';
     QTest::newRow("flag line holds 2") << flag
-                                       << "Il file sembra danneggiato: riga 11: \"2\" where the "
-                                          "flag \"Allarme rete/batteria\" is 0 "
-                                          "or 1";
+                                       << "Il file sembra danneggiato: riga 11: \"2\" dove "
+                                          "l'opzione \"Allarme rete/batteria\" vale 0 o 1";
 
     QByteArray twoProblems = lf;
     twoProblems[2 * 2] = 'x';  // line 3, VolumeRx, of the LF file
@@ -128,8 +127,8 @@ void TWriteChecksTest::openWarnsOfDamage_data() {
 
     QTest::newRow("header lines alone")
         << good.left(LineStart(kFirstRecordLine))
-        << "Il file sembra danneggiato: the file has 43 lines, not 1043 (43 header lines and "
-           "1000 records)";
+        << "Il file sembra danneggiato: il file ha 43 righe, non 1043 (43 righe di intestazione e "
+           "1000 record)";
 }
 
 void TWriteChecksTest::openWarnsOfDamage() {

@@ -1,4 +1,4 @@
-#include "cli/formats/DirectoryImport.h"
+#include "lists/DirectoryImport.h"
 
 #include <QHash>
 #include <algorithm>
@@ -6,17 +6,20 @@
 #include <map>
 #include <optional>
 
-#include "cli/formats/CsvReader.h"
-#include "cli/formats/SlotText.h"
-#include "cli/formats/SpreadsheetCells.h"
+#include "lists/CsvReader.h"
+#include "lists/SpreadsheetCells.h"
 #include "model/AnsiCodePage.h"
 #include "model/DirectoryEditing.h"
 #include "model/NumberDirectory.h"
+#include "model/SlotText.h"
 #include "model/WindowTexts.h"
 
 namespace {
 
 enum TColumn { SlotColumn, NameColumn, NumberColumn, ColumnCount };
+
+using TKind = TImportProblem::TKind;
+using TWarning = TImportWarning::TKind;
 
 struct TRow {
     int Line;
@@ -28,13 +31,8 @@ struct TRow {
 // Of a cell quoted in a problem, no more than this is shown: a cell can be megabytes long.
 constexpr qsizetype kQuotedLimit = 40;
 
-QString Quoted(const QString& text) {
-    if (text.size() <= kQuotedLimit) {
-        return QLatin1Char('"') + text + QLatin1Char('"');
-    }
-    return QStringLiteral("\"%1...\" (%2 characters)")
-        .arg(text.left(kQuotedLimit))
-        .arg(text.size());
+TExcerpt Quoted(const QString& text) {
+    return TExcerpt::Of(text, kQuotedLimit);
 }
 
 QString Shown(QChar c) {
@@ -53,12 +51,12 @@ const std::array<QStringList, ColumnCount> kHeadings = {
 
 struct THeader {
     std::array<int, ColumnCount> Columns{-1, -1, -1};  // field index of each column
-    QStringList Ignored;                               // the other headings
+    QList<TColumnHeading> Ignored;                     // the other columns
 };
 
 // Empty when the header does not name each of the three columns exactly once.
 std::optional<THeader> HeaderOf(const TCsvRecord& record) {
-    if (!record.Problem.isEmpty()) {
+    if (record.Problem != TCsvProblem::None) {
         return std::nullopt;
     }
     THeader header;
@@ -69,9 +67,8 @@ std::optional<THeader> HeaderOf(const TCsvRecord& record) {
             ++column;
         }
         if (column == ColumnCount) {
-            header.Ignored << (heading.isEmpty()
-                                   ? QStringLiteral("column %1 (no heading)").arg(field + 1)
-                                   : Quoted(heading));
+            header.Ignored.append(
+                {field + 1, heading.isEmpty() ? std::nullopt : std::optional(Quoted(heading))});
         } else if (header.Columns[column] >= 0) {
             return std::nullopt;
         } else {
@@ -104,13 +101,12 @@ public:
         // The length guard keeps toInt() from overflowing; leading zeros are allowed.
         const int slot = digits && text.size() <= 9 ? text.toInt() : -1;
         if (slot < 0 || slot >= TNumberDirectory::SlotCount) {
-            Add(line,
-                QStringLiteral("slot %1 is not a whole number from 0 to 999").arg(Quoted(text)));
+            Add(line, TKind::SlotNotNumber, {Quoted(text)});
             return std::nullopt;
         }
         const auto given = slotLines_.constFind(slot);
         if (given != slotLines_.cend()) {
-            Add(line, QStringLiteral("slot %1 is already given on line %2").arg(slot).arg(*given));
+            Add(line, TKind::SlotGivenTwice, {slot, *given});
         } else {
             slotLines_.insert(slot, line);
         }
@@ -120,19 +116,15 @@ public:
     QString Name(int line, const QString& field) {
         const QString name = SlotText::WithoutTrailingBlanks(SpreadsheetCells::Restored(field));
         if (name.size() > TNumberDirectory::NameWidth) {
-            Add(line, QStringLiteral("name %1 is longer than %2 characters")
-                          .arg(Quoted(name))
-                          .arg(TNumberDirectory::NameWidth));
+            Add(line, TKind::NameTooLong, {Quoted(name), TNumberDirectory::NameWidth});
         }
         for (QChar c : name) {
             if (c.unicode() < 0x20 || c.unicode() == 0x7f) {
-                Add(line, QStringLiteral("name has a control character: %1").arg(Shown(c)));
+                Add(line, TKind::NameControlCharacter, {Shown(c)});
                 break;
             }
             if (AnsiCodePage::ToByte(c) == '?' && c != QLatin1Char('?')) {
-                Add(line,
-                    QStringLiteral("name %1 has a character the file's code page cannot hold: %2")
-                        .arg(Quoted(name), Shown(c)));
+                Add(line, TKind::NameNotInCodePage, {Quoted(name), Shown(c)});
                 break;
             }
         }
@@ -145,23 +137,17 @@ public:
             SpreadsheetCells::WithoutTextFormula(field.trimmed()).trimmed());
         if (number.isEmpty()) {
             if (!slotGiven) {
-                Add(line, QStringLiteral("number is empty and no slot is given (a row with a "
-                                         "slot and no number empties that slot)"));
+                Add(line, TKind::NumberMissing);
             }
             return number;
         }
         if (WrittenOtherwise(line, number)) {
             return number;
         }
-        if (number.size() > TNumberDirectory::DigitCellCount) {
-            Add(line, QStringLiteral("number %1 is longer than %2 digits")
-                          .arg(Quoted(number))
-                          .arg(TNumberDirectory::DigitCellCount));
-        }
+        CheckNumberLength(line, number);
         for (QChar c : number) {
             if (!IsNumberCharacter(c)) {
-                Add(line, QStringLiteral("number %1 has a character other than 0 to 9 and *: %2")
-                              .arg(Quoted(number), Shown(c)));
+                Add(line, TKind::NumberCharacter, {Quoted(number), Shown(c)});
                 break;
             }
         }
@@ -170,7 +156,25 @@ public:
 
     bool IsGiven(int slot) const { return slotLines_.contains(slot); }
 
-    void Add(int line, const QString& text) { errors_.append({line, text}); }
+    void Add(int line, TKind kind, const TMessageArguments& arguments = {}) {
+        errors_.append({line, kind, arguments});
+    }
+
+    void AddRecordProblem(int line, TCsvProblem problem) {
+        switch (problem) {
+            case TCsvProblem::QuoteNotClosed:
+                Add(line, TKind::QuoteNotClosed);
+                break;
+            case TCsvProblem::TextAfterQuote:
+                Add(line, TKind::TextAfterQuote);
+                break;
+            case TCsvProblem::TooManyFields:
+                Add(line, TKind::TooManyFields, {TCsvReader::FieldLimit});
+                break;
+            case TCsvProblem::None:
+                break;
+        }
+    }
 
 private:
     // A number written with '+' for the international prefix or with spaces is refused with
@@ -187,16 +191,16 @@ private:
         if (!(plus || spaces) || !AllNumberCharacters(written)) {
             return false;
         }
-        Add(line, QStringLiteral("number %1: write it as %2 (%3)")
-                      .arg(Quoted(number), Quoted(written),
-                           plus ? QStringLiteral("00 in place of +, no spaces")
-                                : QStringLiteral("no spaces")));
-        if (written.size() > TNumberDirectory::DigitCellCount) {
-            Add(line, QStringLiteral("number %1 is longer than %2 digits")
-                          .arg(Quoted(written))
-                          .arg(TNumberDirectory::DigitCellCount));
-        }
+        Add(line, plus ? TKind::NumberWithPlus : TKind::NumberWithSpaces,
+            {Quoted(number), Quoted(written)});
+        CheckNumberLength(line, written);
         return true;
+    }
+
+    void CheckNumberLength(int line, const QString& number) {
+        if (number.size() > TNumberDirectory::DigitCellCount) {
+            Add(line, TKind::NumberTooLong, {Quoted(number), TNumberDirectory::DigitCellCount});
+        }
     }
 
     QList<TImportProblem>& errors_;
@@ -204,7 +208,7 @@ private:
 };
 
 bool IsBlank(const TCsvRecord& record) {
-    return record.Problem.isEmpty() &&
+    return record.Problem == TCsvProblem::None &&
            std::all_of(record.Fields.begin(), record.Fields.end(),
                        [](const QString& field) { return field.trimmed().isEmpty(); });
 }
@@ -215,21 +219,18 @@ QList<TRow> CheckRows(TCsvReader& reader, TImportReport& report, TRowChecker& ch
     QList<TRow> rows;
     const std::optional<TCsvRecord> record = reader.Next();
     if (!record) {
-        report.Errors.append({0, QStringLiteral("the list is empty; its first line must name the "
-                                                "columns slot, name and number")});
+        report.Errors.append({0, TKind::ListEmpty, {}});
         return rows;
     }
     const auto header = HeaderOf(*record);
     if (!header) {
-        report.Errors.append(
-            {record->Line, QStringLiteral("the first line must name the columns slot, name and "
-                                          "number (or N:, NOME and NUMERO:, as the window does)")});
+        report.Errors.append({record->Line, TKind::HeaderMissing, {}});
         return rows;
     }
     if (!header->Ignored.isEmpty()) {
-        report.Warnings << QStringLiteral("ignoring the column%1 %2")
-                               .arg(header->Ignored.size() == 1 ? "" : "s",
-                                    header->Ignored.join(QStringLiteral(", ")));
+        report.Warnings.append(
+            {header->Ignored.size() == 1 ? TWarning::IgnoredColumn : TWarning::IgnoredColumns,
+             {header->Ignored}});
     }
     const std::array<int, ColumnCount>& columns = header->Columns;
     // Ignored columns at the end may be left out of a row.
@@ -244,14 +245,12 @@ QList<TRow> CheckRows(TCsvReader& reader, TImportReport& report, TRowChecker& ch
             firstRowBeyond = firstRowBeyond > 0 ? firstRowBeyond : row->Line;
             continue;
         }
-        if (!row->Problem.isEmpty()) {
-            checker.Add(row->Line, row->Problem);
+        if (row->Problem != TCsvProblem::None) {
+            checker.AddRecordProblem(row->Line, row->Problem);
             continue;
         }
         if (row->Fields.size() < needed || row->Fields.size() > record->Fields.size()) {
-            checker.Add(row->Line, QStringLiteral("expected %1 fields, found %2")
-                                       .arg(record->Fields.size())
-                                       .arg(row->Fields.size()));
+            checker.Add(row->Line, TKind::FieldCount, {record->Fields.size(), row->Fields.size()});
             continue;
         }
         const std::optional<int> slot = checker.Slot(row->Line, row->Fields[columns[SlotColumn]]);
@@ -260,11 +259,7 @@ QList<TRow> CheckRows(TCsvReader& reader, TImportReport& report, TRowChecker& ch
                      checker.Number(row->Line, row->Fields[columns[NumberColumn]], slotGiven)});
     }
     if (firstRowBeyond > 0) {
-        checker.Add(firstRowBeyond,
-                    QStringLiteral("the list has %1 rows, more than the %2 slots: from this row "
-                                   "on nothing is checked")
-                        .arg(dataRows)
-                        .arg(TNumberDirectory::SlotCount));
+        checker.Add(firstRowBeyond, TKind::TooManyRows, {dataRows, TNumberDirectory::SlotCount});
     }
     return rows;
 }
@@ -285,14 +280,14 @@ void AssignFreeSlots(QList<TRow>& rows, const TNumberDirectory& directory, TImpo
             ++candidate;
         }
         if (candidate == TNumberDirectory::SlotCount) {
-            checker.Add(row.Line, QStringLiteral("no free slot is left for this row"));
+            checker.Add(row.Line, TKind::NoFreeSlot);
             continue;
         }
         row.Slot = candidate++;
     }
 }
 
-QStringList DuplicateNumbers(const TNumberDirectory& directory) {
+QList<TImportWarning> DuplicateNumbers(const TNumberDirectory& directory) {
     std::map<QString, QList<int>> slotsOf;
     QStringList order;
     for (int slot = 0; slot < TNumberDirectory::SlotCount; ++slot) {
@@ -306,15 +301,15 @@ QStringList DuplicateNumbers(const TNumberDirectory& directory) {
         }
         found << slot;
     }
-    QStringList warnings;
+    QList<TImportWarning> warnings;
     for (const QString& number : order) {
         QStringList shown;
         for (int slot : slotsOf[number]) {
             shown << QString::number(slot);
         }
         const QString last = shown.takeLast();
-        warnings << QStringLiteral("number %1 is in slots %2 and %3")
-                        .arg(number, shown.join(QStringLiteral(", ")), last);
+        warnings.append(
+            {TWarning::DuplicateNumber, {number, shown.join(QStringLiteral(", ")), last}});
     }
     return warnings;
 }
@@ -346,6 +341,6 @@ TImportReport ImportDirectory(TCsvReader& reader, TNumberDirectory& directory, T
             report.Rows.append({row.Line, *row.Slot, row.Name, row.Number});
         }
     }
-    report.Warnings << DuplicateNumbers(directory);
+    report.Warnings.append(DuplicateNumbers(directory));
     return report;
 }

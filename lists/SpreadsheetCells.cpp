@@ -1,10 +1,10 @@
-#include "cli/formats/SpreadsheetCells.h"
+#include "lists/SpreadsheetCells.h"
 
 namespace SpreadsheetCells {
 
 namespace {
 
-const QChar kApostrophe = QLatin1Char('\'');
+constexpr QChar kApostrophe = u'\'';
 const QString kQuote = QStringLiteral("\"");
 const QString kDoubledQuote = QStringLiteral("\"\"");
 const QString kFormulaStart = QStringLiteral("=\"");

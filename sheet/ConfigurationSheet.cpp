@@ -1,4 +1,4 @@
-#include "cli/formats/ConfigurationSheet.h"
+#include "sheet/ConfigurationSheet.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -10,9 +10,9 @@
 #include <QTextDocument>
 #include <QTextTable>
 
-#include "cli/formats/SlotText.h"
 #include "model/Configuration.h"
 #include "model/SettingsText.h"
+#include "model/SlotText.h"
 #include "model/WindowTexts.h"
 
 namespace {
@@ -24,7 +24,6 @@ constexpr qreal kMarginMm = 15;
 constexpr qreal kBodyPoints = 10;
 constexpr qreal kHeadingPoints = 12;
 constexpr qreal kHeaderPoints = 9;
-constexpr int kResolution = 300;
 
 QFont SheetFont(qreal points, bool bold = false) {
     QFont font(QStringLiteral("Liberation Sans"), -1, bold ? QFont::Bold : QFont::Normal);
@@ -134,42 +133,57 @@ void PaintHeader(QPainter& painter, const QRectF& area, const QString& fileName,
 
 }  // namespace
 
-QByteArray ConfigurationSheetPdf(const TConfiguration& configuration, const QString& fileName,
-                                 const QDate& date) {
+namespace ConfigurationSheet {
+
+QPageLayout PageLayout() {
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                       QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
+                       QPageLayout::Millimeter);
+}
+
+bool Paint(QPagedPaintDevice& device, const TConfiguration& configuration, const QString& fileName,
+           const QDate& date) {
+    QTextDocument document;
+    document.setDocumentMargin(0);
+    Fill(document, configuration);
+    document.documentLayout()->setPaintDevice(&device);
+
+    QPainter painter;
+    if (!painter.begin(&device)) {
+        return false;
+    }
+    painter.setFont(SheetFont(kHeaderPoints));
+    const qreal headerHeight = painter.fontMetrics().height() * 2.5;
+    const QSizeF body(device.width(), device.height() - headerHeight);
+    document.setPageSize(body);
+    const int pages = document.pageCount();
+    const QString shownDate = date.toString(QStringLiteral("dd/MM/yyyy"));
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0) {
+            device.newPage();
+        }
+        PaintHeader(painter, QRectF(0, 0, body.width(), painter.fontMetrics().height() * 1.5),
+                    fileName, shownDate, QStringLiteral("%1/%2").arg(page + 1).arg(pages));
+        painter.save();
+        painter.translate(0, headerHeight - page * body.height());
+        document.drawContents(&painter, QRectF(QPointF(0, page * body.height()), body));
+        painter.restore();
+    }
+    return painter.end();
+}
+
+QByteArray Pdf(const TConfiguration& configuration, const QString& fileName, const QDate& date) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
-        writer.setResolution(kResolution);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                         QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
-                                         QPageLayout::Millimeter));
+        writer.setResolution(Resolution);
+        writer.setPageLayout(PageLayout());
         writer.setTitle(WindowTexts::Title + QStringLiteral(" - ") + fileName);
         writer.setCreator(QStringLiteral("dorvanex-cli"));
-
-        QTextDocument document;
-        document.setDocumentMargin(0);
-        Fill(document, configuration);
-        document.documentLayout()->setPaintDevice(&writer);
-
-        QPainter painter(&writer);
-        painter.setFont(SheetFont(kHeaderPoints));
-        const qreal headerHeight = painter.fontMetrics().height() * 2.5;
-        const QSizeF body(writer.width(), writer.height() - headerHeight);
-        document.setPageSize(body);
-        const int pages = document.pageCount();
-        const QString shownDate = date.toString(QStringLiteral("dd/MM/yyyy"));
-        for (int page = 0; page < pages; ++page) {
-            if (page > 0) {
-                writer.newPage();
-            }
-            PaintHeader(painter, QRectF(0, 0, body.width(), painter.fontMetrics().height() * 1.5),
-                        fileName, shownDate, QStringLiteral("%1/%2").arg(page + 1).arg(pages));
-            painter.save();
-            painter.translate(0, headerHeight - page * body.height());
-            document.drawContents(&painter, QRectF(QPointF(0, page * body.height()), body));
-            painter.restore();
-        }
+        Paint(writer, configuration, fileName, date);
     }
     return buffer.data();
 }
+
+}  // namespace ConfigurationSheet

@@ -1,4 +1,4 @@
-#include "cli/formats/SlotText.h"
+#include "model/SlotText.h"
 
 #include "model/DirectoryEntry.h"
 
@@ -18,10 +18,6 @@ QString Name(const TDirectoryEntry& entry) {
 
 QString Number(const TDirectoryEntry& entry) {
     return WithoutTrailingBlanks(entry.NumberText());
-}
-
-bool InUse(const TDirectoryEntry& entry) {
-    return !Name(entry).isEmpty() || !Number(entry).isEmpty();
 }
 
 }  // namespace SlotText

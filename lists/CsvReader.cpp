@@ -1,4 +1,4 @@
-#include "cli/formats/CsvReader.h"
+#include "lists/CsvReader.h"
 
 #include <utility>
 
@@ -35,7 +35,7 @@ public:
         if (!record_ && !ended_) {
             ended_ = true;
             if (inQuotes_) {
-                Complain(QStringLiteral("a quoted field is not closed"));
+                Complain(TCsvProblem::QuoteNotClosed);
             }
             EndRecord();
         }
@@ -81,7 +81,7 @@ private:
             inQuotes_ = true;
             quoted_ = true;
         } else if (afterQuote_) {
-            Complain(QStringLiteral("text follows the closing quote of a field"));
+            Complain(TCsvProblem::TextAfterQuote);
         } else {
             field_ += c;
         }
@@ -90,8 +90,8 @@ private:
     void EndField() {
         if (fields_.size() < FieldLimit) {
             fields_ << field_;
-        } else if (problem_.isEmpty()) {
-            Complain(QStringLiteral("a row of more than %1 fields").arg(FieldLimit));
+        } else {
+            Complain(TCsvProblem::TooManyFields);
         }
         field_.clear();
         afterQuote_ = false;
@@ -105,13 +105,13 @@ private:
         }
         fields_.clear();
         field_.clear();
-        problem_.clear();
+        problem_ = TCsvProblem::None;
         afterQuote_ = false;
         quoted_ = false;
     }
 
-    void Complain(const QString& problem) {
-        if (problem_.isEmpty()) {
+    void Complain(TCsvProblem problem) {
+        if (problem_ == TCsvProblem::None) {
             problem_ = problem;
         }
     }
@@ -127,7 +127,7 @@ private:
     bool ended_ = false;
     QString field_;
     QStringList fields_;
-    QString problem_;
+    TCsvProblem problem_ = TCsvProblem::None;
     std::optional<TCsvRecord> record_;  // the record just completed
 };
 

@@ -12,7 +12,9 @@ QString Name(const TDirectoryEntry& entry);
 QString Number(const TDirectoryEntry& entry);
 
 // True when the slot has a name or a digit.
-bool InUse(const TDirectoryEntry& entry);
+inline bool InUse(const TDirectoryEntry& entry) {
+    return !Name(entry).isEmpty() || !Number(entry).isEmpty();
+}
 
 // `text` without its trailing blanks.
 QString WithoutTrailingBlanks(const QString& text);

@@ -1,4 +1,4 @@
-#include "cli/formats/CsvWriter.h"
+#include "lists/CsvWriter.h"
 
 namespace {
 

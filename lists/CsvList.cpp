@@ -1,11 +1,11 @@
-#include "cli/formats/CsvList.h"
+#include "lists/CsvList.h"
 
 #include <QStringDecoder>
 
-#include "cli/formats/CsvWriter.h"
-#include "cli/formats/SlotText.h"
-#include "cli/formats/SpreadsheetCells.h"
+#include "lists/CsvWriter.h"
+#include "lists/SpreadsheetCells.h"
 #include "model/NumberDirectory.h"
+#include "model/SlotText.h"
 
 namespace CsvList {
 

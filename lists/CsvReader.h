@@ -9,10 +9,17 @@
 // Comma- or semicolon-separated text as spreadsheets write it: fields may be quoted, a quote
 // inside a quoted field is doubled, and a quoted field may span lines. Lines end with CR LF,
 // LF or CR. Blank lines are skipped.
+enum class TCsvProblem {
+    None,
+    QuoteNotClosed,  // at the end of the text
+    TextAfterQuote,  // text after the closing quote of a field
+    TooManyFields,   // more than TCsvReader::FieldLimit
+};
+
 struct TCsvRecord {
     int Line = 0;  // the line the record starts on, counted from 1
     QStringList Fields;
-    QString Problem;  // empty when the record is well formed
+    TCsvProblem Problem = TCsvProblem::None;  // the first one the record has
 };
 
 struct TCsvTable {

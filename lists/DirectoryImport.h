@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "model/MessageArguments.h"
+
+class TCsvReader;
+class TNumberDirectory;
+
+// A problem with one line of the list (Line 0: the list as a whole). The arguments each kind
+// carries are listed beside it; the wording, in each language, is in texts/.
+struct TImportProblem {
+    enum class TKind {
+        ListTooLarge,  // the list's size in bytes, the most a list may hold
+        ListNotUtf8,   // on the line of the first byte that is not UTF-8
+        ListEmpty,
+        HeaderMissing,  // the first line does not name the columns
+        QuoteNotClosed,
+        TextAfterQuote,        // text after the closing quote of a field
+        TooManyFields,         // the most fields a row may hold
+        FieldCount,            // the header's fields, the row's
+        SlotNotNumber,         // the cell's excerpt
+        SlotGivenTwice,        // the slot, the line that gives it first
+        NameTooLong,           // the name's excerpt, the most characters a name may hold
+        NameControlCharacter,  // the character, shown
+        NameNotInCodePage,     // the name's excerpt, the character, shown
+        NumberMissing,         // and no slot given
+        NumberTooLong,         // the number's excerpt, the most digits a number may hold
+        NumberCharacter,       // the number's excerpt, the character, shown
+        NumberWithPlus,        // the number's excerpt, and as it is to be written
+        NumberWithSpaces,      // the number's excerpt, and as it is to be written
+        TooManyRows,           // the list's rows, the slots
+        NoFreeSlot,
+    };
+    int Line;
+    TKind Kind;
+    TMessageArguments Arguments;
+
+    friend bool operator==(const TImportProblem&, const TImportProblem&) = default;
+};
+
+// Something an accepted list did that the user should know.
+struct TImportWarning {
+    enum class TKind {
+        IgnoredColumn,    // the column
+        IgnoredColumns,   // the columns
+        DuplicateNumber,  // the number, the slots it is in but the last, the last
+    };
+    TKind Kind;
+    TMessageArguments Arguments;
+
+    friend bool operator==(const TImportWarning&, const TImportWarning&) = default;
+};
+
+// A row of the list as it was stored: its slot, and its name and number as checked. An empty
+// number cleared the slot.
+struct TImportedRow {
+    int Line;
+    int Slot;
+    QString Name;
+    QString Number;
+};
+
+struct TImportReport {
+    QList<TImportProblem> Errors;
+    QList<TImportWarning> Warnings;
+    QList<TImportedRow> Rows;  // in the list's order; none when there are errors
+};
+
+// What becomes of the slots the list does not name.
+enum class TImportMode {
+    Replace,  // emptied: the list is the whole directory
+    Merge,    // kept as they are
+};
+
+// Stores a list with the columns slot, name and number (or the window's headings N:, NOME
+// and NUMERO:, in any case and order) into `directory`, each row as the window's Insert
+// stores it. Other columns are ignored with one warning naming them. Cells written against
+// spreadsheet formulas (SpreadsheetCells) are taken back. A row with a slot and an empty number
+// empties that slot. Every row is checked first; when any fails, Errors lists every problem and
+// the directory is left as it was. Rows without a slot take, in order, the slots that no row
+// names (with Merge, only those that hold neither a name nor a digit either). A number
+// found in more than one slot of the result is a warning. A list of more rows than slots is
+// refused with one problem for the rows beyond, which are not checked.
+TImportReport ImportDirectory(TCsvReader& reader, TNumberDirectory& directory, TImportMode mode);

@@ -1,0 +1,80 @@
+// CSV text as spreadsheets write it, read into records with their lines and problems.
+#include <QTest>
+
+#include "lists/CsvReader.h"
+
+using TRecords = QList<std::pair<int, QStringList>>;  // line, fields
+
+class TCsvReaderTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void parseCsv_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QChar>("delimiter");
+        QTest::addColumn<TRecords>("records");
+
+        QTest::newRow("commas, CR LF") << "a,b\r\n1,2\r\n"
+                                       << QChar(',') << TRecords{{1, {"a", "b"}}, {2, {"1", "2"}}};
+        QTest::newRow("semicolons win when the first line holds more of them")
+            << "a;b;c\n1,5;2;3\n"
+            << QChar(';') << TRecords{{1, {"a", "b", "c"}}, {2, {"1,5", "2", "3"}}};
+        QTest::newRow("lone CR line ends, no line end at the close")
+            << "a,b\r1,2" << QChar(',') << TRecords{{1, {"a", "b"}}, {2, {"1", "2"}}};
+        QTest::newRow("blank lines are skipped but counted")
+            << "a\n\n\nb\n"
+            << QChar(',') << TRecords{{1, {"a"}}, {4, {"b"}}};
+        QTest::newRow("a quoted line end stays in the field and moves the next line on")
+            << "a,\"x\r\ny\"\nb,c\n"
+            << QChar(',') << TRecords{{1, {"a", "x\ny"}}, {3, {"b", "c"}}};
+        QTest::newRow("doubled quotes and an empty quoted field")
+            << "\"say \"\"hi\"\"\",\"\"\n"
+            << QChar(',') << TRecords{{1, {"say \"hi\"", ""}}};
+        QTest::newRow("a quote inside an unquoted field is text")
+            << "ab\"c,d\n"
+            << QChar(',') << TRecords{{1, {"ab\"c", "d"}}};
+        QTest::newRow("empty fields") << ",,\n" << QChar(',') << TRecords{{1, {"", "", ""}}};
+    }
+    void parseCsv() {
+        QFETCH(QString, text);
+        QFETCH(QChar, delimiter);
+        QFETCH(TRecords, records);
+        const TCsvTable table = ParseCsv(text);
+        QCOMPARE(table.Delimiter, delimiter);
+        TRecords parsed;
+        for (const TCsvRecord& record : table.Records) {
+            QCOMPARE(record.Problem, TCsvProblem::None);
+            parsed.append({record.Line, record.Fields});
+        }
+        QCOMPARE(parsed, records);
+    }
+
+    void csvProblems_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<TCsvProblem>("problem");
+
+        QTest::newRow("text after a closing quote") << "a\n\"x\"y,z\n"
+                                                    << 2 << TCsvProblem::TextAfterQuote;
+        QTest::newRow("a quote never closed") << "a\nb\n\"open,\nmore\n"
+                                              << 3 << TCsvProblem::QuoteNotClosed;
+        QTest::newRow("more fields than a row may hold")
+            << "a\n" + QString(TCsvReader::FieldLimit, QLatin1Char(',')) + "\n"
+            << 2 << TCsvProblem::TooManyFields;
+        QTest::newRow("as many as a row may hold")
+            << "a\n" + QString(TCsvReader::FieldLimit - 1, QLatin1Char(',')) + "\n"
+            << 2 << TCsvProblem::None;
+    }
+    void csvProblems() {
+        QFETCH(QString, text);
+        QFETCH(int, line);
+        QFETCH(TCsvProblem, problem);
+        const TCsvTable table = ParseCsv(text);
+        QVERIFY(!table.Records.isEmpty());
+        QCOMPARE(table.Records.last().Line, line);
+        QCOMPARE(table.Records.last().Problem, problem);
+    }
+};
+
+QTEST_GUILESS_MAIN(TCsvReaderTest)
+#include "tst_csvreader.moc"

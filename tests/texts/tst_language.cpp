@@ -1,0 +1,148 @@
+// What the checks find, worded in English for the command line and in Italian for the window.
+#include <QRegularExpression>
+#include <QTest>
+#include <functional>
+#include <set>
+
+#include "texts/Language.h"
+
+namespace {
+
+// The placeholders a pattern names.
+std::set<QString> Placeholders(const QString& pattern) {
+    std::set<QString> found;
+    const QRegularExpression placeholder(QStringLiteral("%[1-9]"));
+    for (const QRegularExpressionMatch& match : placeholder.globalMatch(pattern)) {
+        found.insert(match.captured());
+    }
+    return found;
+}
+
+// Every kind of each family with its pattern in both languages.
+struct TPatterns {
+    QString Kind;
+    QString English;
+    QString Italian;
+};
+
+QList<TPatterns> AllPatterns() {
+    QList<TPatterns> all;
+    for (int kind = 0; kind <= int(TDatProblem::OnlyStartChecked); ++kind) {
+        all.append({QStringLiteral("finding %1").arg(kind), English().Finding(TDatProblem(kind)),
+                    Italian().Finding(TDatProblem(kind))});
+    }
+    using TProblem = TImportProblem::TKind;
+    for (int kind = 0; kind <= int(TProblem::NoFreeSlot); ++kind) {
+        all.append({QStringLiteral("import problem %1").arg(kind),
+                    English().ImportProblem(TProblem(kind)),
+                    Italian().ImportProblem(TProblem(kind))});
+    }
+    using TWarning = TImportWarning::TKind;
+    for (int kind = 0; kind <= int(TWarning::DuplicateNumber); ++kind) {
+        all.append({QStringLiteral("import warning %1").arg(kind),
+                    English().ImportWarning(TWarning(kind)),
+                    Italian().ImportWarning(TWarning(kind))});
+    }
+    all.append({QStringLiteral("cut excerpt"), English().CutExcerpt, Italian().CutExcerpt});
+    all.append({QStringLiteral("column without heading"), English().ColumnWithoutHeading,
+                Italian().ColumnWithoutHeading});
+    all.append({QStringLiteral("slot field"), English().SlotField, Italian().SlotField});
+    return all;
+}
+
+// A finding, a problem or a warning, worded in a language.
+using TWorded = std::function<QString(const TLanguage&)>;
+
+template <typename TFound>
+TWorded Of(const TFound& found) {
+    return [found](const TLanguage& language) { return Worded(language, found); };
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(TWorded)
+
+class TLanguageTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A translation that dropped or added an argument would misreport the finding.
+    void bothLanguagesWordEveryKindWithTheSameArguments() {
+        for (const TPatterns& patterns : AllPatterns()) {
+            QVERIFY2(!patterns.English.isEmpty(), qPrintable(patterns.Kind));
+            QVERIFY2(!patterns.Italian.isEmpty(), qPrintable(patterns.Kind));
+            QVERIFY2(patterns.English != patterns.Italian, qPrintable(patterns.Kind));
+            QVERIFY2(Placeholders(patterns.English) == Placeholders(patterns.Italian),
+                     qPrintable(patterns.Kind));
+        }
+    }
+
+    void wording_data() {
+        using TProblem = TImportProblem::TKind;
+        using TWarning = TImportWarning::TKind;
+        QTest::addColumn<TWorded>("worded");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("italian");
+
+        QTest::newRow("a finding without arguments")
+            << Of(TDatFinding{1, 1043, TDatProblem::LineFeedAlone, {}})
+            << "the line ends with LF alone, not CR LF"
+            << "la riga termina con il solo LF, non con CR LF";
+        QTest::newRow("figures")
+            << Of(TDatFinding{0, 0, TDatProblem::LineCount, {1044, 1043, 43, 1000}})
+            << "the file has 1044 lines, not 1043 (43 header lines and 1000 records)"
+            << "il file ha 1044 righe, non 1043 (43 righe di intestazione e 1000 record)";
+        QTest::newRow("a short line quoted whole, a caption, a range")
+            << Of(TDatFinding{3,
+                              3,
+                              TDatProblem::SettingOutOfRange,
+                              {TExcerpt{"x", 1}, QStringLiteral("Volume RX"), 1, 9}})
+            << "\"x\" where \"Volume RX\" is a digit from 1 to 9"
+            << "\"x\" dove \"Volume RX\" è una cifra da 1 a 9";
+        QTest::newRow("a long line cut to its start, with its length")
+            << Of(TDatFinding{1, 1, TDatProblem::MarkerNotAlone, {TExcerpt{"ABCD", 70}}})
+            << "\"ABCD...\" (70 characters) where this program writes \"A\" alone"
+            << "\"ABCD...\" (70 caratteri) dove questo programma scrive soltanto \"A\"";
+        QTest::newRow("placeholders in the file's text stay as they are")
+            << Of(TDatFinding{3,
+                              3,
+                              TDatProblem::SettingOutOfRange,
+                              {TExcerpt{"%3%4%1", 6}, QStringLiteral("Volume RX"), 1, 9}})
+            << "\"%3%4%1\" where \"Volume RX\" is a digit from 1 to 9"
+            << "\"%3%4%1\" dove \"Volume RX\" è una cifra da 1 a 9";
+        QTest::newRow("a name and its limit")
+            << Of(TImportProblem{4, TProblem::NameTooLong, {TExcerpt{"%2 X", 4}, 16}})
+            << "name \"%2 X\" is longer than 16 characters"
+            << "il nome \"%2 X\" supera i 16 caratteri";
+        QTest::newRow("a number and how to write it")
+            << Of(TImportProblem{
+                   2, TProblem::NumberWithPlus, {TExcerpt{"+39 347", 7}, TExcerpt{"0039347", 7}}})
+            << "number \"+39 347\": write it as \"0039347\" (00 in place of +, no spaces)"
+            << "numero \"+39 347\": scriverlo come \"0039347\" (00 al posto di +, senza spazi)";
+        QTest::newRow("a character shown")
+            << Of(TImportProblem{7, TProblem::NameControlCharacter, {QStringLiteral("U+0009")}})
+            << "name has a control character: U+0009"
+            << "il nome contiene un carattere di controllo: U+0009";
+        const QList<TColumnHeading> columns{{4, TExcerpt{"Note", 4}}, {5, {}}};
+        QTest::newRow("columns by heading and by place")
+            << Of(TImportWarning{TWarning::IgnoredColumns, {columns}})
+            << "ignoring the columns \"Note\", column 5 (no heading)"
+            << "colonne ignorate: \"Note\", colonna 5 (senza intestazione)";
+        QTest::newRow("a number in three slots")
+            << Of(TImportWarning{
+                   TWarning::DuplicateNumber,
+                   {QStringLiteral("123"), QStringLiteral("1, 4"), QStringLiteral("8")}})
+            << "number 123 is in slots 1, 4 and 8"
+            << "il numero 123 è nelle voci 1, 4 e 8";
+    }
+    void wording() {
+        QFETCH(TWorded, worded);
+        QFETCH(QString, english);
+        QFETCH(QString, italian);
+        QCOMPARE(worded(English()), english);
+        QCOMPARE(worded(Italian()), italian);
+    }
+};
+
+QTEST_GUILESS_MAIN(TLanguageTest)
+#include "tst_language.moc"

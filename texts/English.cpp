@@ -1,0 +1,126 @@
+// The command line's wording, in English.
+#include "texts/Language.h"
+
+namespace {
+
+QString Finding(TDatProblem problem) {
+    switch (problem) {
+        case TDatProblem::NoLastLineEnd:
+            return QStringLiteral("the last line has no line end (the file is cut short)");
+        case TDatProblem::LineFeedAlone:
+            return QStringLiteral("the line ends with LF alone, not CR LF");
+        case TDatProblem::LineCount:
+            return QStringLiteral("the file has %1 lines, not %2 (%3 header lines and %4 records)");
+        case TDatProblem::EndOfFileMark:
+            return QStringLiteral(
+                "an end-of-file mark (byte 0x1A): the window reads nothing "
+                "after it");
+        case TDatProblem::CarriageReturnInside:
+            return QStringLiteral("a CR that does not end the line");
+        case TDatProblem::MarkerMissing:
+            return QStringLiteral(
+                "%1 where the marker \"A\" belongs: the window refuses the file "
+                "(\"File non corretto\")");
+        case TDatProblem::MarkerNotAlone:
+            return QStringLiteral("%1 where this program writes \"A\" alone");
+        case TDatProblem::FlagNotBinary:
+            return QStringLiteral("%1 where the flag \"%2\" is 0 or 1");
+        case TDatProblem::SettingOutOfRange:
+            return QStringLiteral("%1 where \"%2\" is a digit from %3 to %4");
+        case TDatProblem::FixedLineDiffers:
+            return QStringLiteral("%1 where this program writes \"%2\"");
+        case TDatProblem::RecordWidth:
+            return QStringLiteral(
+                "a record of %1 characters, not %2: every later record is read "
+                "shifted");
+        case TDatProblem::NumberFieldNotDigits:
+            return QStringLiteral("the number field %1 holds more than digits, * and blanks");
+        case TDatProblem::OnlyStartChecked:
+            return QStringLiteral("the file is longer than %1 bytes; only its start was checked");
+    }
+    return QString();
+}
+
+QString ImportProblem(TImportProblem::TKind kind) {
+    using TKind = TImportProblem::TKind;
+    switch (kind) {
+        case TKind::ListTooLarge:
+            return QStringLiteral("the list is %1 bytes; a list may hold at most %2 (16 MiB)");
+        case TKind::ListNotUtf8:
+            return QStringLiteral("the list is not UTF-8 text (save it as \"CSV UTF-8\")");
+        case TKind::ListEmpty:
+            return QStringLiteral(
+                "the list is empty; its first line must name the columns slot, "
+                "name and number");
+        case TKind::HeaderMissing:
+            return QStringLiteral(
+                "the first line must name the columns slot, name and number "
+                "(or N:, NOME and NUMERO:, as the window does)");
+        case TKind::QuoteNotClosed:
+            return QStringLiteral("a quoted field is not closed");
+        case TKind::TextAfterQuote:
+            return QStringLiteral("text follows the closing quote of a field");
+        case TKind::TooManyFields:
+            return QStringLiteral("a row of more than %1 fields");
+        case TKind::FieldCount:
+            return QStringLiteral("expected %1 fields, found %2");
+        case TKind::SlotNotNumber:
+            return QStringLiteral("slot %1 is not a whole number from 0 to 999");
+        case TKind::SlotGivenTwice:
+            return QStringLiteral("slot %1 is already given on line %2");
+        case TKind::NameTooLong:
+            return QStringLiteral("name %1 is longer than %2 characters");
+        case TKind::NameControlCharacter:
+            return QStringLiteral("name has a control character: %1");
+        case TKind::NameNotInCodePage:
+            return QStringLiteral("name %1 has a character the file's code page cannot hold: %2");
+        case TKind::NumberMissing:
+            return QStringLiteral(
+                "number is empty and no slot is given (a row with a slot and no "
+                "number empties that slot)");
+        case TKind::NumberTooLong:
+            return QStringLiteral("number %1 is longer than %2 digits");
+        case TKind::NumberCharacter:
+            return QStringLiteral("number %1 has a character other than 0 to 9 and *: %2");
+        case TKind::NumberWithPlus:
+            return QStringLiteral("number %1: write it as %2 (00 in place of +, no spaces)");
+        case TKind::NumberWithSpaces:
+            return QStringLiteral("number %1: write it as %2 (no spaces)");
+        case TKind::TooManyRows:
+            return QStringLiteral(
+                "the list has %1 rows, more than the %2 slots: from this row on "
+                "nothing is checked");
+        case TKind::NoFreeSlot:
+            return QStringLiteral("no free slot is left for this row");
+    }
+    return QString();
+}
+
+QString ImportWarning(TImportWarning::TKind kind) {
+    using TKind = TImportWarning::TKind;
+    switch (kind) {
+        case TKind::IgnoredColumn:
+            return QStringLiteral("ignoring the column %1");
+        case TKind::IgnoredColumns:
+            return QStringLiteral("ignoring the columns %1");
+        case TKind::DuplicateNumber:
+            return QStringLiteral("number %1 is in slots %2 and %3");
+    }
+    return QString();
+}
+
+}  // namespace
+
+const TLanguage& English() {
+    static const TLanguage language{
+        Finding,
+        ImportProblem,
+        ImportWarning,
+        QStringLiteral("\"%1...\" (%2 characters)"),
+        QStringLiteral("column %1 (no heading)"),
+        QStringLiteral("slot %1"),
+        QStringLiteral("on"),
+        QStringLiteral("off"),
+    };
+    return language;
+}
