@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "file/SaveTarget.h"
+#include "file/SaveTargetPosix.h"
 #include "model/Error.h"
 
 namespace {
@@ -236,12 +236,6 @@ private:
 };
 
 }  // namespace
-
-QString NoNewFilesMessage() {
-    return QStringLiteral(
-        "la cartella non consente di creare file, e riscrivere il file sul posto lo perderebbe "
-        "se la scrittura si interrompesse: salvare in un'altra cartella");
-}
 
 void WriteFileAtomically(const QString& path, QByteArrayView bytes) {
     const TSaveTarget target = ResolveSaveTarget(path);
