@@ -1,6 +1,6 @@
 #include "file/AtomicFile.h"
 
-// What the saves of every system share; the rest is AtomicFilePosix.cpp or AtomicFileWindows.cpp.
+// What the saves of every system share; the rest is AtomicFilePosix.cpp or AtomicFileWin32.cpp.
 
 QString NoNewFilesMessage() {
     return QStringLiteral(

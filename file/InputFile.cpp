@@ -5,7 +5,7 @@
 #include "model/Error.h"
 
 // Reading what was opened, the same on every system; the opening is InputFilePosix.cpp or
-// InputFileWindows.cpp.
+// InputFileWin32.cpp.
 namespace InputFile {
 
 namespace {

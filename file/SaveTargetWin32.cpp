@@ -1,10 +1,10 @@
-#include "file/SaveTargetWindows.h"
+#include "file/SaveTargetWin32.h"
 
 #include "file/FileMessages.h"
-#include "file/WindowsPaths.h"
+#include "file/PathsWin32.h"
 #include "model/Error.h"
 
-using namespace WindowsPaths;
+using namespace Win32Paths;
 
 namespace {
 

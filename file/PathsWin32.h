@@ -7,7 +7,7 @@
 
 // Paths as Windows takes them: wide text, so that names in any letters work whatever the
 // system's code page.
-namespace WindowsPaths {
+namespace Win32Paths {
 
 // Raises TError with the system's message for `error`.
 [[noreturn]] void Fail(DWORD error);
@@ -36,4 +36,4 @@ std::wstring NameOf(const std::wstring& fullPath);
 // `fallback` where the system cannot say.
 std::wstring FinalPath(HANDLE handle, const std::wstring& fallback);
 
-}  // namespace WindowsPaths
+}  // namespace Win32Paths

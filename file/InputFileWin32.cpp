@@ -7,10 +7,10 @@
 #include "file/FileHandle.h"
 #include "file/FileMessages.h"
 #include "file/InputFile.h"
-#include "file/WindowsPaths.h"
+#include "file/PathsWin32.h"
 #include "model/Error.h"
 
-using namespace WindowsPaths;
+using namespace Win32Paths;
 
 namespace InputFile {
 

@@ -1,10 +1,10 @@
-#include "file/WindowsPaths.h"
+#include "file/PathsWin32.h"
 
 #include <QDir>
 
 #include "model/Error.h"
 
-namespace WindowsPaths {
+namespace Win32Paths {
 
 namespace {
 
@@ -103,4 +103,4 @@ std::wstring FinalPath(HANDLE handle, const std::wstring& fallback) {
     }
 }
 
-}  // namespace WindowsPaths
+}  // namespace Win32Paths

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "file/AtomicFile.h"
-#include "file/SaveTargetWindows.h"
-#include "file/WindowsPaths.h"
+#include "file/PathsWin32.h"
+#include "file/SaveTargetWin32.h"
 #include "model/Error.h"
 
-using namespace WindowsPaths;
+using namespace Win32Paths;
 
 namespace {
 
