@@ -180,9 +180,6 @@ TSystemPort SystemPort(const QString& devicePath) {
 }
 
 QString DevicePathForPortName(const QString& name) {
-#ifdef Q_OS_WIN
-    return name;
-#else
     if (name.startsWith(QLatin1Char('/'))) {
         return name;
     }
@@ -199,7 +196,6 @@ QString DevicePathForPortName(const QString& name) {
         return overridden;
     }
     return SystemDevicePaths().value(number - 1);
-#endif
 }
 
 }  // namespace PortNames
