@@ -4,10 +4,7 @@
 
 #include "Version.h"
 #include "app/DisplayCheck.h"
-#include "link/ComPort.h"
-#include "ui/MainUnit.h"
-#include "ui/WidgetPrompts.h"
-#include "ui/WindowClock.h"
+#include "app/WindowProgram.h"
 
 int main(int argc, char* argv[]) {
     // The one argument the window takes; it needs no display.
@@ -21,12 +18,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     QApplication application(argc, argv);
-    application.setWindowIcon(QIcon(QStringLiteral(":/dorvanex.png")));
-
-    TComPort port;
-    TWindowClock clock;
-    TWidgetPrompts prompts;
-    TForm1 form(port, clock, prompts);
-    form.show();
+    TWindowProgram program(application);
+    program.Form().show();
     return application.exec();
 }

@@ -1,5 +1,6 @@
 #include "bench/FullModel.h"
 
+#include "file/ConfigFile.h"
 #include "model/Configuration.h"
 
 namespace FullModel {
@@ -19,6 +20,12 @@ void Fill(TConfiguration& configuration) {
         directory.StoreEntry(slot, QStringLiteral("NOME %1").arg(slot),
                              QStringLiteral("%1").arg(slot, 24, 10, QLatin1Char('0')));
     }
+}
+
+void WriteDat(const QString& path) {
+    TConfiguration configuration;
+    Fill(configuration);
+    TConfigFile(configuration).SaveConfig(path);
 }
 
 void FillReverseNames(TNumberDirectory& directory) {

@@ -1,5 +1,6 @@
 #pragma once
 
+class QString;
 class TNumberDirectory;
 struct TConfiguration;
 
@@ -8,6 +9,9 @@ struct TConfiguration;
 namespace FullModel {
 
 void Fill(TConfiguration& configuration);
+
+// Saves the full model as a ".dat" file, as "&Salva" would.
+void WriteDat(const QString& path);
 
 // The names "0999" down to "0000" in slots 0..999, the worst order for the sort.
 void FillReverseNames(TNumberDirectory& directory);

@@ -1,23 +1,47 @@
-// dorvanex-bench-startup-form: the program's own start-up (as its main does it), reporting
-// when the window is shown and, with a full directory loaded, its resident memory at rest.
+// dorvanex-bench-startup-form: the program's window, built as its main builds it, for the
+// start-up measurements (StartupReport.h). A full directory comes in through "&Apri" and the
+// real file dialog, answered as the user would answer it.
+#include <QAction>
 #include <QApplication>
+#include <QFileDialog>
+#include <QScrollBar>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 
-#include "bench/FullModel.h"
+#include "app/WindowProgram.h"
 #include "bench/StartupReport.h"
-#include "link/ComPort.h"
-#include "ui/MainUnit.h"
-#include "ui/WidgetPrompts.h"
-#include "ui/WindowClock.h"
+#include "ui/DirectoryGrid.h"
+
+namespace {
+
+void OpenThroughApri(TForm1& form, const QString& path) {
+    QTimer::singleShot(0, [path] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            std::fprintf(stderr, "no file dialog to answer\n");
+            std::exit(1);
+        }
+        dialog->selectFile(path);
+        // QFileDialog hides its override of the public QDialog::accept.
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    form.Apri1()->trigger();
+}
+
+}  // namespace
+
+// One page down, as a click in the scroll bar's trough does, painted and flushed before it
+// returns. Named and kept out of line: the instruction count collects this function only.
+Q_NEVER_INLINE void MeasuredGridPage(TDirectoryGrid& grid) {
+    grid.verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    QCoreApplication::sendPostedEvents();
+}
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    application.setWindowIcon(QIcon(QStringLiteral(":/dorvanex.png")));
-
-    TComPort port;
-    TWindowClock clock;
-    TWidgetPrompts prompts;
-    TForm1 form(port, clock, prompts);
-    ReportStartup(form, [&] { FullModel::Fill(form.Configuration()); });
-    form.show();
-    return application.exec();
+    TWindowProgram program(application);
+    TForm1& form = program.Form();
+    return RunStartupChild(form, {[&form](const QString& path) { OpenThroughApri(form, path); },
+                                  [&form] { MeasuredGridPage(*form.StringGrid1()); }});
 }

@@ -1,16 +1,14 @@
-// dorvanex-bench-startup-minimal: the least a Qt Widgets program can show, an empty window of
-// the same size, as the yardstick for the program's start-up time and memory.
+// dorvanex-bench-startup-minimal: the least a Qt Widgets program can show, an empty main window
+// of the program's size, as the yardstick for its resident memory (StartupReport.h).
 #include <QApplication>
-#include <QWidget>
+#include <QMainWindow>
 
 #include "bench/StartupReport.h"
 #include "ui/MainUnit.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    QWidget window;
+    QMainWindow window;
     window.resize(TForm1::ClientWidth, TForm1::ClientHeight);
-    ReportStartup(window, [] {});
-    window.show();
-    return application.exec();
+    return RunStartupChild(window, {});
 }

@@ -16,7 +16,6 @@
 #include "bench/FullModel.h"
 #include "bench/InstantClock.h"
 #include "bench/MemorySerialPort.h"
-#include "file/ConfigFile.h"
 #include "link/EepromImage.h"
 #include "link/LinkProtocol.h"
 #include "ui/MainUnit.h"
@@ -77,11 +76,7 @@ BENCHMARK(DecodeImageIntoGrid)->UseManualTime()->Unit(benchmark::kMillisecond);
 void OpenFullDat(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("full.dat"));
-    {
-        TConfiguration configuration;
-        FullModel::Fill(configuration);
-        TConfigFile(configuration).SaveConfig(path);
-    }
+    FullModel::WriteDat(path);
     TWindow window;
     window.prompts.SetFileName(path);
     for (auto _ : state) {

@@ -1,32 +1,60 @@
-// dorvanex-bench-window-startup: starts the program's window and a minimal Qt Widgets window
-// as child processes, in turn, several times each, and prints for each the median time from
-// the process start to the window shown and the median resident memory at rest (the
-// program's with a full directory), with the program's figures as ratios to the minimal ones.
+// dorvanex-bench-window-startup: the program's window against two yardsticks, side by side in
+// one run, each started as a child process (StartupReport.h): an empty main window of the same
+// size and one that shows a single label. Needs a display (scripts/bench gives it Xvfb) and
+// valgrind, whose callgrind counts instructions: the same count on a busy machine as on an
+// idle one, where times move by tens of percent.
+//   - instructions from the process start to the first paint, against the one-label window;
+//   - instructions to scroll the grid one page down with a full directory;
+//   - resident memory at rest, the program with a full directory opened through "&Apri" and
+//     its file dialog, against the empty window (median of several runs);
+//   - the wall time to the first paint, for reference only.
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
 #include <optional>
 
+#include "bench/FullModel.h"
 #include "bench/Statistics.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRuns = 9;
-constexpr int kChildTimeoutMs = 30000;
+constexpr int kRestRuns = 5;
+constexpr int kScrollPages = 10;
+constexpr int kChildTimeoutMs = 60000;
+// Under callgrind a program runs some fifty times slower.
+constexpr int kCallgrindTimeoutMs = 1800000;
 
-struct TStartup {
+constexpr double kStartupAim = 1.6;        // at most, times the one-label window
+constexpr double kScrollAimMillions = 15;  // under, a page
+constexpr double kMemoryAim = 1.2;         // at most, times the empty window
+
+struct TChild {
+    const char* What;
+    QString Program;
+};
+
+struct TRest {
     double ShownMs;
     double ResidentKb;
 };
 
-struct TSeries {
+struct TRestSeries {
     std::vector<double> ShownMs;
     std::vector<double> ResidentKb;
 };
+
+[[noreturn]] void Fail(const QString& message) {
+    std::fprintf(stderr, "dorvanex-bench-window-startup: %s\n", qPrintable(message));
+    std::exit(1);
+}
 
 QByteArray ReadLine(QProcess& child) {
     while (!child.canReadLine()) {
@@ -37,58 +65,137 @@ QByteArray ReadLine(QProcess& child) {
     return child.readLine().trimmed();
 }
 
-std::optional<TStartup> StartOnce(const QString& program) {
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+TRest RestOnce(const TChild& child, const QStringList& arguments) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const auto started = Clock::now();
-    child.start(program, {});
-    if (ReadLine(child) != "shown") {
-        return std::nullopt;
+    process.start(child.Program, arguments);
+    if (ReadLine(process) != "shown") {
+        Fail(child.Program + QStringLiteral(" did not report its first paint"));
     }
     const auto shown = Clock::now();
-    const QByteArray rss = ReadLine(child);
-    child.waitForFinished(kChildTimeoutMs);
+    const QByteArray rss = ReadLine(process);
+    process.waitForFinished(kChildTimeoutMs);
     if (!rss.startsWith("rss ")) {
-        return std::nullopt;
+        Fail(child.Program + QStringLiteral(" did not report its memory"));
     }
-    return TStartup{std::chrono::duration<double, std::milli>(shown - started).count(),
-                    rss.mid(4).toDouble()};
+    return {std::chrono::duration<double, std::milli>(shown - started).count(),
+            rss.mid(4).toDouble()};
 }
 
-void Print(const char* what, const TSeries& series) {
-    std::printf("%-26s shown after %7.1f ms (min %.1f, max %.1f), resident %7.0f kB\n", what,
-                Statistics::Median(series.ShownMs), Statistics::Percentile(series.ShownMs, 0),
-                Statistics::Percentile(series.ShownMs, 1), Statistics::Median(series.ResidentKb));
+// The instructions callgrind counted (all of them, or those inside the toggled function).
+double CountInstructions(const QString& valgrind, const QDir& outDir, const TChild& child,
+                         const QStringList& options, const QStringList& arguments) {
+    const QString out = outDir.filePath(QFileInfo(child.Program).fileName() + arguments.value(0) +
+                                        QStringLiteral(".callgrind"));
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(valgrind, QStringList{QStringLiteral("-q"), QStringLiteral("--tool=callgrind"),
+                                        QStringLiteral("--callgrind-out-file=") + out} +
+                                options + QStringList{child.Program} + arguments);
+    if (!process.waitForFinished(kCallgrindTimeoutMs) || process.exitCode() != 0) {
+        Fail(child.Program + QStringLiteral(" failed under callgrind"));
+    }
+    QFile file(out);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Fail(QStringLiteral("no callgrind output ") + out);
+    }
+    const QRegularExpression totals(QStringLiteral("^(?:totals|summary): (\\d+)"),
+                                    QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = totals.match(QString::fromLatin1(file.readAll()));
+    if (!match.hasMatch()) {
+        Fail(QStringLiteral("no total in ") + out);
+    }
+    return match.captured(1).toDouble();
+}
+
+const char* Verdict(bool met) {
+    return met ? "met" : "NOT met";
+}
+
+double Millions(double instructions) {
+    return instructions / 1e6;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
+    const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
+    if (valgrind.isEmpty()) {
+        Fail(QStringLiteral("valgrind not found"));
+    }
     const QDir here(QCoreApplication::applicationDirPath());
-    const QString form = here.filePath(QStringLiteral("dorvanex-bench-startup-form"));
-    const QString minimal = here.filePath(QStringLiteral("dorvanex-bench-startup-minimal"));
+    const TChild form{"program window",
+                      here.filePath(QStringLiteral("dorvanex-bench-startup-form"))};
+    const TChild label{"one-label main window",
+                       here.filePath(QStringLiteral("dorvanex-bench-startup-label"))};
+    const TChild minimal{"empty main window",
+                         here.filePath(QStringLiteral("dorvanex-bench-startup-minimal"))};
 
-    TSeries formSeries;
-    TSeries minimalSeries;
-    // Alternating, so that a busy moment of the machine falls on both alike.
-    for (int run = 0; run < kRuns; ++run) {
-        for (auto [program, series] : {std::pair{&form, &formSeries}, {&minimal, &minimalSeries}}) {
-            const std::optional<TStartup> startup = StartOnce(*program);
-            if (!startup) {
-                std::fprintf(stderr, "%s did not report its start-up\n", qPrintable(*program));
-                return 1;
-            }
-            series->ShownMs.push_back(startup->ShownMs);
-            series->ResidentKb.push_back(startup->ResidentKb);
+    QTemporaryDir work;
+    if (!work.isValid()) {
+        Fail(QStringLiteral("no temporary folder"));
+    }
+    const QString dat = work.filePath(QStringLiteral("full.dat"));
+    FullModel::WriteDat(dat);
+    const QDir outDir(work.path());
+
+    // Alternating, so that a busy moment of the machine falls on all alike; this also warms the
+    // caches (fonts, shared libraries) before the counts.
+    TRestSeries formRest;
+    TRestSeries labelRest;
+    TRestSeries minimalRest;
+    for (int run = 0; run < kRestRuns; ++run) {
+        for (auto [child, series, arguments] :
+             {std::tuple{&form, &formRest, QStringList{QStringLiteral("rest"), dat}},
+              {&label, &labelRest, QStringList{QStringLiteral("rest")}},
+              {&minimal, &minimalRest, QStringList{QStringLiteral("rest")}}}) {
+            const TRest rest = RestOnce(*child, arguments);
+            series->ShownMs.push_back(rest.ShownMs);
+            series->ResidentKb.push_back(rest.ResidentKb);
         }
     }
-    std::printf("window start-up, median of %d runs each:\n", kRuns);
-    Print("program, full directory:", formSeries);
-    Print("minimal Qt Widgets window:", minimalSeries);
-    std::printf(
-        "ratios to the minimal window: start-up %.2f, resident memory %.2f\n",
-        Statistics::Median(formSeries.ShownMs) / Statistics::Median(minimalSeries.ShownMs),
-        Statistics::Median(formSeries.ResidentKb) / Statistics::Median(minimalSeries.ResidentKb));
+
+    const QStringList firstPaint{QStringLiteral("first-paint")};
+    const double formStartup = CountInstructions(valgrind, outDir, form, {}, firstPaint);
+    const double labelStartup = CountInstructions(valgrind, outDir, label, {}, firstPaint);
+    const double minimalStartup = CountInstructions(valgrind, outDir, minimal, {}, firstPaint);
+    const double scroll =
+        CountInstructions(valgrind, outDir, form,
+                          {QStringLiteral("--toggle-collect=*MeasuredGridPage*")},
+                          {QStringLiteral("scroll"), QString::number(kScrollPages), dat}) /
+        kScrollPages;
+
+    const double startupRatio = formStartup / labelStartup;
+    std::printf("== start-up to the first paint, instructions (callgrind)\n");
+    std::printf("%-24s %8.1f M\n", form.What, Millions(formStartup));
+    std::printf("%-24s %8.1f M\n", label.What, Millions(labelStartup));
+    std::printf("%-24s %8.1f M\n", minimal.What, Millions(minimalStartup));
+    std::printf("ratio to the one-label window %.2f (aim at most %.1f: %s)\n", startupRatio,
+                kStartupAim, Verdict(startupRatio <= kStartupAim));
+
+    std::printf("== one page of the grid scrolled, full directory (callgrind, mean of %d pages)\n",
+                kScrollPages);
+    std::printf("%-24s %8.1f M a page (aim under %.0f M: %s)\n", form.What, Millions(scroll),
+                kScrollAimMillions, Verdict(Millions(scroll) < kScrollAimMillions));
+
+    const double formKb = Statistics::Median(formRest.ResidentKb);
+    const double minimalKb = Statistics::Median(minimalRest.ResidentKb);
+    std::printf("== resident memory at rest, median of %d runs each\n", kRestRuns);
+    std::printf("%-24s %8.0f kB (full directory opened through \"Apri\")\n", form.What, formKb);
+    std::printf("%-24s %8.0f kB\n", label.What, Statistics::Median(labelRest.ResidentKb));
+    std::printf("%-24s %8.0f kB\n", minimal.What, minimalKb);
+    std::printf("ratio to the empty window %.2f (aim at most %.1f: %s)\n", formKb / minimalKb,
+                kMemoryAim, Verdict(formKb / minimalKb <= kMemoryAim));
+
+    std::printf("== wall time to the first paint, median of %d runs each (moves with the load)\n",
+                kRestRuns);
+    for (auto [child, series] :
+         {std::pair{&form, &formRest}, {&label, &labelRest}, {&minimal, &minimalRest}}) {
+        std::printf("%-24s %8.1f ms (min %.1f, max %.1f)\n", child->What,
+                    Statistics::Median(series->ShownMs), Statistics::Percentile(series->ShownMs, 0),
+                    Statistics::Percentile(series->ShownMs, 1));
+    }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QIODevice>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -39,23 +40,52 @@ QString Hex(char16_t code, int digits) {
     return QString::number(code, 16).rightJustified(digits, QLatin1Char('0')).toUpper();
 }
 
-}  // namespace
+bool IsControl(char16_t code) {
+    return code < 0x20 || (code >= 0x7F && code <= 0x9F);
+}
 
-QString Shown(QStringView text) {
+bool IsInvisible(QChar c) {
+    const QChar::Category category = c.category();
+    return category == QChar::Other_Format || category == QChar::Separator_Line ||
+           category == QChar::Separator_Paragraph;
+}
+
+bool NeedsEscape(QChar c) {
+    const char16_t code = c.unicode();
+    // Printable ASCII, most of what is printed, needs no look at the character's category.
+    if (code >= 0x20 && code < 0x7F) {
+        return false;
+    }
+    return IsControl(code) || IsInvisible(c);
+}
+
+qsizetype FirstToEscape(QStringView text) {
+    const auto found = std::find_if(text.begin(), text.end(), NeedsEscape);
+    return found == text.end() ? -1 : qsizetype(found - text.begin());
+}
+
+QString Escaped(QStringView text, qsizetype first) {
     QString shown;
-    shown.reserve(text.size());
-    for (const QChar c : text) {
+    shown.reserve(text.size() + 8);
+    shown.append(text.first(first));
+    for (const QChar c : text.sliced(first)) {
         const char16_t code = c.unicode();
-        if (code < 0x20 || (code >= 0x7F && code <= 0x9F)) {
+        if (IsControl(code)) {
             shown += QStringLiteral("\\x") + Hex(code, 2);
-        } else if (c.category() == QChar::Other_Format || c.category() == QChar::Separator_Line ||
-                   c.category() == QChar::Separator_Paragraph) {
+        } else if (IsInvisible(c)) {
             shown += QStringLiteral("\\u") + Hex(code, 4);
         } else {
             shown += c;
         }
     }
     return shown;
+}
+
+}  // namespace
+
+QString Shown(const QString& text) {
+    const qsizetype first = FirstToEscape(text);
+    return first < 0 ? text : Escaped(text, first);
 }
 
 }  // namespace Console

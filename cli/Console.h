@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringView>
 #include <QTextStream>
 #include <optional>
 
@@ -24,6 +23,7 @@ bool OutIsTerminal();
 // and C1, line ends included) become \xNN, and the invisible characters that reorder or hide
 // text (bidirectional and other format characters, line and paragraph separators) \uNNNN. So
 // nothing printed can move the cursor, retitle or clear the terminal, or fake a line of its own.
-QString Shown(QStringView text);
+// A text with nothing to escape comes back as it is, without a copy.
+QString Shown(const QString& text);
 
 }  // namespace Console

@@ -1,81 +1,39 @@
 #include "model/AnsiCodePage.h"
 
-#include <QStringDecoder>
 #include <array>
 #include <cstdint>
 #include <cstring>
 
-#include "model/Error.h"
-
 namespace {
 
-constexpr int kByteCount = 256;
-constexpr int kCodeUnitCount = 0x10000;
 constexpr char kUnmappable = '?';
 // The readers of the files take this byte as the end of the file.
 constexpr char16_t kSubstitute = 0x1A;
 
-// Outside 0x80..0x9F the page is Latin-1: each byte is the code unit of the same value (checked
-// when the tables are built), so most bytes and code units need no table.
+// Outside 0x80..0x9F the page is Latin-1: each byte is the code unit of the same value, so
+// only these 32 bytes need a table.
 constexpr int kOwnCodesStart = 0x80;
 constexpr int kOwnCodesEnd = 0xA0;
+constexpr char16_t kLatin1End = 0x100;
 // The top bit of each byte of a word: a word without any holds ASCII only.
 constexpr std::uint64_t kTopBits = 0x8080808080808080;
+
+// Bytes 0x80..0x9F in order. The five bytes Windows-1252 leaves undefined (0x81, 0x8D, 0x8F,
+// 0x90, 0x9D) stand for the C1 controls of the same value, as Qt's converter maps them, so
+// every byte has its own code unit and back.
+constexpr std::array<char16_t, kOwnCodesEnd - kOwnCodesStart> kOwnCodes = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 0x80
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 0x88
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 0x90
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 0x98
+};
 
 bool IsOwnCode(int byte) {
     return byte >= kOwnCodesStart && byte < kOwnCodesEnd;
 }
 
-[[noreturn]] void FailUnavailable() {
-    throw TError(QStringLiteral("The windows-1252 code page is not available"));
-}
-
-// Both directions of the page. Qt maps the five bytes Windows-1252 leaves undefined to the
-// C1 controls of the same value, so every byte has its own code unit and back.
-class TCodePageTables {
-public:
-    TCodePageTables() {
-        QStringDecoder decoder("windows-1252");
-        if (!decoder.isValid()) {
-            FailUnavailable();
-        }
-        QByteArray allBytes(kByteCount, Qt::Uninitialized);
-        for (int b = 0; b < kByteCount; ++b) {
-            allBytes[b] = char(b);
-        }
-        const QString chars = decoder.decode(allBytes);
-        if (decoder.hasError() || chars.size() != kByteCount) {
-            FailUnavailable();
-        }
-        toByte_.fill(kNoByte);
-        for (int b = 0; b < kByteCount; ++b) {
-            toChar_[b] = chars[b];
-            toByte_[chars[b].unicode()] = std::int16_t(b);
-        }
-        // A converter that folds two bytes into one character would corrupt a round trip.
-        for (int b = 0; b < kByteCount; ++b) {
-            if (toByte_[toChar_[b].unicode()] != b || (!IsOwnCode(b) && toChar_[b] != QChar(b))) {
-                FailUnavailable();
-            }
-        }
-    }
-
-    QChar ToChar(unsigned char byte) const { return toChar_[byte]; }
-    std::optional<char> PageByte(QChar ch) const {
-        const std::int16_t byte = toByte_[ch.unicode()];
-        return byte == kNoByte ? std::nullopt : std::optional<char>(char(byte));
-    }
-
-private:
-    static constexpr std::int16_t kNoByte = -1;
-
-    std::array<QChar, kByteCount> toChar_;
-    std::array<std::int16_t, kCodeUnitCount> toByte_;
-};
-
-const TCodePageTables& Tables() {
-    static const TCodePageTables tables;
-    return tables;
+char16_t OwnCode(int byte) {
+    return kOwnCodes[std::size_t(byte - kOwnCodesStart)];
 }
 
 }  // namespace
@@ -83,11 +41,10 @@ const TCodePageTables& Tables() {
 namespace AnsiCodePage {
 
 QChar ToChar(unsigned char byte) {
-    return Tables().ToChar(byte);
+    return IsOwnCode(byte) ? QChar(OwnCode(byte)) : QChar(byte);
 }
 
 QString Decode(QByteArrayView bytes) {
-    const TCodePageTables& tables = Tables();
     QString text = QString::fromLatin1(bytes);
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     const qsizetype size = bytes.size();
@@ -104,7 +61,7 @@ QString Decode(QByteArrayView bytes) {
             }
         }
         if (IsOwnCode(in[i])) {
-            text[i] = tables.ToChar(in[i]);
+            text[i] = QChar(OwnCode(in[i]));
         }
         ++i;
     }
@@ -133,7 +90,20 @@ QByteArray Encode(QStringView text) {
 }
 
 std::optional<char> PageByte(QChar ch) {
-    return Tables().PageByte(ch);
+    const char16_t code = ch.unicode();
+    if (IsOwnCode(code)) {
+        // Of the C1 controls only the five that stand for undefined bytes are in the page.
+        return OwnCode(code) == code ? std::optional<char>(char(code)) : std::nullopt;
+    }
+    if (code < kLatin1End) {
+        return char(code);
+    }
+    for (int byte = kOwnCodesStart; byte < kOwnCodesEnd; ++byte) {
+        if (OwnCode(byte) == code) {
+            return char(byte);
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace AnsiCodePage

@@ -7,7 +7,7 @@
 #include <optional>
 
 // The 8-bit code page of the files and of the serial line (Windows-1252), one byte per
-// UTF-16 code unit in both directions. Built once from Qt's converter.
+// UTF-16 code unit in both directions.
 namespace AnsiCodePage {
 
 QChar ToChar(unsigned char byte);

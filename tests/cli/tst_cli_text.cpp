@@ -1,6 +1,7 @@
 // The pieces of dorvanex-cli that turn text into rows and progress into text.
 #include <QTest>
 
+#include "cli/Console.h"
 #include "cli/device/ProgressText.h"
 #include "cli/formats/CsvReader.h"
 
@@ -107,6 +108,40 @@ private slots:
         QFETCH(int, level);
         QFETCH(QString, bar);
         QCOMPARE(ProgressText::SignalBar(level), bar);
+    }
+
+    void shown_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain") << "Backup: /tmp/impianto.dat"
+                               << "Backup: /tmp/impianto.dat";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("letters beyond ASCII") << "CAFFÈ Żółć €"
+                                              << "CAFFÈ Żółć €";
+        QTest::newRow("line end in the middle") << "new\nline"
+                                                << "new\\x0Aline";
+        QTest::newRow("escape first, bell last") << "\x1B]0;T\x07"
+                                                 << "\\x1B]0;T\\x07";
+        QTest::newRow("DEL and a C1 control") << "a\x7F\u0085b"
+                                              << "a\\x7F\\x85b";
+        QTest::newRow("right-to-left override") << "abc\u202Efdp.exe"
+                                                << "abc\\u202Efdp.exe";
+        QTest::newRow("soft hyphen and zero-width joiner") << "x\u00ADy\u200Dz"
+                                                           << "x\\u00ADy\\u200Dz";
+        QTest::newRow("line and paragraph separators") << "1\u20282\u20293"
+                                                       << "1\\u20282\\u20293";
+    }
+    void shown() {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(Console::Shown(text), shown);
+    }
+
+    // A text with nothing to escape is printed from its own characters, not a copy.
+    void shownKeepsACleanText() {
+        const QString text = QStringLiteral("0612345678 MARIO ROSSI");
+        QCOMPARE(Console::Shown(text).constData(), text.constData());
     }
 };
 

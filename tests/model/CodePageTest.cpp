@@ -1,4 +1,8 @@
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QtTest>
+#include <array>
+#include <optional>
 
 #include "model/AnsiCodePage.h"
 #include "tests/model/ModelTest.h"
@@ -80,4 +84,54 @@ void TModelTest::unmappableEncodesAsQuestionMark() {
     QFETCH(QString, text);
     QFETCH(QByteArray, bytes);
     QCOMPARE(AnsiCodePage::Encode(text), bytes);
+}
+
+// The whole page, byte by byte: Windows-1252, with the five bytes it leaves undefined standing
+// for the C1 controls of the same value. Every byte decodes to its code unit and back.
+void TModelTest::everyByteOfThePage_data() {
+    QTest::addColumn<int>("byte");
+    QTest::addColumn<int>("codeUnit");
+
+    constexpr std::array<int, 32> ownCodes = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 0x80
+        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 0x88
+        0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 0x90
+        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 0x98
+    };
+    for (int b = 0; b < 256; ++b) {
+        const bool own = b >= 0x80 && b < 0xA0;
+        QTest::addRow("byte 0x%02X", b) << b << (own ? ownCodes[std::size_t(b - 0x80)] : b);
+    }
+}
+
+void TModelTest::everyByteOfThePage() {
+    QFETCH(int, byte);
+    QFETCH(int, codeUnit);
+    const QChar ch{char16_t(codeUnit)};
+
+    QCOMPARE(AnsiCodePage::ToChar(static_cast<unsigned char>(byte)), ch);
+    QCOMPARE(AnsiCodePage::Decode(QByteArray(1, char(byte))), QString(ch));
+    QCOMPARE(AnsiCodePage::PageByte(ch), std::optional<char>(char(byte)));
+    QCOMPARE(AnsiCodePage::Encode(QString(ch)), QByteArray(1, byte == 0x1A ? '?' : char(byte)));
+}
+
+// What Qt's own converter says of every byte and every code unit, taken as the reference the
+// page was first built from.
+void TModelTest::pageMatchesQtsConverter() {
+    for (int b = 0; b < 256; ++b) {
+        QStringDecoder decoder("windows-1252");
+        QVERIFY(decoder.isValid());
+        const QString decoded = decoder.decode(QByteArray(1, char(b)));
+        QCOMPARE(decoded.size(), 1);
+        QCOMPARE(AnsiCodePage::ToChar(static_cast<unsigned char>(b)), decoded.front());
+    }
+    for (int unit = 0; unit < 0x10000; ++unit) {
+        QStringEncoder encoder("windows-1252");
+        const QChar ch{char16_t(unit)};
+        const QByteArray bytes = encoder.encode(QStringView(&ch, 1));
+        // A lone surrogate gives no byte and waits for its pair: the page cannot hold it.
+        const std::optional<char> expected =
+            !encoder.hasError() && bytes.size() == 1 ? std::optional<char>(bytes[0]) : std::nullopt;
+        QVERIFY2(AnsiCodePage::PageByte(ch) == expected, qPrintable(QString::number(unit, 16)));
+    }
 }

@@ -50,4 +50,7 @@ private slots:
     void everyByteRoundTrips();
     void unmappableEncodesAsQuestionMark_data();
     void unmappableEncodesAsQuestionMark();
+    void everyByteOfThePage_data();
+    void everyByteOfThePage();
+    void pageMatchesQtsConverter();
 };
