@@ -9,7 +9,7 @@ e2e_wine_enter "$@"
 
 linux=$(cd "$1" && pwd)
 windows=$(cd "$2" && pwd)
-work=$(mktemp -d)
+work=$(mktemp -d "${TMPDIR:-/tmp}/dorvanex-e2e.XXXXXX")
 peer_pid=""
 cleanup() {
     e2e_wine_end
@@ -27,12 +27,8 @@ for _ in $(seq 100); do
 done
 [ -L "$work/com1" ] || { cat "$work/peer.log" >&2; exit 1; }
 
-e2e_wine_prefix "$work" "$work/com1" "$(e2e_windows_qt "$windows")"
-# Into a file: with no console window, QtTest sends what it would print to stdout to the
-# debugger's output instead.
+e2e_wine_prefix "$work" "$work/com1"
 status=0
-e2e_wine "$windows/tests/link/tst_comport_win32.exe" -o "$(e2e_wine_name "$work/result.txt"),txt" \
-    "${@:3}" || status=$?
-cat "$work/result.txt"
+e2e_wine "$windows" "$windows/tests/link/tst_comport_win32.exe" "${@:3}" || status=$?
 [ "$status" -eq 0 ] || { echo "e2e-comport: the far end's log:" >&2; cat "$work/peer.log" >&2; }
 exit "$status"
