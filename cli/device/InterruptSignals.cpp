@@ -87,3 +87,8 @@ std::optional<int> TInterruptSignals::WaitUntil(std::chrono::steady_clock::time_
         ::ppoll(&descriptor, 1, &timeout, nullptr);
     }
 }
+
+TInterruptNotifier::TInterruptNotifier(const TInterruptSignals& interrupts)
+    : notifier_(interrupts.Descriptor(), QSocketNotifier::Read) {
+    connect(&notifier_, &QSocketNotifier::activated, this, &TInterruptNotifier::Activated);
+}

@@ -1,0 +1,111 @@
+#include "cli/device/InterruptSignals.h"
+
+#include <QString>
+#include <algorithm>
+#include <csignal>
+#include <deque>
+#include <mutex>
+
+#include "model/Error.h"
+
+#include <windows.h>
+
+namespace {
+
+// The console runs its handler on a thread of its own: the interrupts wait here, in the order
+// they came, until the program takes them.
+std::mutex gLock;
+std::deque<int> gWaiting;
+// Signalled while an interrupt waits; null while no instance lives.
+HANDLE gEvent = nullptr;
+
+void Note(int signal) {
+    const std::lock_guard lock(gLock);
+    if (gEvent == nullptr) {
+        return;
+    }
+    gWaiting.push_back(signal);
+    SetEvent(gEvent);
+}
+
+BOOL WINAPI NoteConsoleEvent(DWORD event) {
+    switch (event) {
+        case CTRL_C_EVENT:
+        case CTRL_BREAK_EVENT:
+            Note(SIGINT);
+            return TRUE;
+        case CTRL_CLOSE_EVENT:
+        case CTRL_LOGOFF_EVENT:
+        case CTRL_SHUTDOWN_EVENT:
+            // The system ends the process as soon as this returns: it waits here while the
+            // program ends the link and closes the port, and the system ends it after its own
+            // grace time if it has not ended by then.
+            Note(SIGTERM);
+            Sleep(INFINITE);
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}
+
+}  // namespace
+
+// A process started with Ctrl+C ignored (as a program started in the background is) is never
+// handed the console's Ctrl+C: it stays ignored.
+TInterruptSignals::TInterruptSignals() {
+    event_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (event_ == nullptr) {
+        throw TError(qt_error_string(int(GetLastError())));
+    }
+    {
+        const std::lock_guard lock(gLock);
+        gWaiting.clear();
+        gEvent = event_;
+    }
+    SetConsoleCtrlHandler(NoteConsoleEvent, TRUE);
+}
+
+TInterruptSignals::~TInterruptSignals() {
+    SetConsoleCtrlHandler(NoteConsoleEvent, FALSE);
+    {
+        const std::lock_guard lock(gLock);
+        gEvent = nullptr;
+        gWaiting.clear();
+    }
+    CloseHandle(event_);
+}
+
+std::optional<int> TInterruptSignals::Take() {
+    const std::lock_guard lock(gLock);
+    if (gWaiting.empty()) {
+        return std::nullopt;
+    }
+    const int signal = gWaiting.front();
+    gWaiting.pop_front();
+    if (gWaiting.empty()) {
+        ResetEvent(event_);
+    }
+    return signal;
+}
+
+std::optional<int> TInterruptSignals::WaitUntil(std::chrono::steady_clock::time_point deadline) {
+    using namespace std::chrono;
+    for (;;) {
+        if (const std::optional<int> signal = Take()) {
+            return signal;
+        }
+        const auto left = deadline - steady_clock::now();
+        if (left <= steady_clock::duration::zero()) {
+            return std::nullopt;
+        }
+        // Rounded up: a wait never ends before its deadline.
+        const auto wait =
+            std::min<milliseconds::rep>(ceil<milliseconds>(left).count(), INFINITE - 1);
+        WaitForSingleObject(event_, DWORD(wait));
+    }
+}
+
+TInterruptNotifier::TInterruptNotifier(const TInterruptSignals& interrupts)
+    : notifier_(interrupts.Event()) {
+    connect(&notifier_, &QWinEventNotifier::activated, this, &TInterruptNotifier::Activated);
+}
