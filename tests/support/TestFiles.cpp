@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QtGlobal>
 
+#include "file/AtomicFile.h"
+#include "model/Error.h"
+
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
@@ -37,6 +40,24 @@ QString MissingFolderMessage() {
     return MissingFileMessage();
 }
 #endif
+
+QString SaveError(const QString& path, QByteArrayView bytes) {
+    try {
+        WriteFileAtomically(path, bytes);
+    } catch (const TError& error) {
+        return error.Message();
+    }
+    return QString();
+}
+
+QString SaveCheckError(const QString& path) {
+    try {
+        CheckSaveTarget(path);
+    } catch (const TError& error) {
+        return error.Message();
+    }
+    return QString();
+}
 
 QByteArray ReadBytes(const QString& path) {
     QFile file(path);

@@ -18,6 +18,11 @@ QByteArray Fixture(const QString& name);
 QString MissingFileMessage();
 QString MissingFolderMessage();
 
+// The message a safe save of `bytes` to `path` (WriteFileAtomically), or the check before one
+// (CheckSaveTarget), fails with; empty when it succeeds.
+QString SaveError(const QString& path, QByteArrayView bytes);
+QString SaveCheckError(const QString& path);
+
 QByteArray ReadBytes(const QString& path);
 // Replaces the whole file with `bytes`.
 [[nodiscard]] bool WriteBytes(const QString& path, QByteArrayView bytes);

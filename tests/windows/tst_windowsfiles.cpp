@@ -19,24 +19,6 @@ namespace {
 
 const QString kTemporaryPrefix = QStringLiteral(".dorvanex-save-");
 
-QString SaveError(const QString& path, QByteArrayView bytes) {
-    try {
-        WriteFileAtomically(path, bytes);
-    } catch (const TError& error) {
-        return error.Message();
-    }
-    return QString();
-}
-
-QString CheckError(const QString& path) {
-    try {
-        CheckSaveTarget(path);
-    } catch (const TError& error) {
-        return error.Message();
-    }
-    return QString();
-}
-
 // The bytes InputFile reads and the size it was opened with, or the error it raised.
 struct TOpened {
     QByteArray Bytes;
@@ -150,7 +132,7 @@ private slots:
         QTemporaryDir dir;
         const QString target = path.contains("%1") ? path.arg(dir.path()) : path;
         QCOMPARE(SaveError(target, "bytes"), QStringLiteral("file to save is not a regular file"));
-        QCOMPARE(CheckError(target), QStringLiteral("file to save is not a regular file"));
+        QCOMPARE(SaveCheckError(target), QStringLiteral("file to save is not a regular file"));
         QCOMPARE(Open(target).Error, QStringLiteral("file to open is not a regular file"));
         QCOMPARE(Entries(dir.path()), QStringList());
     }
@@ -181,7 +163,7 @@ private slots:
         QVERIFY(QDir(dir.path()).mkdir("folder.dat"));
         const QString target = path.arg(dir.path());
         QCOMPARE(Open(target).Error, openError);
-        QCOMPARE(CheckError(target), saveError);
+        QCOMPARE(SaveCheckError(target), saveError);
         QCOMPARE(Entries(dir.path()), QStringList{"folder.dat"});
     }
 
@@ -211,7 +193,7 @@ private slots:
                 held.emplace(path);
                 QVERIFY(held->IsOpen());
             }
-            QCOMPARE(CheckError(path), message);
+            QCOMPARE(SaveCheckError(path), message);
             QCOMPARE(SaveError(path, "new"), message);
         }
         QCOMPARE(ReadBytes(path), QByteArray("old"));
@@ -255,7 +237,7 @@ private slots:
     // A check makes nothing that stays.
     void checkLeavesNothing() {
         QTemporaryDir dir;
-        QCOMPARE(CheckError(dir.filePath("new.dat")), QString());
+        QCOMPARE(SaveCheckError(dir.filePath("new.dat")), QString());
         QCOMPARE(Entries(dir.path()), QStringList());
     }
 
