@@ -24,6 +24,19 @@ bool IsLongFilePath(const std::wstring& rest) {
            (rest.size() >= 4 && _wcsnicmp(rest.c_str(), L"UNC\\", 4) == 0);
 }
 
+// A path longer than the system's old limit of 260 characters is reached only in its long form,
+// "\\?\C:\..." or "\\?\UNC\server\share\...", which the system takes as it is.
+std::wstring WithoutLengthLimit(const std::wstring& full) {
+    if (full.size() < MAX_PATH || full.rfind(L"\\\\?\\", 0) == 0 ||
+        full.rfind(L"\\\\.\\", 0) == 0) {
+        return full;
+    }
+    if (full.rfind(L"\\\\", 0) == 0) {
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    }
+    return L"\\\\?\\" + full;
+}
+
 }  // namespace
 
 void Fail(DWORD error) {
@@ -44,7 +57,7 @@ std::wstring FullPath(const QString& path) {
         }
         if (length < full.size()) {
             full.resize(length);
-            return full;
+            return WithoutLengthLimit(full);
         }
         full.resize(length);
     }

@@ -14,7 +14,8 @@ namespace Win32Paths {
 
 // The system's full path for `path`; raises TError with the system's message when there is
 // none. A name the system keeps for a device ("NUL", "COM1", "CON"; on older systems also with a
-// folder or an extension in front or behind) becomes "\\.\NAME".
+// folder or an extension in front or behind) becomes "\\.\NAME". A path longer than 260
+// characters comes in its long form ("\\?\C:\...").
 std::wstring FullPath(const QString& path);
 
 // True for a path in the system's device space ("\\.\COM1", "\\.\pipe\x",

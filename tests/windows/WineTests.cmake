@@ -27,6 +27,9 @@ string(JOIN ";" DORVANEX_WINEPATH ${wine_folders})
 
 # The window's suites run on Qt's offscreen platform, which is built for them and shipped with
 # nothing.
+if(NOT TARGET Qt6::QOffscreenIntegrationPlugin)
+    message(FATAL_ERROR "This Qt for Windows has no offscreen platform: build it with scripts/windows-qt")
+endif()
 get_target_property(offscreen Qt6::QOffscreenIntegrationPlugin IMPORTED_LOCATION_RELEASE)
 get_filename_component(qt_plugins "${offscreen}" DIRECTORY)
 get_filename_component(qt_plugins "${qt_plugins}" DIRECTORY)

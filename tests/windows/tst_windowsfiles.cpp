@@ -93,13 +93,17 @@ private slots:
             << QStringLiteral("\u6587\u4EF6") << QStringLiteral("\u62E8\u53F7\u5668.dat");
         QTest::newRow("a blank in both") << "i miei dati"
                                          << "casa mare.dat";
+        // Past the system's old limit of 260 characters for a whole path.
+        QTest::newRow("a path of over 300 characters")
+            << QStringList(8, QStringLiteral("una-cartella-di-quaranta-caratteri-circa")).join(u'/')
+            << "impianto.dat";
     }
     void savesAndOpensUnderAnyName() {
         QFETCH(QString, folder);
         QFETCH(QString, name);
 
         QTemporaryDir dir;
-        QVERIFY(QDir(dir.path()).mkdir(folder));
+        QVERIFY(QDir(dir.path()).mkpath(folder));
         const QString path = dir.filePath(folder + u'/' + name);
         const QByteArray sample = Fixture("sample.dat");
 
