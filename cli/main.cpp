@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "cli/ProcessStart.h"
 #include "cli/Program.h"
 
 namespace {
@@ -22,20 +23,17 @@ void WithoutRuntimeFolderNote(QtMsgType type, const QMessageLogContext& context,
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    // The printable sheet lays out text, which takes Qt's fonts and so a QGuiApplication; its
-    // offscreen platform needs no display, so the command runs on a server or in a script.
+    // The printable sheet lays out text, which takes Qt's fonts and so a QGuiApplication on a
+    // platform that needs no display, so that the command runs on a server or in a script.
     std::unique_ptr<QCoreApplication> application;
     if (argc > 1 && std::strcmp(argv[1], "report") == 0) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        ProcessStart::ChooseSheetPlatform();
         qtHandler = qInstallMessageHandler(WithoutRuntimeFolderNote);
         application = std::make_unique<QGuiApplication>(argc, argv);
     } else {
         application = std::make_unique<QCoreApplication>(argc, argv);
     }
     QCoreApplication::setApplicationName(QStringLiteral("dorvanex-cli"));
-    QByteArrayList arguments;
-    for (int index = 0; index < argc; ++index) {
-        arguments << QByteArray(argv[index]);
-    }
-    return RunProgram(arguments);
+    const ProcessStart::TStandardStreams streams;
+    return RunProgram(ProcessStart::Arguments(argc, argv));
 }

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QStandardPaths>
 
 void ConfigureDataFileDialog(QFileDialog& dialog, QFileDialog::AcceptMode mode) {
     dialog.setAcceptMode(mode);
@@ -15,6 +16,17 @@ void ConfigureDataFileDialog(QFileDialog& dialog, QFileDialog::AcceptMode mode) 
 }
 
 namespace {
+
+// Where the session's first file dialog opens. On Windows the user's Documents, where programs
+// keep a user's files: started from the Start menu, the program runs in its installation
+// folder. Elsewhere the folder it was started in.
+QString FirstFolder() {
+#ifdef Q_OS_WIN
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+#else
+    return QDir::currentPath();
+#endif
+}
 
 std::unique_ptr<QMessageBox> MakeBox(QMessageBox::Icon icon, const QString& text,
                                      QMessageBox::StandardButtons buttons) {
@@ -56,7 +68,7 @@ std::unique_ptr<QMessageBox> MakeYesNoCancelBox(const QString& question) {
 QString TWidgetPrompts::AskForDataFile(QFileDialog::AcceptMode mode) {
     QFileDialog dialog(QApplication::activeWindow());
     ConfigureDataFileDialog(dialog, mode);
-    dialog.setDirectory(folder_.isEmpty() ? QDir::currentPath() : folder_);
+    dialog.setDirectory(folder_.isEmpty() ? FirstFolder() : folder_);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return QString();
     }

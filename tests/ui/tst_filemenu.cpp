@@ -1,4 +1,8 @@
 // "&Apri" and "&Salva" through answered dialogs.
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -124,7 +128,13 @@ void TFileMenuTest::rejectedFile() {
 void TFileMenuTest::missingFileShowsTheError() {
     Prompts().OpenAnswer = dir_->filePath("absent.dat");
     Form().Apri1()->trigger();
-    QCOMPARE(Prompts().Errors, QStringList({"No such file or directory."}));
+#ifdef Q_OS_WIN
+    // The system's text ends with its own full stop.
+    const QString missing = qt_error_string(ERROR_FILE_NOT_FOUND);
+#else
+    const QString missing = QStringLiteral("No such file or directory.");
+#endif
+    QCOMPARE(Prompts().Errors, QStringList{missing});
     QCOMPARE(Rendered::Text(*Form().Label13()), QString());
     QVERIFY(Form().ConfigFile().CurrentFileName().isEmpty());
     QVERIFY(Form().isEnabled());

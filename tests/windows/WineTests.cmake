@@ -32,6 +32,15 @@ get_filename_component(qt_plugins "${offscreen}" DIRECTORY)
 get_filename_component(qt_plugins "${qt_plugins}" DIRECTORY)
 dorvanex_wine_path(DORVANEX_WINE_PLUGIN_PATH "${qt_plugins}")
 
+# Qt's offscreen platform on Windows takes its fonts from one folder: the Linux build's own,
+# from fonts-liberation2.
+find_path(DORVANEX_TEST_FONTS LiberationSans-Regular.ttf
+          PATHS /usr/share/fonts/truetype/liberation2 NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(NOT DORVANEX_TEST_FONTS)
+    message(FATAL_ERROR "The window's suites need fonts: apt install fonts-liberation2")
+endif()
+dorvanex_wine_path(DORVANEX_WINE_FONTS "${DORVANEX_TEST_FONTS}")
+
 set(DORVANEX_WINE_RUN ${CMAKE_CURRENT_LIST_DIR}/wine-run)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-test.in ${PROJECT_BINARY_DIR}/wine-test @ONLY)
 set(CMAKE_CROSSCOMPILING_EMULATOR bash ${PROJECT_BINARY_DIR}/wine-test)
