@@ -22,7 +22,7 @@ cleanup() {
     e2e_wine_end
     [ -z "$dialer_pid" ] || kill "$dialer_pid" 2>/dev/null || true
     wait 2>/dev/null || true
-    [ -n "${DORVANEX_E2E_KEEP:-}" ] || rm -rf "$work"
+    rm -rf "$work"
 }
 trap cleanup EXIT
 
@@ -88,10 +88,10 @@ transfers() {
 
 # What a run printed, with its port and folder as the other run names them, and without the
 # byte counts of the progress lines: how many bytes have come when a tenth of the image is in
-# depends on how the system hands them over. Windows ends its lines with CR LF.
+# depends on how the system hands them over.
 printed() {
     local run=$1 port=$2 folder=$3
-    cat "$run/read.out" "$run/read.err" "$run/write.out" "$run/write.err" | tr -d '\r' |
+    cat "$run/read.out" "$run/read.err" "$run/write.out" "$run/write.err" |
         sed -e 's|\\|/|g' -e "s|$port|PORT|g" -e "s|$folder|FOLDER|g" \
             -e 's|written-backup-[0-9-]*\.dat|written-backup.dat|' \
             -E -e 's|^ *[0-9]+/32768 bytes|N/32768 bytes|'
@@ -106,7 +106,7 @@ same() {
     echo "e2e-cli: $what: the same bytes from both builds"
 }
 
-e2e_wine_prefix "$work" "$work/com1"
+e2e_wine_prefix "$work" "$work/com1" "$windows"
 
 transfers "$work/linux" linux
 linux_dialer=$(sed -n 's/^dorvanex-sim: dialer on //p' "$work/linux/dialer.txt")

@@ -27,7 +27,7 @@ for _ in $(seq 100); do
 done
 [ -L "$work/com1" ] || { cat "$work/peer.log" >&2; exit 1; }
 
-e2e_wine_prefix "$work" "$work/com1"
+e2e_wine_prefix "$work" "$work/com1" "$windows"
 status=0
 e2e_wine "$windows" "$windows/tests/link/tst_comport_win32.exe" "${@:3}" || status=$?
 [ "$status" -eq 0 ] || { echo "e2e-comport: the far end's log:" >&2; cat "$work/peer.log" >&2; }

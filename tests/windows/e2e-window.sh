@@ -76,7 +76,7 @@ same() {
     echo "e2e-window: $1: the same bytes"
 }
 
-e2e_wine_prefix "$work" "$work/com1"
+e2e_wine_prefix "$work" "$work/com1" "$windows"
 
 # The window against its dialer.
 start_dialer "$work/window"
