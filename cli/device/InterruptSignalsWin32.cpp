@@ -88,21 +88,11 @@ std::optional<int> TInterruptSignals::Take() {
     return signal;
 }
 
-std::optional<int> TInterruptSignals::WaitUntil(std::chrono::steady_clock::time_point deadline) {
-    using namespace std::chrono;
-    for (;;) {
-        if (const std::optional<int> signal = Take()) {
-            return signal;
-        }
-        const auto left = deadline - steady_clock::now();
-        if (left <= steady_clock::duration::zero()) {
-            return std::nullopt;
-        }
-        // Rounded up: a wait never ends before its deadline.
-        const auto wait =
-            std::min<milliseconds::rep>(ceil<milliseconds>(left).count(), INFINITE - 1);
-        WaitForSingleObject(event_, DWORD(wait));
-    }
+// Rounded up: a wait never ends before its deadline.
+void TInterruptSignals::WaitAtMost(std::chrono::steady_clock::duration left) {
+    const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+    WaitForSingleObject(event_,
+                        DWORD(std::min<decltype(milliseconds)>(milliseconds, INFINITE - 1)));
 }
 
 TInterruptNotifier::TInterruptNotifier(const TInterruptSignals& interrupts)
