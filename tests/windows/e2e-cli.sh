@@ -5,7 +5,8 @@
 # against a dialer of its own. What the two dialers received and stored, the files the two
 # programs wrote and what they printed must be the same bytes. Then, against one more dialer, two
 # Ctrl+C during the write's blocks: the first only warns, the second stops the write after a
-# block, the disconnect command goes out, and the program exits with status 3.
+# block, the disconnect command goes out, and the program exits with status 3. Before all that,
+# what ports says under Wine.
 # Usage: bash tests/windows/e2e-cli.sh LINUX_BUILD WINDOWS_BUILD
 set -euo pipefail
 source "$(dirname "$0")/e2e-common.sh"
@@ -100,8 +101,30 @@ interrupted_write() {
     echo "e2e-cli: two Ctrl+C during the blocks: a warning, then the write stopped after block $blocks, the disconnect command, status 3"
 }
 
+# What ports says under Wine, with COM1 linked to a dialer and nothing else, and what --port
+# says of a port that is not there.
+ports() {
+    local run="$work/ports"
+    e2e_start_dialer "$run"
+    ln -sfn "$dialer" "$work/com1"
+    local expected
+    expected=$(printf 'COM1  built-in serial port  can be opened\n'
+        printf 'COM%d  no device\n' 2 3 4 5 6 7 8
+        printf 'Serial ports the system reports:\n  COM1  built-in serial port  can be opened')
+    [ "$(e2e_wine "$windows/cli/dorvanex-cli.exe" ports)" = "$expected" ] ||
+        e2e_fail "ports said: $(e2e_wine "$windows/cli/dorvanex-cli.exe" ports)"
+    local status=0
+    e2e_wine "$windows/cli/dorvanex-cli.exe" read --port COM5 -o "$(e2e_wine_name "$run/x.dat")" \
+        2>"$run/read.err" || status=$?
+    [ "$status" -eq 1 ] && [ "$(cat "$run/read.err")" = "dorvanex-cli read: COM5: Unable to open com port (Error: 2) - no such device" ] ||
+        e2e_fail "a read on COM5 exited with $status: $(cat "$run/read.err")"
+    e2e_stop_dialer "$run"
+    echo "e2e-cli: ports lists COM1 alone, a read on COM5 says the port is not there"
+}
+
 e2e_wine_prefix
 
+ports
 transfers "$work/linux" linux
 linux_dialer=$dialer
 transfers "$work/windows" windows
