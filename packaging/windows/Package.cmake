@@ -1,10 +1,14 @@
 # Makes the portable zip and the installer from the staged files (cmake -P, run by the target
 # windows_packages). Takes STAGED (the folder cmake --install filled, named as the zip's top
 # folder), ZIP, SETUP, NSI (the installer's template), ICON, MAKENSIS and the version parts
-# VERSION, VERSION_MAJOR and VERSION_MINOR.
+# VERSION, VERSION_MAJOR and VERSION_MINOR, and STRIP.
 
 get_filename_component(staged_parent "${STAGED}" DIRECTORY)
 get_filename_component(staged_name "${STAGED}" NAME)
+
+# Without the compilers' symbols, which only a debugger reads: a third of the size.
+file(GLOB_RECURSE binaries "${STAGED}/*.exe" "${STAGED}/*.dll")
+execute_process(COMMAND "${STRIP}" --strip-unneeded ${binaries} COMMAND_ERROR_IS_FATAL ANY)
 
 file(REMOVE "${ZIP}" "${SETUP}")
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf "${ZIP}" --format=zip "${staged_name}"

@@ -1,6 +1,4 @@
-#ifdef _WIN32
-#include <windows.h>
-#else
+#ifndef _WIN32
 #include <sys/stat.h>
 #endif
 
@@ -231,16 +229,14 @@ void TConfigFileTest::openFailure_data() {
 
     QTest::newRow("a directory") << "%1"
                                  << "file to open is a directory";
+    QTest::newRow("missing file") << "%1/missing.dat" << MissingFileMessage();
 #ifdef Q_OS_WIN
-    QTest::newRow("missing file") << "%1/missing.dat" << qt_error_string(ERROR_FILE_NOT_FOUND);
     // Names the system keeps for devices, which never end or never answer.
     QTest::newRow("the null device") << "NUL"
                                      << "file to open is not a regular file";
     QTest::newRow("a serial port in a folder") << "%1/COM1"
                                                << "file to open is not a regular file";
 #else
-    QTest::newRow("missing file") << "%1/missing.dat"
-                                  << "No such file or directory";
     QTest::newRow("a FIFO with no writer: no wait") << "%1/fifo.dat"
                                                     << "file to open is not a regular file";
     QTest::newRow("a device that never ends") << "/dev/zero"

@@ -1,6 +1,4 @@
-#ifdef _WIN32
-#include <windows.h>
-#else
+#ifndef _WIN32
 #include <unistd.h>
 #endif
 
@@ -190,12 +188,9 @@ void TConfigFileTest::saveFailureLeavesTarget_data() {
 
     QTest::newRow("target is a directory") << "%1/folder.dat"
                                            << "Filename refers to a directory";
-#ifdef Q_OS_WIN
     QTest::newRow("inside a missing directory")
-        << "%1/missing/config.dat" << qt_error_string(ERROR_PATH_NOT_FOUND);
-#else
-    QTest::newRow("inside a missing directory") << "%1/missing/config.dat"
-                                                << "No such file or directory";
+        << "%1/missing/config.dat" << MissingFolderMessage();
+#ifndef Q_OS_WIN
     // Only root may write the file; /proc then refuses the new file beside it.
     QTest::newRow("beside a file in a directory that takes no new files")
         << "/proc/version"

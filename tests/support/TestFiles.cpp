@@ -3,6 +3,10 @@
 #include <QFile>
 #include <QtGlobal>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 QString TestDataPath(const QString& name) {
     return QStringLiteral(DORVANEX_TEST_DATA "/") + name;
 }
@@ -15,6 +19,24 @@ QByteArray Fixture(const QString& name) {
     }
     return file.readAll();
 }
+
+#ifdef Q_OS_WIN
+QString MissingFileMessage() {
+    return qt_error_string(ERROR_FILE_NOT_FOUND);
+}
+
+QString MissingFolderMessage() {
+    return qt_error_string(ERROR_PATH_NOT_FOUND);
+}
+#else
+QString MissingFileMessage() {
+    return QStringLiteral("No such file or directory");
+}
+
+QString MissingFolderMessage() {
+    return MissingFileMessage();
+}
+#endif
 
 QByteArray ReadBytes(const QString& path) {
     QFile file(path);

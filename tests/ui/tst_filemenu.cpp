@@ -1,8 +1,4 @@
 // "&Apri" and "&Salva" through answered dialogs.
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -128,12 +124,11 @@ void TFileMenuTest::rejectedFile() {
 void TFileMenuTest::missingFileShowsTheError() {
     Prompts().OpenAnswer = dir_->filePath("absent.dat");
     Form().Apri1()->trigger();
-#ifdef Q_OS_WIN
-    // The system's text ends with its own full stop.
-    const QString missing = qt_error_string(ERROR_FILE_NOT_FOUND);
-#else
-    const QString missing = QStringLiteral("No such file or directory.");
-#endif
+    // The box ends the text with a full stop, unless the system's text has one (Windows').
+    QString missing = MissingFileMessage();
+    if (!missing.endsWith(u'.')) {
+        missing += u'.';
+    }
     QCOMPARE(Prompts().Errors, QStringList{missing});
     QCOMPARE(Rendered::Text(*Form().Label13()), QString());
     QVERIFY(Form().ConfigFile().CurrentFileName().isEmpty());
