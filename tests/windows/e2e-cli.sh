@@ -122,6 +122,29 @@ ports() {
     echo "e2e-cli: ports lists COM1 alone, a read on COM5 says the port is not there"
 }
 
+# Ctrl+C while a read waits for the handshake ends it at once: the disconnect command goes out
+# and the program exits as Ctrl+C ends a console program (STATUS_CONTROL_C_EXIT, of which a
+# Linux parent sees the low byte, 58), not with the 3 of a write stopped part-way.
+interrupted_read() {
+    local run="$work/interrupted-read"
+    e2e_start_dialer "$run" --no-reply
+    ln -sfn "$dialer" "$work/com1"
+    bash "$windows/wine-test" "$windows/cli/dorvanex-cli.exe" read --port COM1 \
+        -o "$(e2e_wine_name "$run/read.dat")" >"$run/read.out" 2>"$run/read.err" &
+    local runner=$!
+    await_line "$run/dialer.txt" "connect command"
+    kill -INT "$(pgrep -P "$runner")"
+    local status=0
+    wait "$runner" || status=$?
+    e2e_stop_dialer "$run"
+    [ "$status" -eq 58 ] || e2e_fail "an interrupted read exited with $status: $(cat "$run/read.err")"
+    [ "$(e2e_received "$run" | tr '\n' ' ')" = "$(printf '%s ' 41 54 2b 50 43 5f 43 4f 4e 4e 0a 0d \
+        41 54 2b 50 43 5f 53 43 4f 4e 0a 0d)" ] ||
+        e2e_fail "an interrupted read sent more than the connect and the disconnect command"
+    [ ! -e "$run/read.dat" ] || e2e_fail "an interrupted read wrote its file"
+    echo "e2e-cli: Ctrl+C during a read's handshake: the disconnect command, status 58 (STATUS_CONTROL_C_EXIT)"
+}
+
 e2e_wine_prefix
 
 ports
@@ -143,3 +166,4 @@ printed "$work/windows" COM1 "Z:/${work#/}/windows" >"$work/windows/printed.txt"
 same "what the programs printed" "$work/linux/printed.txt" "$work/windows/printed.txt"
 
 interrupted_write
+interrupted_read
