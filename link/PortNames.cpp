@@ -116,14 +116,6 @@ QString ProductOf(const QString& ttyFolder) {
 
 }  // namespace
 
-QStringList ComPortNames() {
-    QStringList names;
-    for (int n = 1; n <= ComPortCount; ++n) {
-        names << kComPrefix + QString::number(n);
-    }
-    return names;
-}
-
 // Read from the kernel's device tree rather than through QSerialPortInfo, which opens every
 // built-in port to see whether a chip answers there, the console too.
 QList<TSystemPort> SystemPorts() {

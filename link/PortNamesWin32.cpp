@@ -140,14 +140,6 @@ QMap<QString, QString> FriendlyNames() {
 
 }  // namespace
 
-QStringList ComPortNames() {
-    QStringList names;
-    for (int n = 1; n <= ComPortCount; ++n) {
-        names << kComPrefix + QString::number(n);
-    }
-    return names;
-}
-
 // In the order of their numbers, each port once.
 QList<TSystemPort> SystemPorts() {
     QList<TListedPort> listed = ListedPorts();

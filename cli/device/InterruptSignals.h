@@ -41,6 +41,9 @@ public:
     std::optional<int> WaitUntil(std::chrono::steady_clock::time_point deadline);
 
 private:
+    // Waits until an interrupt may have come, for `left` at most.
+    void WaitAtMost(std::chrono::steady_clock::duration left);
+
 #ifdef Q_OS_WIN
     Qt::HANDLE event_ = nullptr;
 #else
@@ -48,6 +51,20 @@ private:
     int writeEnd_ = -1;
 #endif
 };
+
+inline std::optional<int> TInterruptSignals::WaitUntil(
+    std::chrono::steady_clock::time_point deadline) {
+    for (;;) {
+        if (const std::optional<int> signal = Take()) {
+            return signal;
+        }
+        const auto left = deadline - std::chrono::steady_clock::now();
+        if (left <= std::chrono::steady_clock::duration::zero()) {
+            return std::nullopt;
+        }
+        WaitAtMost(left);
+    }
+}
 
 // Tells the event loop that an interrupt waits to be taken: Activated comes until Take() has
 // taken them all.

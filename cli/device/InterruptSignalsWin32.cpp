@@ -19,6 +19,14 @@ std::deque<int> gWaiting;
 // Signalled while an interrupt waits; null while no instance lives.
 HANDLE gEvent = nullptr;
 
+// Set once the program has let go of the interrupts, its link ended and its port closed: a
+// console that is closing may end the process from then on. Never closed, as the console's
+// thread may still wait on it.
+HANDLE Released() {
+    static const HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    return event;
+}
+
 void Note(int signal) {
     const std::lock_guard lock(gLock);
     if (gEvent == nullptr) {
@@ -38,10 +46,10 @@ BOOL WINAPI NoteConsoleEvent(DWORD event) {
         case CTRL_LOGOFF_EVENT:
         case CTRL_SHUTDOWN_EVENT:
             // The system ends the process as soon as this returns: it waits here while the
-            // program ends the link and closes the port, and the system ends it after its own
-            // grace time if it has not ended by then.
+            // program ends the link and closes the port (the system ends it after its own grace
+            // time if it has not done so by then).
             Note(SIGTERM);
-            Sleep(INFINITE);
+            WaitForSingleObject(Released(), INFINITE);
             return TRUE;
         default:
             return FALSE;
@@ -62,10 +70,12 @@ TInterruptSignals::TInterruptSignals() {
         gWaiting.clear();
         gEvent = event_;
     }
+    ResetEvent(Released());
     SetConsoleCtrlHandler(NoteConsoleEvent, TRUE);
 }
 
 TInterruptSignals::~TInterruptSignals() {
+    SetEvent(Released());
     SetConsoleCtrlHandler(NoteConsoleEvent, FALSE);
     {
         const std::lock_guard lock(gLock);
@@ -88,21 +98,11 @@ std::optional<int> TInterruptSignals::Take() {
     return signal;
 }
 
-std::optional<int> TInterruptSignals::WaitUntil(std::chrono::steady_clock::time_point deadline) {
-    using namespace std::chrono;
-    for (;;) {
-        if (const std::optional<int> signal = Take()) {
-            return signal;
-        }
-        const auto left = deadline - steady_clock::now();
-        if (left <= steady_clock::duration::zero()) {
-            return std::nullopt;
-        }
-        // Rounded up: a wait never ends before its deadline.
-        const auto wait =
-            std::min<milliseconds::rep>(ceil<milliseconds>(left).count(), INFINITE - 1);
-        WaitForSingleObject(event_, DWORD(wait));
-    }
+// Rounded up: a wait never ends before its deadline.
+void TInterruptSignals::WaitAtMost(std::chrono::steady_clock::duration left) {
+    const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+    WaitForSingleObject(event_,
+                        DWORD(std::min<decltype(milliseconds)>(milliseconds, INFINITE - 1)));
 }
 
 TInterruptNotifier::TInterruptNotifier(const TInterruptSignals& interrupts)

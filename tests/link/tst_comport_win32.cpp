@@ -6,6 +6,7 @@
 
 #include "link/ComPort.h"
 #include "model/Error.h"
+#include "tests/link/ReceiveLog.h"
 
 namespace {
 
@@ -31,35 +32,6 @@ QByteArray Pattern(qsizetype size) {
     return bytes;
 }
 
-// Records each receive event; reads what it announces.
-struct TReceiveLog {
-    TComPort* Port = nullptr;
-    QList<int> Counts;
-    QByteArray Data;
-    QStringList Failures;
-    bool InsideWrite = false;
-    bool CalledInsideWrite = false;
-    // An event that announced bytes its read did not bring.
-    bool ReadShort = false;
-
-    void Attach(TComPort& port) {
-        Port = &port;
-        port.SetReceiveHandler([this](int count) {
-            CalledInsideWrite |= InsideWrite;
-            Counts << count;
-            QByteArray bytes;
-            try {
-                bytes = Port->Read(count);
-            } catch (const TError& error) {
-                Failures << error.Message();
-                throw;
-            }
-            ReadShort |= bytes.size() != count;
-            Data += bytes;
-        });
-    }
-};
-
 // A line that hung up is replaced by the far end at once, yet an open can fall between the two.
 bool OpenWhenThere(TComPort& port) {
     QDeadlineTimer deadline(20000);
@@ -71,6 +43,18 @@ bool OpenWhenThere(TComPort& port) {
     }
     return true;
 }
+
+// COM1 open on the far end's line, its receive events logged.
+struct TOpenPort {
+    TComPort Port;
+    TReceiveLog Log;
+    bool Opened = false;
+
+    TOpenPort() {
+        Log.Attach(Port);
+        Opened = OpenWhenThere(Port);
+    }
+};
 
 }  // namespace
 
@@ -115,11 +99,11 @@ void TestComPortWin32::closedPortRefusesTransfers() {
 
 // What the far end's line says of itself once the port has set it up.
 void TestComPortWin32::lineSettingsAfterOpen() {
-    TComPort port;
-    TReceiveLog log;
-    log.Attach(port);
+    TOpenPort com1;
+    QVERIFY(com1.Opened);
+    TComPort& port = com1.Port;
+    TReceiveLog& log = com1.Log;
     QCOMPARE(port.PortName(), QStringLiteral("COM1"));
-    QVERIFY(OpenWhenThere(port));
     port.Write("settings\n");
     QTRY_COMPARE(log.Data, QByteArray("settings 9600 8N1 none\n"));
 }
@@ -127,10 +111,10 @@ void TestComPortWin32::lineSettingsAfterOpen() {
 // An image's worth each way at once: the far end echoes what the write sends while the write
 // is under way, yet no receive event comes inside it, and each event brings what it announces.
 void TestComPortWin32::bytesCrossBothWaysIntact() {
-    TComPort port;
-    TReceiveLog log;
-    log.Attach(port);
-    QVERIFY(OpenWhenThere(port));
+    TOpenPort com1;
+    QVERIFY(com1.Opened);
+    TComPort& port = com1.Port;
+    TReceiveLog& log = com1.Log;
     const QByteArray bytes = Pattern(32768);
     port.Write("echo 32768\n");
     log.InsideWrite = true;
@@ -184,13 +168,13 @@ void TestComPortWin32::failedHandlerStopsEventsUntilReopened() {
 }
 
 // The far end closes its line: the handler's read raises with the code Wine gives for a read on
-// a line that hung up, once; a write then fails with the
-// code of a device that is not ready, and the port closes without an error.
+// a line that hung up, once; a write then fails with the code of a device that is not ready,
+// and the port closes without an error.
 void TestComPortWin32::hangUpIsReportedOnce() {
-    TComPort port;
-    TReceiveLog log;
-    log.Attach(port);
-    QVERIFY(OpenWhenThere(port));
+    TOpenPort com1;
+    QVERIFY(com1.Opened);
+    TComPort& port = com1.Port;
+    TReceiveLog& log = com1.Log;
     port.Write(Say("+CSQ: 18,99\r\n"));
     QTRY_COMPARE(log.Data, QByteArray("+CSQ: 18,99\r\n"));
     QVERIFY(!port.HungUp());
@@ -214,10 +198,10 @@ void TestComPortWin32::hangUpIsReportedOnce() {
 // A write finds the hang-up before the event loop has: the port says so at once, and the
 // handler's read then reports it as the input saw it.
 void TestComPortWin32::hangUpSeenByAWrite() {
-    TComPort port;
-    TReceiveLog log;
-    log.Attach(port);
-    QVERIFY(OpenWhenThere(port));
+    TOpenPort com1;
+    QVERIFY(com1.Opened);
+    TComPort& port = com1.Port;
+    TReceiveLog& log = com1.Log;
     port.Write("hangup\n");
     QString failure;
     QDeadlineTimer deadline(20000);
