@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
-TWindowProgram::TWindowProgram(QApplication& application) : form_(port_, clock_, prompts_) {
-    application.setWindowIcon(QIcon(QStringLiteral(":/dorvanex.png")));
+TWindowProgram::TWindowProgram() : form_(port_, clock_, prompts_) {
+    // The window's own icon, decoded once, is the program's too (the dialogs show it).
+    QApplication::setWindowIcon(form_.windowIcon());
 }

@@ -18,7 +18,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     QApplication application(argc, argv);
-    TWindowProgram program(application);
+    TWindowProgram program;
     program.Form().show();
     return application.exec();
 }

@@ -40,7 +40,7 @@ Q_NEVER_INLINE void MeasuredGridPage(TDirectoryGrid& grid) {
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    TWindowProgram program(application);
+    TWindowProgram program;
     TForm1& form = program.Form();
     return RunStartupChild(form, {[&form](const QString& path) { OpenThroughApri(form, path); },
                                   [&form] { MeasuredGridPage(*form.StringGrid1()); }});

@@ -10,8 +10,8 @@ TDirectoryGrid::TDirectoryGrid(const TNumberDirectory& directory, QWidget* paren
     : QTableView(parent),
       model_(new TDirectoryTableModel(directory, this)),
       corner_(new TFixedCorner(WindowTexts::SlotHeader, this)) {
-    setHorizontalHeader(new TFixedCellHeader(Qt::Horizontal, this));
-    setVerticalHeader(new TFixedCellHeader(Qt::Vertical, this));
+    setHorizontalHeader(new TFixedCellHeader(Qt::Horizontal, RowHeight, this));
+    setVerticalHeader(new TFixedCellHeader(Qt::Vertical, SlotColWidth, this));
     setItemDelegate(new TGridCellDelegate(this));
     setModel(model_);
 
@@ -31,9 +31,7 @@ TDirectoryGrid::TDirectoryGrid(const TNumberDirectory& directory, QWidget* paren
     }
     horizontalHeader()->setDefaultSectionSize(DigitColWidth);
     horizontalHeader()->resizeSection(0, NameColWidth);
-    horizontalHeader()->setFixedHeight(RowHeight);
     verticalHeader()->setDefaultSectionSize(RowHeight);
-    verticalHeader()->setFixedWidth(SlotColWidth);
 
     setCurrentIndex(model_->index(0, 0));
 

@@ -1,6 +1,6 @@
 // The Debian package, built by cpack from this tree into a temporary folder and judged by
-// what dpkg-deb reads from it: the files with their modes and owners, and the control fields.
-// Nothing is installed.
+// what dpkg-deb reads from it (the files with their modes and owners, and the control fields)
+// and by lintian. Nothing is installed.
 #include <QDir>
 #include <QMap>
 #include <QProcess>
@@ -120,11 +120,19 @@ private slots:
         }
         QTest::newRow("platform plugins") << "qt6-qpa-plugins";
         QTest::newRow("the window's font") << "fonts-liberation2";
+        QTest::newRow("Qt's texts in Italian") << "qt6-translations-l10n";
     }
     void dependencies() {
         QFETCH(QString, dependency);
         const QString depends = Field("Depends");
         QVERIFY2(depends.contains(dependency), qPrintable(depends));
+    }
+
+    // Debian's own checks of the package (scripts/package runs the same, and shows the
+    // warnings and notes too).
+    void lintianFindsNoError() {
+        const TRun lintian = Run("lintian", {"--fail-on", "error", package_});
+        QVERIFY2(lintian.ExitCode == 0, qPrintable(lintian.Out + lintian.Err));
     }
 
     void maintainerIsNamed() {

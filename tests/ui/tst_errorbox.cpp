@@ -12,9 +12,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include "FormFixture.h"
+#include "NextDialog.h"
 #include "Rendered.h"
 #include "link/ComPort.h"
 #include "model/Error.h"
@@ -36,16 +36,6 @@ public:
         }
     }
 };
-
-// Answers the next modal dialog once it is shown, as the user would.
-template <typename TDialog>
-void AnswerNextDialog(std::function<void(TDialog&)> answer) {
-    QTimer::singleShot(0, [answer = std::move(answer)] {
-        auto* dialog = qobject_cast<TDialog*>(QApplication::activeModalWidget());
-        QVERIFY(dialog != nullptr);
-        answer(*dialog);
-    });
-}
 
 // Notes the folder the next file dialog shows in its "Look in" box, then chooses `path`, or
 // cancels when it is empty.
