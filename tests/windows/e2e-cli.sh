@@ -38,14 +38,14 @@ transfers() {
 }
 
 # What a run printed, with its port and folder as the other run names them, and without the
-# byte counts of the progress lines: how many bytes have come when a tenth of the image is in
-# depends on how the system hands them over.
+# byte counts and percentages of the progress lines: how many bytes have come when a tenth of
+# the image is in depends on how the system hands them over.
 printed() {
     local run=$1 port=$2 folder=$3
     cat "$run/read.out" "$run/read.err" "$run/write.out" "$run/write.err" |
         sed -e 's|\\|/|g' -e "s|$port|PORT|g" -e "s|$folder|FOLDER|g" \
             -e 's|written-backup-[0-9-]*\.dat|written-backup.dat|' \
-            -E -e 's|^ *[0-9]+/32768 bytes|N/32768 bytes|'
+            -E -e 's|^ *[0-9]+/32768 bytes +[0-9]+%|N/32768 bytes P%|'
 }
 
 same() {
