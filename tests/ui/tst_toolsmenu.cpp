@@ -9,7 +9,6 @@
 #include <QMenuBar>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -21,6 +20,7 @@
 #include "NextDialog.h"
 #include "Rendered.h"
 #include "tests/cli/CliProcess.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/TestFiles.h"
 #include "ui/DirectoryGrid.h"
 #include "ui/ListTools.h"
@@ -41,14 +41,9 @@ QString ShownDirectory(TForm1& form) {
     return Rendered::Text(*form.StringGrid1()->viewport());
 }
 
-// The text of a PDF's pages, as pdftotext reads it.
-QString PdfText(const QString& path) {
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, "-"});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
-        return QStringLiteral("pdftotext failed: ") + process.errorString();
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
+// The text of a PDF's pages, laid out as on the page.
+QString PageText(const QString& path) {
+    return PdfText(path, {QStringLiteral("-layout")});
 }
 
 // The date at the head of each page, which two runs a moment apart may not share.
@@ -273,9 +268,7 @@ void TToolsMenuTest::importWarnings() {
 void TToolsMenuTest::importOfAMissingFileShowsTheError() {
     Prompts().OpenListAnswer = Path("missing.csv");
     Form().Tools()->ImportaElenco1()->trigger();
-    QCOMPARE(Prompts().Errors.size(), 1);
-    QVERIFY2(Prompts().Errors.constFirst().contains("No such file"),
-             qPrintable(Prompts().Errors.constFirst()));
+    QCOMPARE(Prompts().Errors, QStringList{MissingFileBoxText()});
     QVERIFY(Prompts().Reports.isEmpty());
 }
 
@@ -329,7 +322,7 @@ void TToolsMenuTest::printedSheetIsTheReport() {
 
     QCOMPARE(Prompts().PrintDialogs, 1);
     QVERIFY(Prompts().Errors.isEmpty());
-    const QString printed = PdfText(Path("printed.pdf"));
+    const QString printed = PageText(Path("printed.pdf"));
     for (const QString& text :
          {QStringLiteral("impianto.dat"),
           QStringLiteral("Programmazione "
@@ -341,7 +334,7 @@ void TToolsMenuTest::printedSheetIsTheReport() {
     }
     const TCliRun run = RunCli({"report", dat, "-o", Path("report.pdf")});
     QCOMPARE(run.ExitCode, 0);
-    QCOMPARE(WithoutDates(printed), WithoutDates(PdfText(Path("report.pdf"))));
+    QCOMPARE(WithoutDates(printed), WithoutDates(PageText(Path("report.pdf"))));
 }
 
 void TToolsMenuTest::cancelledPrintPrintsNothing() {
@@ -470,6 +463,9 @@ void TToolsMenuTest::listFileDialogs() {
 }
 
 void TToolsMenuTest::printDialog() {
+#ifdef Q_OS_WIN
+    QSKIP("Windows shows the system's own print dialog, which no test can find or answer");
+#endif
     TWidgetPrompts prompts;
     QPrinter printer;
     QString shownTitle;
