@@ -1,7 +1,6 @@
 #include "link/ComPortWin32.h"
 
 #include <QDeadlineTimer>
-#include <QScopedValueRollback>
 #include <QThread>
 #include <QWinEventNotifier>
 #include <algorithm>
@@ -228,35 +227,21 @@ private:
     QWinEventNotifier notifier_;
 };
 
-TComPort::TComPort(QObject* parent) : QObject(parent) {}
+TComPort::TComPort(QObject* parent) : TComPortBase(parent) {}
 
 TComPort::~TComPort() = default;
-
-void TComPort::SetPortName(const QString& name) {
-    if (name == name_) {
-        return;
-    }
-    const bool wasOpen = IsOpen();
-    if (wasOpen) {
-        Close();
-    }
-    name_ = name;
-    if (wasOpen) {
-        Open();
-    }
-}
 
 void TComPort::Open() {
     if (IsOpen()) {
         return;
     }
-    const HANDLE handle = SerialDevice::Open(PortNames::DevicePathForPortName(name_));
+    const HANDLE handle = SerialDevice::Open(PortNames::DevicePathForPortName(PortName()));
     if (handle == INVALID_HANDLE_VALUE) {
         throw TError(WithCode("Unable to open com port", GetLastError()));
     }
     line_ = std::make_unique<TLine>(handle);
     received_.clear();
-    receiveStopped_ = false;
+    ResumeReceiveEvents();
     hangUp_.clear();
     ApplyLineSettings();
     connect(&line_->Notifier(), &QWinEventNotifier::activated, this, &TComPort::CollectInput);
@@ -398,53 +383,6 @@ void TComPort::CollectInput() {
     }
     WatchInput();
     if (!received_.isEmpty()) {
-        ScheduleReceiveEvent();
-    }
-}
-
-void TComPort::ScheduleReceiveEvent() {
-    if (eventQueued_) {
-        return;
-    }
-    eventQueued_ = true;
-    QMetaObject::invokeMethod(this, &TComPort::DeliverReceiveEvent, Qt::QueuedConnection);
-}
-
-void TComPort::DeliverReceiveEvent() {
-    // Bytes announced from here on are for the next event.
-    eventQueued_ = false;
-    if (delivering_) {
-        // Never nested inside a running handler: it runs again once that one has returned.
-        deliverAgain_ = true;
-        return;
-    }
-    if (!IsOpen() || receiveStopped_ || !handler_) {
-        return;
-    }
-    const qsizetype queued = received_.size();
-    if (queued == 0 && !HungUp()) {
-        return;
-    }
-    {
-        const QScopedValueRollback guard(delivering_, true);
-        try {
-            // After a hang-up with nothing left to read, the handler's read reports it.
-            handler_(int(std::clamp<qsizetype>(queued, 1, INT_MAX)));
-        } catch (...) {
-            receiveStopped_ = true;
-        }
-    }
-    if (HungUp() && !receiveStopped_) {
-        // Bytes that came before the hang-up were handled: the hang-up comes next. A handler
-        // that reads nothing is not called again.
-        if (queued == 0) {
-            receiveStopped_ = true;
-        } else {
-            deliverAgain_ = true;
-        }
-    }
-    if (deliverAgain_) {
-        deliverAgain_ = false;
         ScheduleReceiveEvent();
     }
 }
