@@ -13,7 +13,7 @@
 #include "file/LimitedInput.h"
 #include "model/Configuration.h"
 #include "model/Error.h"
-#include "model/WindowTexts.h"
+#include "texts/Italian.h"
 
 namespace Files {
 
@@ -59,7 +59,7 @@ void LoadConfiguration(const QString& path, TConfiguration& into) {
         Fail(path, error.Message());
     }
     if (!marked) {
-        Fail(path, WindowTexts::FileRejected);
+        Fail(path, Italian::FileRejected());
     }
 }
 

@@ -15,6 +15,7 @@
 
 #include "file/SaveTarget.h"
 #include "model/Error.h"
+#include "texts/Italian.h"
 
 namespace {
 
@@ -238,9 +239,7 @@ private:
 }  // namespace
 
 QString NoNewFilesMessage() {
-    return QStringLiteral(
-        "la cartella non consente di creare file, e riscrivere il file sul posto lo perderebbe "
-        "se la scrittura si interrompesse: salvare in un'altra cartella");
+    return Italian::NoNewFiles();
 }
 
 void WriteFileAtomically(const QString& path, QByteArrayView bytes) {

@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "model/Error.h"
+#include "texts/English.h"
 
 namespace InputFile {
 
@@ -43,9 +44,7 @@ qint64 OpenRegular(QFile& file, const QString& path) {
     }
     if (!S_ISREG(status.st_mode)) {
         ::close(fd);
-        throw TError(S_ISDIR(status.st_mode)
-                         ? QStringLiteral("file to open is a directory")
-                         : QStringLiteral("file to open is not a regular file"));
+        throw TError(S_ISDIR(status.st_mode) ? English::OpenedFolder() : English::OpenedNoFile());
     }
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
