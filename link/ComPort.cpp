@@ -6,6 +6,7 @@
 #include <chrono>
 #include <climits>
 
+#include "link/LinkProtocol.h"
 #include "link/PortNames.h"
 #include "link/SerialLine.h"
 #include "model/Error.h"
@@ -15,7 +16,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr qint32 kBaudRate = 9600;
 constexpr auto kWriteTimeoutPerByte = 100ms;
 constexpr auto kWriteTimeoutConstant = 1000ms;
 constexpr int kNoSuchDevice = 2;
@@ -83,10 +83,10 @@ void TComPort::Open() {
 }
 
 void TComPort::ApplyLineSettings() {
-    const bool applied = port_.setBaudRate(kBaudRate) && port_.setDataBits(QSerialPort::Data8) &&
-                         port_.setParity(QSerialPort::NoParity) &&
-                         port_.setStopBits(QSerialPort::OneStop) &&
-                         port_.setFlowControl(QSerialPort::NoFlowControl);
+    const bool applied =
+        port_.setBaudRate(LinkProtocol::BaudRate) && port_.setDataBits(QSerialPort::Data8) &&
+        port_.setParity(QSerialPort::NoParity) && port_.setStopBits(QSerialPort::OneStop) &&
+        port_.setFlowControl(QSerialPort::NoFlowControl);
     if (!applied) {
         const int code = SystemErrorCode();
         port_.close();
