@@ -56,7 +56,6 @@ QByteArray ReceivedBytes(QStringView text) {
 }  // namespace
 
 static_assert(TDeviceLink::WriteBlockCount * LinkProtocol::WriteBlockSize == TEepromImage::Size);
-static_assert(TDeviceLink::TransferProgressMaximum == TEepromImage::Size);
 
 TDeviceLink::TDeviceLink(ISerialPort& port, ILinkClock& clock, ILinkView& view,
                          TConfiguration& configuration)

@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "link/DeviceLink.h"
 #include "model/DeviceSettings.h"
 #include "texts/Italian.h"
 #include "ui/AutoSizeLabel.h"
@@ -127,7 +128,8 @@ void TForm1::CreateControls() {
 
     spinVolRx_ = MakeSpinEdit(c, "SpinVolRx", {44, 170, 50, 34}, TSetting::VolumeRx, beep);
     spinVolTx_ = MakeSpinEdit(c, "SpinVolTx", {142, 172, 50, 34}, TSetting::VolumeTx, beep);
-    progressBar1_ = MakeBar(c, "ProgressBar1", {15, 22, 435, 25}, 32768);
+    progressBar1_ =
+        MakeBar(c, "ProgressBar1", {15, 22, 435, 25}, TDeviceLink::TransferProgressMaximum);
     spinEdit2_ = MakeSpinEdit(c, "SpinEdit2", {142, 240, 50, 34}, TSetting::CompDelay, beep);
     spinEdit1_ = MakeSpinEdit(c, "SpinEdit1", {315, 351, 50, 34}, TSetting::IdCode, beep);
     for (TSpinEdit* spin : {spinVolRx_, spinVolTx_, spinEdit2_, spinEdit1_}) {
