@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "cli/Command.h"
-#include "cli/device/PortCheck.h"
 #include "link/DeviceLink.h"
+#include "link/PortCheck.h"
 #include "link/PortNames.h"
 #include "link/StatusTexts.h"
 #include "model/Configuration.h"
