@@ -3,18 +3,22 @@
 #include <cstring>
 #include <memory>
 
+#include "cli/ProcessStart.h"
 #include "cli/Program.h"
 
 namespace {
 
 QtMessageHandler qtHandler = nullptr;
 
-// Without a login session (root in a CI job, a cron job) Qt's platform start notes on stderr
-// that XDG_RUNTIME_DIR is not set. The sheet never uses that folder: the note would only
-// alarm, and a script would take it for a failure.
-void WithoutRuntimeFolderNote(QtMsgType type, const QMessageLogContext& context,
-                              const QString& message) {
-    if (!message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) {
+// Notes of Qt's platform start that say nothing about the sheet, which would only alarm, and a
+// script would take for a failure: without a login session (root in a CI job, a cron job) that
+// XDG_RUNTIME_DIR is not set, a folder the sheet never uses; on Windows systems that refuse
+// Qt's way of scaling windows for each monitor (Wine does), that they do, and this program shows
+// no window.
+void WithoutPlatformNotes(QtMsgType type, const QMessageLogContext& context,
+                          const QString& message) {
+    if (!message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")) &&
+        !message.startsWith(QLatin1String("SetProcessDpiAwarenessContext("))) {
         qtHandler(type, context, message);
     }
 }
@@ -22,20 +26,18 @@ void WithoutRuntimeFolderNote(QtMsgType type, const QMessageLogContext& context,
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    // The printable sheet lays out text, which takes Qt's fonts and so a QGuiApplication; its
-    // offscreen platform needs no display, so the command runs on a server or in a script.
+    // Before anything is written, Qt's own notes too.
+    const ProcessStart::TStandardStreams streams;
+    // The printable sheet lays out text, which takes Qt's fonts and so a QGuiApplication on a
+    // platform that needs no display, so that the command runs on a server or in a script.
     std::unique_ptr<QCoreApplication> application;
     if (argc > 1 && std::strcmp(argv[1], "report") == 0) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        qtHandler = qInstallMessageHandler(WithoutRuntimeFolderNote);
+        ProcessStart::ChooseSheetPlatform();
+        qtHandler = qInstallMessageHandler(WithoutPlatformNotes);
         application = std::make_unique<QGuiApplication>(argc, argv);
     } else {
         application = std::make_unique<QCoreApplication>(argc, argv);
     }
     QCoreApplication::setApplicationName(QStringLiteral("dorvanex-cli"));
-    QByteArrayList arguments;
-    for (int index = 0; index < argc; ++index) {
-        arguments << QByteArray(argv[index]);
-    }
-    return RunProgram(arguments);
+    return RunProgram(ProcessStart::Arguments(argc, argv));
 }

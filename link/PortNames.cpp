@@ -118,14 +118,6 @@ QString ProductOf(const QString& ttyFolder) {
 
 }  // namespace
 
-QStringList ComPortNames() {
-    QStringList names;
-    for (int n = 1; n <= ComPortCount; ++n) {
-        names << kComPrefix + QString::number(n);
-    }
-    return names;
-}
-
 // Read from the kernel's device tree rather than through QSerialPortInfo, which opens every
 // built-in port to see whether a chip answers there, the console too.
 QList<TSystemPort> SystemPorts() {
@@ -182,9 +174,6 @@ TSystemPort SystemPort(const QString& devicePath) {
 }
 
 QString DevicePathForPortName(const QString& name) {
-#ifdef Q_OS_WIN
-    return name;
-#else
     if (name.startsWith(QLatin1Char('/'))) {
         return name;
     }
@@ -201,7 +190,6 @@ QString DevicePathForPortName(const QString& name) {
         return overridden;
     }
     return SystemDevicePaths().value(number - 1);
-#endif
 }
 
 }  // namespace PortNames

@@ -36,7 +36,7 @@ inline QString ErrorCodeSuffix() {
     return QStringLiteral(" (Error: %1)");
 }
 
-// What the file routines say where the system has nothing to say.
+// What the file routines say where the system has nothing to say (file/FileMessages.h).
 inline QString FileTooLarge() {
     return QStringLiteral("file too large for a configuration");
 }

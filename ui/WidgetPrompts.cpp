@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QStandardPaths>
 
 #include "texts/Italian.h"
 #include "ui/ReportDialog.h"
@@ -19,6 +20,17 @@ void ConfigureDataFileDialog(QFileDialog& dialog, QFileDialog::AcceptMode mode) 
 }
 
 namespace {
+
+// Where the session's first file dialog opens. On Windows the user's Documents, where programs
+// keep a user's files: started from the Start menu, the program runs in its installation
+// folder. Elsewhere the folder it was started in.
+QString FirstFolder() {
+#ifdef Q_OS_WIN
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+#else
+    return QDir::currentPath();
+#endif
+}
 
 std::unique_ptr<QMessageBox> MakeBox(QMessageBox::Icon icon, const QString& text,
                                      QMessageBox::StandardButtons buttons) {
@@ -78,7 +90,7 @@ QString TWidgetPrompts::AskForDataFile(QFileDialog::AcceptMode mode) {
 // The folder is set each time, so that it is this run's alone, whatever Qt's dialog may have
 // recorded in its own settings file in an earlier run.
 QString TWidgetPrompts::AskForFile(QFileDialog& dialog) {
-    dialog.setDirectory(folder_.isEmpty() ? QDir::currentPath() : folder_);
+    dialog.setDirectory(folder_.isEmpty() ? FirstFolder() : folder_);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return QString();
     }

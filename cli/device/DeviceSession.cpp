@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "cli/Command.h"
-#include "cli/device/PortCheck.h"
 #include "link/DeviceLink.h"
+#include "link/PortCheck.h"
 #include "link/PortNames.h"
 #include "model/Configuration.h"
 #include "texts/English.h"
@@ -34,7 +34,7 @@ const QString kInterrupted = QStringLiteral("interrupted");
 
 TDeviceSession::TDeviceSession(const QString& portName, double timeScale)
     : portName_(portName),
-      interruptNotifier_(signals_.Descriptor(), QSocketNotifier::Read),
+      interruptNotifier_(signals_),
       clock_(timeScale, signals_,
              [this](int signal) {
                  if (TakeInterrupt(signal)) {
@@ -43,7 +43,7 @@ TDeviceSession::TDeviceSession(const QString& portName, double timeScale)
              }),
       timeScale_(timeScale) {
     // While the event loop runs (the link wait, an image arriving, the signal watch).
-    QObject::connect(&interruptNotifier_, &QSocketNotifier::activated, &view_, [this] {
+    QObject::connect(&interruptNotifier_, &TInterruptNotifier::Activated, &view_, [this] {
         while (const std::optional<int> signal = signals_.Take()) {
             if (TakeInterrupt(*signal) && loop_ != nullptr) {
                 loop_->quit();

@@ -1,4 +1,4 @@
-#include "file/SaveTarget.h"
+#include "file/SaveTargetPosix.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,8 +8,8 @@
 #include <climits>
 #include <deque>
 
+#include "file/FileMessages.h"
 #include "model/Error.h"
-#include "texts/English.h"
 #include "texts/Italian.h"
 
 namespace {
@@ -83,10 +83,10 @@ private:
             return std::nullopt;
         }
         if (S_ISDIR(status.st_mode)) {
-            throw TError(English::SavedFolder());
+            throw TError(FileMessages::SavedFolder());
         }
         if (!S_ISREG(status.st_mode)) {
-            throw TError(English::SavedNoFile());
+            throw TError(FileMessages::SavedNoFile());
         }
         return TSaveTarget{std::move(folder_), name, status};
     }
@@ -157,7 +157,7 @@ QString ForeignLinkMessage() {
 TSaveTarget ResolveSaveTarget(const QString& path) {
     TSaveTarget target = TWalk(QFile::encodeName(path)).Run();
     if (target.Name.isEmpty()) {
-        throw TError(English::SavedFolder());
+        throw TError(FileMessages::SavedFolder());
     }
     return target;
 }
