@@ -163,18 +163,10 @@ public:
         ::fchmod(file_.Get(), mode);
     }
 
-    // Every byte, or the system's reason: a write may stop short without an error (a nearly
-    // full disk), and retrying the rest either finishes or makes the system say why not.
+    // Every byte, or the system's reason.
     void Write(QByteArrayView bytes) {
-        while (!bytes.isEmpty()) {
-            const ssize_t written = ::write(file_.Get(), bytes.data(), size_t(bytes.size()));
-            if (written < 0 && errno == EINTR) {
-                continue;
-            }
-            if (written <= 0) {
-                FailWithErrno(written < 0 ? errno : EIO);
-            }
-            bytes = bytes.sliced(written);
+        if (const int error = WriteAll(file_.Get(), bytes)) {
+            FailWithErrno(error);
         }
         // A full disk can also show only when the system writes its cache out.
         if (::fsync(file_.Get()) != 0 && errno != EINVAL && errno != EROFS) {

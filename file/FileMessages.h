@@ -1,21 +1,7 @@
 #pragma once
 
-#include <QString>
+#include "texts/English.h"
 
-// The file layer's own failure texts, the same on every system; the others are the system's.
-namespace FileMessages {
-
-inline QString OpenedFolder() {
-    return QStringLiteral("file to open is a directory");
-}
-inline QString OpenedNoFile() {
-    return QStringLiteral("file to open is not a regular file");
-}
-inline QString SavedFolder() {
-    return QStringLiteral("Filename refers to a directory");
-}
-inline QString SavedNoFile() {
-    return QStringLiteral("file to save is not a regular file");
-}
-
-}  // namespace FileMessages
+// The file layer's own failure texts, the same on every system (the others are the system's):
+// English ones, written in texts/English.h with the core's other English texts.
+namespace FileMessages = English;

@@ -10,6 +10,7 @@
 
 #include "file/FileMessages.h"
 #include "model/Error.h"
+#include "texts/Italian.h"
 
 namespace {
 
@@ -150,9 +151,7 @@ private:
 }  // namespace
 
 QString ForeignLinkMessage() {
-    return QStringLiteral(
-        "il collegamento simbolico appartiene a un altro utente in una cartella condivisa: "
-        "non viene seguito");
+    return Italian::ForeignLink();
 }
 
 TSaveTarget ResolveSaveTarget(const QString& path) {

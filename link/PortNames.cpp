@@ -6,6 +6,8 @@
 #include <QtGlobal>
 #include <algorithm>
 
+#include "texts/English.h"
+
 namespace PortNames {
 
 namespace {
@@ -42,15 +44,15 @@ bool IsAdapter(const QString& deviceName) {
 
 QString KindOf(const QString& deviceName) {
     if (deviceName.startsWith(QLatin1String("ttyUSB"))) {
-        return QStringLiteral("USB serial adapter");
+        return English::UsbSerialAdapter();
     }
     if (deviceName.startsWith(QLatin1String("ttyACM"))) {
-        return QStringLiteral("USB modem (ACM)");
+        return English::UsbModem();
     }
     if (deviceName.startsWith(QLatin1String("ttyS"))) {
-        return QStringLiteral("built-in serial port");
+        return English::BuiltInSerialPort();
     }
-    return QStringLiteral("serial port");
+    return English::OtherSerialPort();
 }
 
 // Name order with the trailing number compared by value, so ttyS2 comes before ttyS10.

@@ -5,8 +5,8 @@
 #include <QPrinter>
 
 #include "model/Error.h"
-#include "model/WindowTexts.h"
 #include "sheet/ConfigurationSheet.h"
+#include "texts/Italian.h"
 #include "ui/ToolsContext.h"
 #include "ui/UserPrompts.h"
 
@@ -15,14 +15,14 @@ void PrintSheet(TToolsContext& context) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setResolution(ConfigurationSheet::Resolution);
     printer.setPageLayout(ConfigurationSheet::PageLayout());
-    printer.setDocName(fileName.isEmpty() ? WindowTexts::Title
-                                          : WindowTexts::Title + QStringLiteral(" - ") + fileName);
+    printer.setDocName(fileName.isEmpty() ? Italian::Title()
+                                          : Italian::Title() + QStringLiteral(" - ") + fileName);
     printer.setCreator(QStringLiteral("dorvanex"));
     if (!context.Prompts.ChoosePrinter(printer)) {
         return;
     }
     if (!ConfigurationSheet::Paint(printer, context.Configuration, fileName,
                                    QDate::currentDate())) {
-        throw TError(QStringLiteral("La stampa non è riuscita: la stampante non si può usare"));
+        throw TError(Italian::PrintFailed());
     }
 }

@@ -8,23 +8,18 @@
 #include <QPushButton>
 #include <QStandardPaths>
 
+#include "texts/Italian.h"
 #include "ui/ReportDialog.h"
 
 void ConfigureDataFileDialog(QFileDialog& dialog, QFileDialog::AcceptMode mode) {
     dialog.setAcceptMode(mode);
-    dialog.setNameFilter(QStringLiteral("Data File (*.dat)"));
+    dialog.setNameFilter(Italian::DataFileFilter());
     // The filter shows as "Data File", without its pattern.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setDefaultSuffix(QStringLiteral("dat"));
 }
 
 namespace {
-
-const QString kListFilter = QStringLiteral("Elenco CSV (*.csv)");
-const QString kExcelListFilter = QStringLiteral("Elenco CSV per Excel (*.csv)");
-const QString kPrintTitle = QStringLiteral("Stampa scheda");
-const QString kImportTitle = QStringLiteral("Importa elenco");
-const QString kExportTitle = QStringLiteral("Esporta elenco");
 
 // Where the session's first file dialog opens. On Windows the user's Documents, where programs
 // keep a user's files: started from the Start menu, the program runs in its installation
@@ -64,9 +59,9 @@ std::unique_ptr<QMessageBox> MakeQuestionBox(const QString& question) {
 std::unique_ptr<QMessageBox> MakeYesNoCancelBox(const QString& question) {
     auto box = MakeBox(QMessageBox::Question, question,
                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    box->button(QMessageBox::Yes)->setText(QStringLiteral("Sì"));
-    box->button(QMessageBox::No)->setText(QStringLiteral("No"));
-    box->button(QMessageBox::Cancel)->setText(QStringLiteral("Annulla"));
+    box->button(QMessageBox::Yes)->setText(Italian::Yes());
+    box->button(QMessageBox::No)->setText(Italian::No());
+    box->button(QMessageBox::Cancel)->setText(Italian::Cancel());
     box->setDefaultButton(QMessageBox::Yes);
     box->setEscapeButton(QMessageBox::Cancel);
     return box;
@@ -77,13 +72,13 @@ void ConfigureListFileDialog(QFileDialog& dialog, QFileDialog::AcceptMode mode,
     dialog.setAcceptMode(mode);
     dialog.setWindowTitle(title);
     dialog.setNameFilters(mode == QFileDialog::AcceptSave
-                              ? QStringList{kListFilter, kExcelListFilter}
-                              : QStringList{kListFilter});
+                              ? QStringList{Italian::ListFilter(), Italian::ExcelListFilter()}
+                              : QStringList{Italian::ListFilter()});
     dialog.setDefaultSuffix(QStringLiteral("csv"));
 }
 
 bool ExcelListChosen(const QFileDialog& dialog) {
-    return dialog.selectedNameFilter() == kExcelListFilter;
+    return dialog.selectedNameFilter() == Italian::ExcelListFilter();
 }
 
 QString TWidgetPrompts::AskForDataFile(QFileDialog::AcceptMode mode) {
@@ -114,20 +109,20 @@ QString TWidgetPrompts::SaveFileName() {
 
 QString TWidgetPrompts::OpenListFileName() {
     QFileDialog dialog(QApplication::activeWindow());
-    ConfigureListFileDialog(dialog, QFileDialog::AcceptOpen, kImportTitle);
+    ConfigureListFileDialog(dialog, QFileDialog::AcceptOpen, Italian::ImportListTitle());
     return AskForFile(dialog);
 }
 
 TListFileChoice TWidgetPrompts::SaveListFileName() {
     QFileDialog dialog(QApplication::activeWindow());
-    ConfigureListFileDialog(dialog, QFileDialog::AcceptSave, kExportTitle);
+    ConfigureListFileDialog(dialog, QFileDialog::AcceptSave, Italian::ExportListTitle());
     const QString path = AskForFile(dialog);
     return {path, ExcelListChosen(dialog)};
 }
 
 bool TWidgetPrompts::ChoosePrinter(QPrinter& printer) {
     QPrintDialog dialog(&printer, QApplication::activeWindow());
-    dialog.setWindowTitle(kPrintTitle);
+    dialog.setWindowTitle(Italian::PrintSheetTitle());
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -1,7 +1,7 @@
 #include "cli/Arguments.h"
 #include "cli/Console.h"
 #include "cli/commands/Commands.h"
-#include "cli/device/PortCheck.h"
+#include "link/PortCheck.h"
 #include "link/PortNames.h"
 
 namespace {

@@ -10,7 +10,8 @@
 #include "model/Error.h"
 #include "tests/file/ConfigFileTest.h"
 #include "tests/file/ConfigFileTestSupport.h"
-#include "texts/Language.h"
+#include "texts/English.h"
+#include "wording/Wording.h"
 
 namespace {
 
@@ -384,8 +385,8 @@ void TConfigFileTest::loadedFindings() {
     QString shown;
     if (!findings.isEmpty()) {
         const QString lines = FindingLines(findings.constFirst());
-        shown =
-            (lines.isEmpty() ? QString() : lines + ": ") + Worded(English(), findings.constFirst());
+        shown = (lines.isEmpty() ? QString() : lines + ": ") +
+                Worded(English::Language, findings.constFirst());
     }
     QCOMPARE(shown, first);
     QCOMPARE(findings, CheckDatFile(path));
