@@ -18,10 +18,6 @@ constexpr auto kWriteTimeoutConstant = 1000ms;
 constexpr int kNoSuchDevice = 2;
 constexpr int kAccessDenied = 5;
 
-QString WithCode(const QString& message, int code) {
-    return message + English::ErrorCodeSuffix().arg(code);
-}
-
 }  // namespace
 
 TComPort::TComPort(QObject* parent) : TComPortBase(parent) {

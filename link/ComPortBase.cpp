@@ -4,7 +4,13 @@
 #include <algorithm>
 #include <climits>
 
+#include "texts/English.h"
+
 TComPortBase::TComPortBase(QObject* parent) : QObject(parent) {}
+
+QString TComPortBase::WithCode(const QString& message, qint64 code) {
+    return message + English::ErrorCodeSuffix().arg(code);
+}
 
 void TComPortBase::SetPortName(const QString& name) {
     if (name == name_) {

@@ -31,6 +31,9 @@ public:
 protected:
     explicit TComPortBase(QObject* parent);
 
+    // A message of the serial component with the system's error code after it.
+    static QString WithCode(const QString& message, qint64 code);
+
     // Bytes came, or the line hung up: one receive event is queued, unless one is already.
     void ScheduleReceiveEvent();
     // The port has been opened: a handler that threw before is called again.

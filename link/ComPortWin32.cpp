@@ -10,6 +10,7 @@
 #include "link/PortNames.h"
 #include "link/SerialDeviceWin32.h"
 #include "model/Error.h"
+#include "texts/English.h"
 
 using namespace std::chrono_literals;
 
@@ -23,10 +24,6 @@ constexpr DWORD kWriteTimeoutConstant = 1000;  // ms
 constexpr DWORD kWatchPatience = 60000;  // ms
 // The bytes the driver says it holds are there already: reading them takes no time at all.
 constexpr auto kQueuedReadLimit = 1000ms;
-
-QString WithCode(const char* message, DWORD code) {
-    return QStringLiteral("%1 (Error: %2)").arg(QLatin1String(message)).arg(code);
-}
 
 DWORD Milliseconds(const QDeadlineTimer& deadline) {
     if (deadline.isForever()) {
@@ -50,7 +47,7 @@ public:
         if (watch_.hEvent == nullptr || transfer_.hEvent == nullptr) {
             const DWORD code = GetLastError();
             CloseHandles();
-            throw TError(WithCode("Unable to open com port", code));
+            throw TError(TComPort::WithCode(English::UnableToOpenComPort(), code));
         }
         notifier_.setHandle(watch_.hEvent);
     }
@@ -123,11 +120,11 @@ public:
 
     // Appends what the driver holds now to `into`; false, with the failing step and the
     // system's code, when the line fails.
-    bool ReadQueued(QByteArray& into, const char*& step, DWORD& error) {
+    bool ReadQueued(QByteArray& into, QString& step, DWORD& error) {
         COMSTAT status{};
         DWORD lineErrors = 0;
         if (!ClearCommError(handle_, &lineErrors, &status)) {
-            step = "ClearCommError function failed";
+            step = English::ClearCommErrorFailed();
             error = GetLastError();
             return false;
         }
@@ -141,7 +138,7 @@ public:
                                    QDeadlineTimer(kQueuedReadLimit), count, error);
         into.resize(at + qsizetype(count));
         if (!read) {
-            step = "ReadFile function failed";
+            step = English::ReadFileFailed();
         }
         return read;
     }
@@ -237,7 +234,7 @@ void TComPort::Open() {
     }
     const HANDLE handle = SerialDevice::Open(PortNames::DevicePathForPortName(PortName()));
     if (handle == INVALID_HANDLE_VALUE) {
-        throw TError(WithCode("Unable to open com port", GetLastError()));
+        throw TError(WithCode(English::UnableToOpenComPort(), GetLastError()));
     }
     line_ = std::make_unique<TLine>(handle);
     received_.clear();
@@ -251,12 +248,12 @@ void TComPort::Open() {
 void TComPort::ApplyLineSettings() {
     const HANDLE handle = line_->Handle();
     if (!SetupComm(handle, kQueueSize, kQueueSize)) {
-        FailOpening("SetupComm function failed");
+        FailOpening(English::SetupCommFailed());
     }
     DCB settings{};
     settings.DCBlength = sizeof settings;
     if (!GetCommState(handle, &settings)) {
-        FailOpening("SetCommState function failed");
+        FailOpening(English::SetCommStateFailed());
     }
     settings.BaudRate = CBR_9600;
     settings.ByteSize = 8;
@@ -279,18 +276,18 @@ void TComPort::ApplyLineSettings() {
     settings.fNull = FALSE;
     settings.fAbortOnError = FALSE;
     if (!SetCommState(handle, &settings)) {
-        FailOpening("SetCommState function failed");
+        FailOpening(English::SetCommStateFailed());
     }
     // A read returns as soon as one byte is there (the pending read waits for that one); a
     // write gets 100 ms a byte plus 1000 ms, then completes short.
     COMMTIMEOUTS timeouts{MAXDWORD, MAXDWORD, kWatchPatience, kWriteTimeoutPerByte,
                           kWriteTimeoutConstant};
     if (!SetCommTimeouts(handle, &timeouts)) {
-        FailOpening("SetCommTimeouts failed");
+        FailOpening(English::SetCommTimeoutsFailed());
     }
 }
 
-void TComPort::FailOpening(const char* message) {
+void TComPort::FailOpening(const QString& message) {
     const DWORD code = GetLastError();
     line_.reset();
     throw TError(WithCode(message, code));
@@ -309,7 +306,7 @@ void TComPort::Close() {
     line_.reset();
     received_.clear();
     if (!purged) {
-        throw TError(WithCode("PurgeComm function failed", code));
+        throw TError(WithCode(English::PurgeCommFailed(), code));
     }
 }
 
@@ -317,7 +314,7 @@ void TComPort::Close() {
 // the line. No event loop runs meanwhile: no receive event can come inside it.
 qint64 TComPort::Write(QByteArrayView bytes) {
     if (!IsOpen()) {
-        throw TError(QStringLiteral("Port Not Open"));
+        throw TError(English::PortNotOpen());
     }
     const DWORD size = DWORD(std::min<qsizetype>(bytes.size(), INT_MAX));
     const QDeadlineTimer deadline(std::chrono::milliseconds(qint64(kWriteTimeoutPerByte) * size +
@@ -331,9 +328,9 @@ qint64 TComPort::Write(QByteArrayView bytes) {
             DWORD readError = 0;
             const bool readFailed =
                 line_->WatchResult(received_, readError) == TLine::TWatch::Failed;
-            NoteHangUp(WithCode("ReadFile function failed", readFailed ? readError : error));
+            NoteHangUp(WithCode(English::ReadFileFailed(), readFailed ? readError : error));
         }
-        throw TError(WithCode("WriteFile function failed", error));
+        throw TError(WithCode(English::WriteFileFailed(), error));
     }
     // A write that ran out of time ends here: what it did not send never goes out later.
     const qint64 dropped = line_->Drain(deadline);
@@ -342,7 +339,7 @@ qint64 TComPort::Write(QByteArrayView bytes) {
 
 QByteArray TComPort::Read(int count) {
     if (!IsOpen()) {
-        throw TError(QStringLiteral("Port Not Open"));
+        throw TError(English::PortNotOpen());
     }
     if (HungUp() && received_.isEmpty()) {
         throw TError(hangUp_);
@@ -355,7 +352,7 @@ QByteArray TComPort::Read(int count) {
 void TComPort::WatchInput() {
     DWORD error = 0;
     if (!line_->StartWatch(error)) {
-        NoteHangUp(WithCode("ReadFile function failed", error));
+        NoteHangUp(WithCode(English::ReadFileFailed(), error));
     }
 }
 
@@ -371,12 +368,12 @@ void TComPort::CollectInput() {
             return;
         case TLine::TWatch::Failed:
             // An unplugged adapter, a device that closed its end: the line is gone.
-            NoteHangUp(WithCode("ReadFile function failed", error));
+            NoteHangUp(WithCode(English::ReadFileFailed(), error));
             return;
         case TLine::TWatch::Done:
             break;
     }
-    const char* step = nullptr;
+    QString step;
     if (!line_->ReadQueued(received_, step, error)) {
         NoteHangUp(WithCode(step, error));
         return;

@@ -38,7 +38,7 @@ private:
     void WatchInput();
     void CollectInput();
     void NoteHangUp(const QString& failure);
-    [[noreturn]] void FailOpening(const char* message);
+    [[noreturn]] void FailOpening(const QString& message);
 
     std::unique_ptr<TLine> line_;
     // Bytes taken from the driver that no handler has read yet.
