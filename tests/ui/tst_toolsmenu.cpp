@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -22,7 +23,9 @@
 #include "tests/cli/CliProcess.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/TestFiles.h"
+#include "texts/Italian.h"
 #include "ui/DirectoryGrid.h"
+#include "ui/ErrorGuard.h"
 #include "ui/ListTools.h"
 #include "ui/ReportDialog.h"
 #include "ui/SpinEdit.h"
@@ -463,11 +466,22 @@ void TToolsMenuTest::listFileDialogs() {
 }
 
 void TToolsMenuTest::printDialog() {
-#ifdef Q_OS_WIN
-    QSKIP("Windows shows the system's own print dialog, which no test can find or answer");
-#endif
     TWidgetPrompts prompts;
     QPrinter printer;
+#ifdef Q_OS_WIN
+    if (printer.outputFormat() == QPrinter::NativeFormat) {
+        QSKIP("Windows shows the system's own print dialog, which no test can find or answer");
+    }
+    // No printer installed (Wine has none): the user is told so, not left with an item that
+    // does nothing.
+    QString shownError;
+    AnswerNextDialog<QMessageBox>([&shownError](QMessageBox& box) {
+        shownError = box.text();
+        box.accept();
+    });
+    QVERIFY(!RunGuarded(prompts, [&] { prompts.ChoosePrinter(printer); }));
+    QCOMPARE(shownError, ErrorBoxText(Italian::PrintFailed()));
+#else
     QString shownTitle;
     AnswerNextDialog<QPrintDialog>([&shownTitle](QPrintDialog& dialog) {
         shownTitle = dialog.windowTitle();
@@ -475,6 +489,7 @@ void TToolsMenuTest::printDialog() {
     });
     QVERIFY(!prompts.ChoosePrinter(printer));
     QCOMPARE(shownTitle, QStringLiteral("Stampa scheda"));
+#endif
 }
 
 void TToolsMenuTest::reportDialogLook() {
