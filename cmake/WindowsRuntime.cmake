@@ -13,7 +13,9 @@ foreach(dll libgcc_s_seh-1.dll libstdc++-6.dll libwinpthread-1.dll)
     list(APPEND DORVANEX_COMPILER_RUNTIME "${path}")
 endforeach()
 
-set(DORVANEX_QT_RUNTIME Qt6::Core Qt6::Gui Qt6::Widgets)
+# PrintSupport for the window's printed sheet; in Qt 6 it holds Windows' printers itself, with
+# no plugin beside it.
+set(DORVANEX_QT_RUNTIME Qt6::Core Qt6::Gui Qt6::PrintSupport Qt6::Widgets)
 # Each plugin with the folder Qt looks for it in, beside the programs.
 set(DORVANEX_QT_PLUGINS
     Qt6::QWindowsIntegrationPlugin platforms

@@ -5,9 +5,11 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QStandardPaths>
 
+#include "model/Error.h"
 #include "texts/Italian.h"
 #include "ui/ReportDialog.h"
 
@@ -121,6 +123,13 @@ TListFileChoice TWidgetPrompts::SaveListFileName() {
 }
 
 bool TWidgetPrompts::ChoosePrinter(QPrinter& printer) {
+#ifdef Q_OS_WIN
+    // Windows' own dialog opens only on a printer the system has; with none installed Qt
+    // returns at once, as if the user had cancelled, and the item would do nothing at all.
+    if (printer.outputFormat() != QPrinter::NativeFormat) {
+        throw TError(Italian::PrintFailed());
+    }
+#endif
     QPrintDialog dialog(&printer, QApplication::activeWindow());
     dialog.setWindowTitle(Italian::PrintSheetTitle());
     return dialog.exec() == QDialog::Accepted;

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "Rendered.h"
+#include "tests/support/TestFiles.h"
 #include "ui/ReportDialog.h"
 #include "ui/UserPrompts.h"
 
@@ -21,6 +22,13 @@ inline QString PaintedReport(QDialog& dialog) {
     }
     parts << Rendered::Texts(*dialog.findChild<QDialogButtonBox*>());
     return parts.join(QStringLiteral(" | "));
+}
+
+// The error box's text for a file that is not there: the system's message, with the full stop
+// the box adds unless the system's text has one (Windows' has).
+inline QString MissingFileBoxText() {
+    const QString message = MissingFileMessage();
+    return message.endsWith(u'.') ? message : message + u'.';
 }
 
 // Answers the window's dialogs and questions from the test and records the error and warning
