@@ -403,6 +403,9 @@ void TDeviceLink::CompleteImage() {
         QStringView(rxBuffer_).first(std::min<qsizetype>(rxBuffer_.size(), TEepromImage::Size)));
     rxActive_ = false;
     ResetAccumulator();
+    // Handed over before the disconnect command goes out, so that whoever keeps it has it before
+    // any wait in which an interrupt could end the operation.
+    view_.ImageReceived(image);
 
     OpenSelectedPort();
     SendCommand(LinkProtocol::DisconnectCommand);
@@ -411,7 +414,6 @@ void TDeviceLink::CompleteImage() {
     awaitingHandshake_ = false;
     ResetAccumulator();
     EnterStage(TStage::ClosingWait);
-    view_.ImageReceived(image);
 
     clock_.Sleep(kDisconnectPause);
 

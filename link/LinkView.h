@@ -84,10 +84,11 @@ public:
     // FailedHandshake once the disconnect command is. A failure leaves the phase where the
     // operation had got to.
     virtual void PhaseChanged(TLinkPhase phase) = 0;
-    // The bytes of an image the link decoded, as they arrived (at most TEepromImage::Size),
-    // once the disconnect command is out and before the closing wait. After a read command
+    // The bytes of an image the link decoded, as they arrived (at most TEepromImage::Size), as
+    // soon as it is decoded: before the disconnect command goes out, so that no wait in which
+    // the operation can end lies between the image and whoever keeps it. After a read command
     // that is the dialer's memory; an image's worth that came during a handshake is reported
-    // too (after the connecting phase, never the reading one).
+    // too (in the connecting phase, never the reading one).
     virtual void ImageReceived(const QByteArray& image) = 0;
 
     // Reported at the end of a read or a write, at each of their failures, and whenever a

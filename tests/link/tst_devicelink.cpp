@@ -1281,21 +1281,17 @@ void TestDeviceLink::imageHandedOver_data() {
     QTest::newRow("no marker: nothing") << ImageWithoutMarker() << QList<QByteArray>{};
 }
 
-// The bytes a read decoded go to the view before the closing wait, as they arrived.
+// The bytes a read decoded go to the view as they arrived, before the disconnect command goes
+// out: a command line interrupted while that command drains still has the image to keep.
 void TestDeviceLink::imageHandedOver() {
     QFETCH(QByteArray, sent);
     TLinkRig rig;
-    int imagesBeforeTheWait = -1;
-    rig.Clock.SetSleepObserver([&](std::chrono::milliseconds duration) {
-        if (duration == 12000ms) {
-            imagesBeforeTheWait = int(rig.View.Images.size());
-        }
-    });
+    QStringList lastWritesAtHandover;
+    rig.View.OnImageReceived = [&] { lastWritesAtHandover << LastWrite(rig.Port); };
     rig.CompleteRead(sent);
     QTEST(rig.View.Images, "handedOver");
-    if (!rig.View.Images.isEmpty()) {
-        QCOMPARE(imagesBeforeTheWait, 1);
-    }
+    QCOMPARE(lastWritesAtHandover,
+             rig.View.Images.isEmpty() ? QStringList{} : QStringList{QStringLiteral("read")});
 }
 
 void TestDeviceLink::blockPacing_data() {

@@ -32,7 +32,12 @@ public:
             OnPhaseChanged(phase);
         }
     }
-    void ImageReceived(const QByteArray& image) override { Images.push_back(image); }
+    void ImageReceived(const QByteArray& image) override {
+        Images.push_back(image);
+        if (OnImageReceived) {
+            OnImageReceived();
+        }
+    }
     void OperationEnded(TLinkOutcome outcome) override { Outcomes.push_back(outcome); }
     void HandlerFailed(TLinkEvent event, const TError& error) override {
         (event == TLinkEvent::TimerExpiry ? TimerErrors : ReceiveErrors) << error.Message();
@@ -70,4 +75,6 @@ public:
     std::function<void()> OnProcessMessages;
     // Runs as each change of phase is reported.
     std::function<void(TLinkPhase)> OnPhaseChanged;
+    // Runs as each image is handed over.
+    std::function<void()> OnImageReceived;
 };
