@@ -1,37 +1,17 @@
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <cstring>
 #include <memory>
 
 #include "cli/Program.h"
-
-namespace {
-
-QtMessageHandler qtHandler = nullptr;
-
-// Without a login session (root in a CI job, a cron job) Qt's platform start notes on stderr
-// that XDG_RUNTIME_DIR is not set. The sheet never uses that folder: the note would only
-// alarm, and a script would take it for a failure.
-void WithoutRuntimeFolderNote(QtMsgType type, const QMessageLogContext& context,
-                              const QString& message) {
-    if (!message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) {
-        qtHandler(type, context, message);
-    }
-}
-
-}  // namespace
+#include "cli/SheetLoader.h"
 
 int main(int argc, char* argv[]) {
-    // The printable sheet lays out text, which takes Qt's fonts and so a QGuiApplication; its
-    // offscreen platform needs no display, so the command runs on a server or in a script.
-    std::unique_ptr<QCoreApplication> application;
-    if (argc > 1 && std::strcmp(argv[1], "report") == 0) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        qtHandler = qInstallMessageHandler(WithoutRuntimeFolderNote);
-        application = std::make_unique<QGuiApplication>(argc, argv);
-    } else {
-        application = std::make_unique<QCoreApplication>(argc, argv);
-    }
+    // Only `report` draws, in the application of the sheet's module, which brings Qt Gui; every
+    // other command starts on Qt Core alone.
+    const std::unique_ptr<QCoreApplication> application =
+        argc > 1 && std::strcmp(argv[1], "report") == 0
+            ? SheetLoader::ReportApplication(argc, argv)
+            : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("dorvanex-cli"));
     QByteArrayList arguments;
     for (int index = 0; index < argc; ++index) {

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <memory>
+
+struct TSheetModule;
+
+// The printable sheet's module (sheet/SheetModule.h), which only `report` loads: every other
+// command runs on Qt Core alone. It is looked for beside the program (the build tree, Windows)
+// and then in the install's library folder (DORVANEX_SHEET_FOLDER, relative to the program's).
+namespace SheetLoader {
+
+// The application for a run of `report`: the sheet's, when its module loads; otherwise a plain
+// QCoreApplication, so that the command still parses its arguments, and Module() says why.
+std::unique_ptr<QCoreApplication> ReportApplication(int& argc, char** argv);
+
+// The module ReportApplication loaded; raises TError with the reason when there is none.
+const TSheetModule& Module();
+
+}  // namespace SheetLoader
