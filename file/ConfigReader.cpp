@@ -2,6 +2,9 @@
 
 #include <QChar>
 #include <QString>
+#include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "file/ConfigFormat.h"
 #include "model/AnsiCodePage.h"
@@ -16,60 +19,78 @@ namespace {
 class TByteCursor {
 public:
     explicit TByteCursor(QByteArrayView bytes)
-        : next_(bytes.data()), end_(bytes.data() + bytes.size()) {}
+        : next_(bytes.data()), end_(bytes.data() + bytes.size()), stop_(FirstMark(bytes)) {}
 
     // Looking at the end of the bytes given, rather than at a 0x1A, counts as running out.
     bool AtEnd() {
-        if (next_ == end_) {
-            ranOut_ = true;
-            return true;
+        if (next_ != stop_) {
+            return false;
         }
-        return *next_ == EndOfFileMark;
+        ranOut_ = ranOut_ || stop_ == end_;
+        return true;
     }
     bool RanOut() const { return ranOut_; }
 
     QChar ReadChar() {
-        if (AtEnd()) {
-            return QChar(char16_t(EndOfFileMark));
+        QChar ch;
+        ReadChars(&ch, 1);
+        return ch;
+    }
+
+    // The next `count` characters, as ReadChar would give them one at a time.
+    void ReadChars(QChar* into, qsizetype count) {
+        const qsizetype available = std::min(count, qsizetype(stop_ - next_));
+        for (qsizetype i = 0; i < available; ++i) {
+            const auto byte = static_cast<unsigned char>(next_[i]);
+            // Below 0x80 the page is ASCII: most of a file never needs its table.
+            into[i] = byte < 0x80 ? QChar(char16_t(byte)) : AnsiCodePage::ToChar(byte);
         }
-        return AnsiCodePage::ToChar(static_cast<unsigned char>(*next_++));
+        next_ += available;
+        if (available < count) {
+            AtEnd();
+            std::fill(into + available, into + count, QChar(char16_t(EndOfFileMark)));
+        }
     }
 
     // Consumes up to and including the next LF.
     void SkipLine() {
-        while (!AtEnd()) {
-            if (*next_++ == '\n') {
-                return;
-            }
+        const char* lineFeed = Find(next_, stop_, '\n');
+        next_ = lineFeed == stop_ ? stop_ : lineFeed + 1;
+        if (lineFeed == stop_) {
+            AtEnd();
         }
     }
 
 private:
+    // The first `byte` from `from` on, or `to`.
+    static const char* Find(const char* from, const char* to, char byte) {
+        const void* found = from == to ? nullptr : std::memchr(from, byte, to - from);
+        return found == nullptr ? to : static_cast<const char*>(found);
+    }
+    // Where reading stops: at the first 0x1A, or at the end.
+    static const char* FirstMark(QByteArrayView bytes) {
+        return Find(bytes.data(), bytes.data() + bytes.size(), EndOfFileMark);
+    }
+
     const char* next_;
     const char* const end_;
+    const char* const stop_;
     bool ranOut_ = false;
 };
 
-// The reader never looks for line ends inside a record: a CR or LF there is a blank.
-QChar ReadFieldChar(TByteCursor& cursor) {
-    const QChar ch = cursor.ReadChar();
-    return ch == QLatin1Char('\r') || ch == QLatin1Char('\n') ? QLatin1Char(FieldFill) : ch;
-}
-
 // Straight into the slot: a record read through a text per field cost more than the rest of
-// the load.
+// the load. The reader never looks for line ends inside a record: a CR or LF there is a blank.
 TDirectoryEntry ReadRecord(TByteCursor& cursor) {
+    std::array<QChar, RecordLength> record;
+    cursor.ReadChars(record.data(), record.size());
+    std::replace_if(
+        record.begin(), record.begin() + RecordWidth,
+        [](QChar ch) { return ch == QLatin1Char('\r') || ch == QLatin1Char('\n'); },
+        QLatin1Char(FieldFill));
     TDirectoryEntry entry;
-    entry.Name.resize(NameFieldWidth);
-    for (QChar& ch : entry.Name) {
-        ch = ReadFieldChar(cursor);
-    }
-    for (TDigitCell& cell : entry.Digits) {
-        cell = TDigitCell(ReadFieldChar(cursor).unicode());
-    }
-    for (int i = 0; i < LineEndWidth; ++i) {
-        cursor.ReadChar();
-    }
+    entry.Name = QString(record.data(), NameFieldWidth);
+    std::transform(record.begin() + NameFieldWidth, record.begin() + RecordWidth,
+                   entry.Digits.begin(), [](QChar ch) { return TDigitCell(ch.unicode()); });
     return entry;
 }
 
