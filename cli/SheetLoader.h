@@ -6,8 +6,7 @@
 struct TSheetModule;
 
 // The printable sheet's module (sheet/SheetModule.h), which only `report` loads: every other
-// command runs on Qt Core alone. It is looked for beside the program (the build tree, Windows)
-// and then in the install's library folder (DORVANEX_SHEET_FOLDER, relative to the program's).
+// command runs on Qt Core alone.
 namespace SheetLoader {
 
 // The application for a run of `report`: the sheet's, when its module loads; otherwise a plain

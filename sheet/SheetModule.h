@@ -7,11 +7,9 @@
 class QCoreApplication;
 struct TConfiguration;
 
-// The printable sheet as a module of its own, which dorvanex-cli loads only when `report` runs,
-// so that no other command loads Qt Gui. The module exports one plain function, named by
-// SheetModuleEntry, that hands out this table. Program and module are built from the same tree
-// and pass Qt's and the core's types as they are; the version they were built as tells a module
-// of another build.
+// The printable sheet as a module of its own (modules/ModuleLoader.h), which dorvanex-cli loads
+// only when `report` runs, so that no other command loads Qt Gui. Its one exported function,
+// named by SheetModuleEntry, hands out this table.
 struct TSheetModule {
     const char* Version;  // DorvanexVersion
     // The application `report` runs in: Qt Gui on its offscreen platform, which needs no display

@@ -2,27 +2,32 @@
 
 #include <QDate>
 #include <QFileInfo>
-#include <QPrinter>
+#include <QPagedPaintDevice>
 
 #include "model/Error.h"
 #include "model/WindowTexts.h"
 #include "sheet/ConfigurationSheet.h"
+#include "ui/Printing.h"
+#include "ui/PrintingModule.h"
 #include "ui/ToolsContext.h"
 #include "ui/UserPrompts.h"
 
 void PrintSheet(TToolsContext& context) {
     const QString fileName = QFileInfo(context.FileName()).fileName();
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setResolution(ConfigurationSheet::Resolution);
-    printer.setPageLayout(ConfigurationSheet::PageLayout());
-    printer.setDocName(fileName.isEmpty() ? WindowTexts::Title
-                                          : WindowTexts::Title + QStringLiteral(" - ") + fileName);
-    printer.setCreator(QStringLiteral("dorvanex"));
-    if (!context.Prompts.ChoosePrinter(printer)) {
-        return;
-    }
-    if (!ConfigurationSheet::Paint(printer, context.Configuration, fileName,
-                                   QDate::currentDate())) {
+    const TPrintJob job{
+        .DocName = fileName.isEmpty() ? WindowTexts::Title
+                                      : WindowTexts::Title + QStringLiteral(" - ") + fileName,
+        .Creator = QStringLiteral("dorvanex"),
+        .Resolution = ConfigurationSheet::Resolution,
+        .Layout = ConfigurationSheet::PageLayout(),
+        .Choose = [&context](QPrinter& printer) { return context.Prompts.ChoosePrinter(printer); },
+        .Paint =
+            [&context, &fileName](QPagedPaintDevice& device) {
+                return ConfigurationSheet::Paint(device, context.Configuration, fileName,
+                                                 QDate::currentDate());
+            },
+    };
+    if (Printing().Print(job) == TPrintOutcome::Failed) {
         throw TError(QStringLiteral("La stampa non è riuscita: la stampante non si può usare"));
     }
 }

@@ -4,9 +4,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QPrintDialog>
 #include <QPushButton>
 
+#include "ui/Printing.h"
+#include "ui/PrintingModule.h"
 #include "ui/ReportDialog.h"
 
 void ConfigureDataFileDialog(QFileDialog& dialog, QFileDialog::AcceptMode mode) {
@@ -114,9 +115,7 @@ TListFileChoice TWidgetPrompts::SaveListFileName() {
 }
 
 bool TWidgetPrompts::ChoosePrinter(QPrinter& printer) {
-    QPrintDialog dialog(&printer, QApplication::activeWindow());
-    dialog.setWindowTitle(kPrintTitle);
-    return dialog.exec() == QDialog::Accepted;
+    return Printing().RunDialog(printer, QApplication::activeWindow(), kPrintTitle);
 }
 
 void TWidgetPrompts::ShowReport(const TReport& report) {

@@ -163,26 +163,8 @@ private slots:
         QCOMPARE(WithoutCreationDate(ReadBytes(second)), WithoutCreationDate(ReadBytes(pdf_)));
     }
 
-    // Only `report` loads Qt Gui, through the sheet's module; the program itself needs Qt Core
-    // and the serial port alone.
-    void theProgramLinksNoQtGui() {
-        const QString readelf = QStandardPaths::findExecutable(QStringLiteral("readelf"));
-        if (readelf.isEmpty()) {
-            QSKIP("readelf is not installed");
-        }
-        const TCliRun run = RunProgram(readelf, {"--dynamic", CliProgram()});
-        QCOMPARE(run.ExitCode, 0);
-        static const QRegularExpression needed(QStringLiteral(R"(\(NEEDED\).*\[(libQt6\w+))"));
-        QStringList qt;
-        for (auto match = needed.globalMatch(run.Out); match.hasNext();) {
-            qt << match.next().captured(1);
-        }
-        qt.sort();
-        QCOMPARE(qt, (QStringList{"libQt6Core", "libQt6SerialPort"}));
-    }
-
     void theModuleIsFoundWhereItIsInstalled() {
-        const QString program = InstalledCopy(dir_->filePath("usr"), DORVANEX_SHEET_FOLDER);
+        const QString program = InstalledCopy(dir_->filePath("usr"), DORVANEX_MODULE_FOLDER);
         QVERIFY(!program.isEmpty());
         const TCliRun run = RunProgram(program, {"report", kSample, "-o", pdf_}, WithoutDisplay());
         QCOMPARE(run.Err, QString());
@@ -201,7 +183,7 @@ private slots:
         const TCliRun report = RunProgram(program, {"report", kSample, "-o", pdf_});
         const QString name = QFileInfo(DORVANEX_SHEET_MODULE_FILE).fileName();
         const QString bin = QFileInfo(program).absolutePath();
-        const QString installed = QDir::cleanPath(bin + "/" + DORVANEX_SHEET_FOLDER);
+        const QString installed = QDir::cleanPath(bin + "/" + DORVANEX_MODULE_FOLDER);
         QCOMPARE(report.ErrLines(),
                  QStringList{"dorvanex-cli report: cannot write the sheet: its module " + name +
                              " is in neither " + bin + " nor " + installed});

@@ -72,9 +72,12 @@ private slots:
         QTest::newRow("window") << "./usr/bin/dorvanex" << program;
         QTest::newRow("command line") << "./usr/bin/dorvanex-cli" << program;
         QTest::newRow("simulated dialer") << "./usr/bin/dorvanex-sim" << program;
-        // What the command line loads for `report`, found from its own folder.
+        // What the command line loads for `report` and the window for "Stampa scheda...", found
+        // from their own folder.
         QTest::newRow("printable sheet's module")
             << "./usr/lib/" DORVANEX_MULTIARCH "/dorvanex/dorvanex-sheet.so" << data;
+        QTest::newRow("printing module")
+            << "./usr/lib/" DORVANEX_MULTIARCH "/dorvanex/dorvanex-printing.so" << data;
         QTest::newRow("desktop entry") << "./usr/share/applications/dorvanex.desktop" << data;
         QTest::newRow("icon") << "./usr/share/icons/hicolor/128x128/apps/dorvanex.png" << data;
         QTest::newRow("window's manual") << "./usr/share/man/man1/dorvanex.1.gz" << data;

@@ -1,0 +1,35 @@
+// The module the window loads for "Stampa scheda..." (PrintingModule.h).
+#include "ui/PrintingModule.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include "Version.h"
+
+namespace {
+
+TPrintOutcome Print(const TPrintJob& job) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setResolution(job.Resolution);
+    printer.setPageLayout(job.Layout);
+    printer.setDocName(job.DocName);
+    printer.setCreator(job.Creator);
+    if (!job.Choose(printer)) {
+        return TPrintOutcome::Cancelled;
+    }
+    return job.Paint(printer) ? TPrintOutcome::Printed : TPrintOutcome::Failed;
+}
+
+bool RunDialog(QPrinter& printer, QWidget* parent, const QString& title) {
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(title);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+constexpr TPrintingModule kModule{DorvanexVersion, Print, RunDialog};
+
+}  // namespace
+
+extern "C" Q_DECL_EXPORT const TPrintingModule* DorvanexPrintingModule() {
+    return &kModule;
+}
