@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QPushButton>
 
+#include "ui/FreedMemory.h"
 #include "ui/Printing.h"
 #include "ui/PrintingModule.h"
 #include "ui/ReportDialog.h"
@@ -85,7 +86,9 @@ QString TWidgetPrompts::AskForDataFile(QFileDialog::AcceptMode mode) {
 // recorded in its own settings file in an earlier run.
 QString TWidgetPrompts::AskForFile(QFileDialog& dialog) {
     dialog.setDirectory(folder_.isEmpty() ? QDir::currentPath() : folder_);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    const int result = dialog.exec();
+    ReturnFreedMemoryWhenIdle();
+    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return QString();
     }
     const QString path = dialog.selectedFiles().constFirst();
