@@ -14,6 +14,29 @@ using namespace ConfigFormat;
 
 namespace {
 
+// Each byte's character, looked up rather than worked out for each of a file's 42000 bytes.
+using TChars = std::array<QChar, 256>;
+
+TChars MakeChars(bool fieldFill) {
+    TChars chars;
+    for (int byte = 0; byte < 256; ++byte) {
+        chars[byte] = fieldFill && (byte == '\r' || byte == '\n') ? QLatin1Char(FieldFill)
+                                                                  : AnsiCodePage::ToChar(byte);
+    }
+    return chars;
+}
+
+const TChars& PageChars() {
+    static const TChars chars = MakeChars(false);
+    return chars;
+}
+
+// Inside a record.
+const TChars& FieldChars() {
+    static const TChars chars = MakeChars(true);
+    return chars;
+}
+
 // The file's bytes character by character. Its end, or a byte 0x1A, reads as the character
 // 0x1A for ever after: nothing behind a 0x1A is ever seen.
 class TByteCursor {
@@ -33,23 +56,29 @@ public:
 
     QChar ReadChar() {
         QChar ch;
-        ReadChars(&ch, 1);
+        ReadChars(&ch, 1, PageChars());
         return ch;
     }
 
-    // The next `count` characters, as ReadChar would give them one at a time.
-    void ReadChars(QChar* into, qsizetype count) {
-        const qsizetype available = std::min(count, qsizetype(stop_ - next_));
-        for (qsizetype i = 0; i < available; ++i) {
-            const auto byte = static_cast<unsigned char>(next_[i]);
-            // Below 0x80 the page is ASCII: most of a file never needs its table.
-            into[i] = byte < 0x80 ? QChar(char16_t(byte)) : AnsiCodePage::ToChar(byte);
+    // The next `count` characters as ReadChar would give them one at a time, each byte read
+    // through `chars`.
+    void ReadChars(QChar* into, qsizetype count, const TChars& chars) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(next_);
+        const qsizetype read = Skip(count);
+        for (qsizetype i = 0; i < read; ++i) {
+            into[i] = chars[bytes[i]];
         }
+        std::fill(into + read, into + count, QChar(char16_t(EndOfFileMark)));
+    }
+
+    // Passes over up to `count` characters and returns how many there were.
+    qsizetype Skip(qsizetype count) {
+        const qsizetype available = std::min(count, qsizetype(stop_ - next_));
         next_ += available;
         if (available < count) {
             AtEnd();
-            std::fill(into + available, into + count, QChar(char16_t(EndOfFileMark)));
         }
+        return available;
     }
 
     // Consumes up to and including the next LF.
@@ -81,16 +110,13 @@ private:
 // Straight into the slot: a record read through a text per field cost more than the rest of
 // the load. The reader never looks for line ends inside a record: a CR or LF there is a blank.
 TDirectoryEntry ReadRecord(TByteCursor& cursor) {
-    std::array<QChar, RecordLength> record;
-    cursor.ReadChars(record.data(), record.size());
-    std::replace_if(
-        record.begin(), record.begin() + RecordWidth,
-        [](QChar ch) { return ch == QLatin1Char('\r') || ch == QLatin1Char('\n'); },
-        QLatin1Char(FieldFill));
+    std::array<QChar, RecordWidth> fields;
+    cursor.ReadChars(fields.data(), fields.size(), FieldChars());
+    cursor.Skip(LineEndWidth);
     TDirectoryEntry entry;
-    entry.Name = QString(record.data(), NameFieldWidth);
-    std::transform(record.begin() + NameFieldWidth, record.begin() + RecordWidth,
-                   entry.Digits.begin(), [](QChar ch) { return TDigitCell(ch.unicode()); });
+    entry.Name = QString(fields.data(), NameFieldWidth);
+    std::transform(fields.begin() + NameFieldWidth, fields.end(), entry.Digits.begin(),
+                   [](QChar ch) { return TDigitCell(ch.unicode()); });
     return entry;
 }
 
