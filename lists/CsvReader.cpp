@@ -145,6 +145,8 @@ private:
         if (!blank) {
             EndField();
             record = TCsvRecord{recordLine_, std::exchange(fields_, QStringList()), problem_};
+            // The next record most likely has as many fields.
+            fields_.reserve(record->Fields.size());
         }
         fields_.clear();
         field_.clear();
