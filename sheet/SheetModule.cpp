@@ -23,8 +23,9 @@ void WithoutRuntimeFolderNote(QtMsgType type, const QMessageLogContext& context,
 
 QCoreApplication* MakeApplication(int& argc, char** argv) {
     // Qt's PDF writer lists the sheet's fonts in the order of a hash: with a seed of its own in
-    // every run, two runs wrote the same sheet in different bytes. The hashes of this short run
-    // hold what the program itself lays out, nothing an outsider could aim at.
+    // every run, two runs wrote the same sheet in different bytes. A fixed seed lets a file
+    // choose colliding keys, but the hashes of this short run hold no more than the sheet's
+    // fonts and a size-limited file's findings.
     QHashSeed::setDeterministicGlobalSeed();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qtHandler = qInstallMessageHandler(WithoutRuntimeFolderNote);
