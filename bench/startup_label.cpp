@@ -6,13 +6,13 @@
 #include <QMainWindow>
 
 #include "bench/StartupReport.h"
-#include "model/WindowTexts.h"
+#include "texts/Italian.h"
 #include "ui/MainUnit.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QMainWindow window;
-    window.setCentralWidget(new QLabel(WindowTexts::Title));
+    window.setCentralWidget(new QLabel(Italian::Title()));
     window.resize(TForm1::ClientWidth, TForm1::ClientHeight);
     return RunStartupChild(window, {});
 }

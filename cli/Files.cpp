@@ -3,17 +3,17 @@
 #include <unistd.h>
 
 #include <QDateTime>
-#include <cerrno>
 
 #include "cli/Console.h"
 #include "file/AtomicFile.h"
 #include "file/ConfigBackup.h"
 #include "file/ConfigFile.h"
 #include "file/ConfigWriter.h"
+#include "file/FileDescriptor.h"
 #include "file/LimitedInput.h"
 #include "model/Configuration.h"
 #include "model/Error.h"
-#include "model/WindowTexts.h"
+#include "texts/Italian.h"
 
 namespace Files {
 
@@ -33,18 +33,11 @@ void WriteAtomically(const QString& path, const QByteArray& bytes) {
     }
 }
 
-// Every byte or the system's reason why not: a pipe or a terminal may take a part at a time.
+// Every byte or the system's reason why not.
 void WriteToStandardOutput(QByteArrayView bytes) {
     Console::Out().flush();
-    while (!bytes.isEmpty()) {
-        const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            Fail(kStandardOutput, qt_error_string(errno));
-        }
-        bytes = bytes.sliced(written);
+    if (const int error = WriteAll(STDOUT_FILENO, bytes)) {
+        Fail(kStandardOutput, qt_error_string(error));
     }
 }
 
@@ -59,7 +52,7 @@ void LoadConfiguration(const QString& path, TConfiguration& into) {
         Fail(path, error.Message());
     }
     if (!marked) {
-        Fail(path, WindowTexts::FileRejected);
+        Fail(path, Italian::FileRejected());
     }
 }
 

@@ -13,6 +13,11 @@
 namespace {
 
 const QString kProgram = QStringLiteral("dorvanex-cli");
+#ifdef Q_OS_WIN
+// What a console program that Ctrl+C ended exits with (STATUS_CONTROL_C_EXIT). Raising the
+// signal would exit with 3 there, the status of a write stopped part-way.
+constexpr int kInterruptedExit = int(0xC000013Au);
+#endif
 
 QList<TCommand> AllCommands() {
     return {PortsCommand(),  ShowCommand(), CheckCommand(),  ExportCommand(),
@@ -73,9 +78,13 @@ int EndInterrupted(const TInterrupted& interrupted,
     }
     Console::Out().flush();
     Console::Err().flush();
+#ifdef Q_OS_WIN
+    return kInterruptedExit;
+#else
     std::signal(interrupted.Signal(), SIG_DFL);
     std::raise(interrupted.Signal());
     return ExitFailure;
+#endif
 }
 
 int RunCommand(const TCommand& command, const QStringList& arguments) {

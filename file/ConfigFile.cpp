@@ -6,6 +6,7 @@
 #include "file/InputFile.h"
 #include "model/Configuration.h"
 #include "model/Error.h"
+#include "texts/English.h"
 
 TConfigFile::TConfigFile(TConfiguration& configuration) : configuration_(configuration) {}
 
@@ -45,7 +46,7 @@ bool TConfigFile::Load(const InputFile::TStart& start) {
         TConfiguration scratch;
         const TConfigReadResult trial = ReadConfig(start.Bytes, scratch);
         if (trial.Marked && trial.RanOut) {
-            throw TError(QStringLiteral("file too large for a configuration"));
+            throw TError(English::FileTooLarge());
         }
     }
     return ReadConfig(start.Bytes, configuration_).Marked;

@@ -6,27 +6,10 @@
 
 #include "file/InputFile.h"
 #include "model/MessageArguments.h"
+#include "texts/MessageKinds.h"
 
-// What CheckDat can find. The arguments each kind carries are listed beside it; the wording,
-// in each language, is in texts/.
-enum class TDatProblem {
-    NoLastLineEnd,         // the file is cut short
-    LineFeedAlone,         // a line ends with LF, not CR LF
-    LineCount,             // lines found, lines written, header lines, records
-    EndOfFileMark,         // a byte 0x1A, after which the window reads nothing
-    CarriageReturnInside,  // a CR that does not end the line
-    MarkerMissing,         // the first line's excerpt: the window refuses the file
-    MarkerNotAlone,        // the first line's excerpt
-    FlagNotBinary,         // the line's excerpt, the flag's caption
-    SettingOutOfRange,     // the line's excerpt, the setting's caption, its minimum and maximum
-    FixedLineDiffers,      // the line's excerpt, the one character written there
-    RecordWidth,           // the record's length, the length written
-    NumberFieldNotDigits,  // the number field's excerpt, without its trailing blanks
-    OnlyStartChecked,      // how many bytes were checked
-};
-
-// Something in a ".dat" file that this program never writes: the window still loads such a
-// file, but what it loads is not what the file seems to say.
+// Something in a ".dat" file that this program never writes (its kinds: texts/MessageKinds.h):
+// the window still loads such a file, but what it loads is not what the file seems to say.
 struct TDatFinding {
     int FirstLine = 0;  // counted from 1; 0: the file as a whole
     int LastLine = 0;   // the same problem on every line from FirstLine to here

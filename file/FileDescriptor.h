@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <QByteArrayView>
+#include <cerrno>
 #include <utility>
 
 // A file descriptor of the system, closed when the object goes.
@@ -33,3 +35,21 @@ public:
 private:
     int fd_ = -1;
 };
+
+// Writes every byte of `bytes` to the descriptor `fd`: 0 once they are all written, or the
+// system's error code. A write may take a part at a time (a pipe, a terminal, a nearly full
+// disk); retrying the rest either finishes or makes the system say why not, and a write that
+// takes nothing without a reason counts as EIO.
+inline int WriteAll(int fd, QByteArrayView bytes) {
+    while (!bytes.isEmpty()) {
+        const auto written = ::write(fd, bytes.data(), size_t(bytes.size()));
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return written < 0 ? errno : EIO;
+        }
+        bytes = bytes.sliced(written);
+    }
+    return 0;
+}

@@ -1,21 +1,14 @@
 #include "file/InputFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QFile>
-#include <cerrno>
 
 #include "model/Error.h"
 
+// Reading what was opened, the same on every system; the opening is InputFilePosix.cpp or
+// InputFileWin32.cpp.
 namespace InputFile {
 
 namespace {
-
-[[noreturn]] void FailWithErrno() {
-    throw TError(qt_error_string(errno));
-}
 
 QByteArray ReadChecked(QFile& file, qint64 size) {
     QByteArray bytes = file.read(size);
@@ -26,33 +19,6 @@ QByteArray ReadChecked(QFile& file, qint64 size) {
 }
 
 }  // namespace
-
-qint64 OpenRegular(QFile& file, const QString& path) {
-    // O_NONBLOCK keeps the open itself from waiting for a FIFO's writer; a regular file
-    // ignores it.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        FailWithErrno();
-    }
-    struct stat status {};
-    if (::fstat(fd, &status) != 0) {
-        const int error = errno;
-        ::close(fd);
-        errno = error;
-        FailWithErrno();
-    }
-    if (!S_ISREG(status.st_mode)) {
-        ::close(fd);
-        throw TError(S_ISDIR(status.st_mode)
-                         ? QStringLiteral("file to open is a directory")
-                         : QStringLiteral("file to open is not a regular file"));
-    }
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        throw TError(file.errorString());
-    }
-    return status.st_size;
-}
 
 TStart ReadStart(QFile& file, qint64 limit) {
     // A buffer as large as what the file holds, not as the limit: one of the limit's size for

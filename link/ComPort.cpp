@@ -6,22 +6,23 @@
 #include <chrono>
 #include <climits>
 
+#include "link/LinkProtocol.h"
 #include "link/PortNames.h"
 #include "link/SerialLine.h"
 #include "model/Error.h"
+#include "texts/English.h"
 
 using namespace std::chrono_literals;
 
 namespace {
 
-constexpr qint32 kBaudRate = 9600;
 constexpr auto kWriteTimeoutPerByte = 100ms;
 constexpr auto kWriteTimeoutConstant = 1000ms;
 constexpr int kNoSuchDevice = 2;
 constexpr int kAccessDenied = 5;
 
-QString WithCode(const char* message, int code) {
-    return QStringLiteral("%1 (Error: %2)").arg(QLatin1String(message)).arg(code);
+QString WithCode(const QString& message, int code) {
+    return message + English::ErrorCodeSuffix().arg(code);
 }
 
 }  // namespace
@@ -56,7 +57,7 @@ void TComPort::Open() {
     const QString path = PortNames::DevicePathForPortName(name_);
     // The console is no port for the dialer: opening it would take the kernel's line.
     if (path.isEmpty() || PortNames::IsConsole(path)) {
-        throw TError(WithCode("Unable to open com port", kNoSuchDevice));
+        throw TError(WithCode(English::UnableToOpenComPort(), kNoSuchDevice));
     }
     port_.setPortName(path);
     lastSystemError_ = 0;
@@ -74,7 +75,7 @@ void TComPort::Open() {
             }
         }
         port_.clearError();
-        throw TError(WithCode("Unable to open com port", code));
+        throw TError(WithCode(English::UnableToOpenComPort(), code));
     }
     receiveStopped_ = false;
     hungUpCode_ = 0;
@@ -82,14 +83,14 @@ void TComPort::Open() {
 }
 
 void TComPort::ApplyLineSettings() {
-    const bool applied = port_.setBaudRate(kBaudRate) && port_.setDataBits(QSerialPort::Data8) &&
-                         port_.setParity(QSerialPort::NoParity) &&
-                         port_.setStopBits(QSerialPort::OneStop) &&
-                         port_.setFlowControl(QSerialPort::NoFlowControl);
+    const bool applied =
+        port_.setBaudRate(LinkProtocol::BaudRate) && port_.setDataBits(QSerialPort::Data8) &&
+        port_.setParity(QSerialPort::NoParity) && port_.setStopBits(QSerialPort::OneStop) &&
+        port_.setFlowControl(QSerialPort::NoFlowControl);
     if (!applied) {
         const int code = SystemErrorCode();
         port_.close();
-        throw TError(WithCode("SetCommState function failed", code));
+        throw TError(WithCode(English::SetCommStateFailed(), code));
     }
     // A pseudo-terminal has no modem lines and refuses these; that is no reason to fail.
     port_.setDataTerminalReady(false);
@@ -112,7 +113,7 @@ void TComPort::Close() {
     port_.close();
     port_.clearError();
     if (!purged) {
-        throw TError(WithCode("PurgeComm function failed", code));
+        throw TError(WithCode(English::PurgeCommFailed(), code));
     }
 }
 
@@ -121,7 +122,7 @@ void TComPort::Close() {
 // returns once the line has sent the bytes, so a pause after a write is a pause on the line.
 qint64 TComPort::Write(QByteArrayView bytes) {
     if (!IsOpen()) {
-        throw TError(QStringLiteral("Port Not Open"));
+        throw TError(English::PortNotOpen());
     }
     const QDeadlineTimer deadline(kWriteTimeoutPerByte * bytes.size() + kWriteTimeoutConstant);
     const SerialLine::TWriteResult result = SerialLine::Write(port_, bytes, deadline);
@@ -130,7 +131,7 @@ qint64 TComPort::Write(QByteArrayView bytes) {
         if (SerialLine::HungUp(port_)) {
             NoteHangUp();
         }
-        throw TError(WithCode("WriteFile function failed", result.ErrorCode));
+        throw TError(WithCode(English::WriteFileFailed(), result.ErrorCode));
     }
     // A write that ran out of time ends here: what it did not send never goes out later.
     const qint64 dropped = SerialLine::Drain(port_, deadline);
@@ -139,10 +140,10 @@ qint64 TComPort::Write(QByteArrayView bytes) {
 
 QByteArray TComPort::Read(int count) {
     if (!IsOpen()) {
-        throw TError(QStringLiteral("Port Not Open"));
+        throw TError(English::PortNotOpen());
     }
     if (HungUp() && port_.bytesAvailable() == 0) {
-        throw TError(WithCode("ReadFile function failed", hungUpCode_));
+        throw TError(WithCode(English::ReadFileFailed(), hungUpCode_));
     }
     return port_.read(count);
 }

@@ -1,5 +1,10 @@
 #pragma once
 
+#ifdef _WIN32
+// Windows has a serial port of its own, on the system's calls.
+#include "link/ComPortWin32.h"
+#else
+
 #include <QObject>
 #include <QSerialPort>
 
@@ -54,3 +59,5 @@ private:
     // The system's code of the hang-up; 0 while the line is up.
     int hungUpCode_ = 0;
 };
+
+#endif

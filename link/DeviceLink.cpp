@@ -9,10 +9,10 @@
 #include "link/LinkView.h"
 #include "link/PortNames.h"
 #include "link/SerialPort.h"
-#include "link/StatusTexts.h"
 #include "model/AnsiCodePage.h"
 #include "model/Configuration.h"
 #include "model/Error.h"
+#include "texts/Italian.h"
 
 using namespace std::chrono_literals;
 
@@ -56,7 +56,6 @@ QByteArray ReceivedBytes(QStringView text) {
 }  // namespace
 
 static_assert(TDeviceLink::WriteBlockCount * LinkProtocol::WriteBlockSize == TEepromImage::Size);
-static_assert(TDeviceLink::TransferProgressMaximum == TEepromImage::Size);
 
 TDeviceLink::TDeviceLink(ISerialPort& port, ILinkClock& clock, ILinkView& view,
                          TConfiguration& configuration)
@@ -115,7 +114,7 @@ void TDeviceLink::BleggiClick() try {
     readPending_ = true;
     writePending_ = false;
 
-    view_.SetStatusText(StatusTexts::Connecting);
+    view_.SetStatusText(Italian::Connecting());
     ResetAccumulator();
     clock_.Sleep(kConnectingTextPause);
     view_.SetStatusText(QString());
@@ -191,7 +190,7 @@ void TDeviceLink::BResetClick() try {
     awaitingHandshake_ = false;
     EnterStage(TStage::None);
 
-    view_.SetLinkText(StatusTexts::LinkDown);
+    view_.SetLinkText(Italian::LinkDown());
     view_.RepaintNow();
 
     clock_.Sleep(kResetPause);
@@ -209,7 +208,7 @@ void TDeviceLink::BResetClick() try {
     rxActive_ = false;
     awaitingHandshake_ = false;
     EnterStage(TStage::None);
-    view_.SetLinkText(StatusTexts::LinkDown);
+    view_.SetLinkText(Italian::LinkDown());
     view_.SetLinkButtonsEnabled(true);
     view_.OperationEnded(TLinkOutcome::PortError);
     throw;
@@ -250,7 +249,7 @@ void TDeviceLink::TimerAttConnTimer() try {
 
 void TDeviceLink::FailedHandshake() {
     timerAttConn_->Stop();
-    view_.SetStatusText(StatusTexts::ConnectionFailed);
+    view_.SetStatusText(Italian::ConnectionFailed());
     view_.SetLinkButtonsEnabled(false);
     view_.RepaintNow();
 
@@ -263,7 +262,7 @@ void TDeviceLink::FailedHandshake() {
     EnterStage(TStage::FailedWait);
 
     clock_.Sleep(kFailedHandshakePause);
-    view_.SetStatusText(StatusTexts::Retry);
+    view_.SetStatusText(Italian::Retry());
     view_.SetLinkButtonsEnabled(true);
     EnterStage(TStage::None);
     view_.OperationEnded(TLinkOutcome::NoAnswer);
@@ -275,7 +274,7 @@ void TDeviceLink::ReadStart() {
     SendCommand(LinkProtocol::ReadCommand);
     rxActive_ = true;
     view_.SetLinkButtonsEnabled(false);
-    view_.SetStatusText(StatusTexts::Reading);
+    view_.SetStatusText(Italian::Reading());
     ResetAccumulator();
     readPending_ = false;
     EnterStage(TStage::Reading);
@@ -283,7 +282,7 @@ void TDeviceLink::ReadStart() {
 
 void TDeviceLink::WriteStart() {
     timerAttConn_->Stop();
-    view_.SetStatusText(StatusTexts::Writing);
+    view_.SetStatusText(Italian::Writing());
 
     OpenSelectedPort();
     clock_.Sleep(kWriteCommandPause);
@@ -292,7 +291,7 @@ void TDeviceLink::WriteStart() {
     try {
         SendCommand(LinkProtocol::WriteCommand);
     } catch (const TError&) {
-        view_.SetStatusText(StatusTexts::WriteFailed);
+        view_.SetStatusText(Italian::WriteFailed());
         view_.OperationEnded(TLinkOutcome::WriteRefused);
         return;
     }
@@ -302,7 +301,7 @@ void TDeviceLink::WriteStart() {
     const QByteArray image = TEepromImage::Encode(configuration_);
 
     view_.SetLinkButtonsEnabled(false);
-    view_.SetLinkText(StatusTexts::LinkUp);
+    view_.SetLinkText(Italian::LinkUp());
     view_.RepaintNow();
 
     clock_.Sleep(kBeforeBlocksPause);
@@ -327,7 +326,7 @@ void TDeviceLink::WriteStart() {
     clock_.Sleep(kDisconnectPause);
 
     SetTransferProgress(0);
-    view_.SetLinkText(StatusTexts::LinkDown);
+    view_.SetLinkText(Italian::LinkDown());
     view_.SetStatusText(QString());
     view_.SetLinkButtonsEnabled(true);
     EnterStage(TStage::None);
@@ -382,8 +381,8 @@ void TDeviceLink::ComPort1RxChar(int count) try {
         linkUp_ = true;
         rxActive_ = false;
         EnterStage(TStage::None);
-        view_.SetStatusText(StatusTexts::Connected);
-        view_.SetLinkText(StatusTexts::LinkUp);
+        view_.SetStatusText(Italian::Connected());
+        view_.SetLinkText(Italian::LinkUp());
         clock_.Sleep(kConnectedPause);
         view_.SetStatusText(QString());
         ResetAccumulator();
@@ -395,7 +394,7 @@ void TDeviceLink::ComPort1RxChar(int count) try {
 
 void TDeviceLink::CompleteImage() {
     if (!TEepromImage::Decode(rxBuffer_, configuration_)) {
-        view_.SetStatusText(StatusTexts::Uninitialised);
+        view_.SetStatusText(Italian::Uninitialised());
         EnterStage(TStage::Refused);
         view_.OperationEnded(TLinkOutcome::Uninitialised);
         return;
@@ -418,7 +417,7 @@ void TDeviceLink::CompleteImage() {
 
     SetTransferProgress(0);
     view_.SetStatusText(QString());
-    view_.SetLinkText(StatusTexts::LinkDown);
+    view_.SetLinkText(Italian::LinkDown());
     view_.SetLinkButtonsEnabled(true);
     view_.RepaintNow();
     EnterStage(TStage::None);
@@ -447,7 +446,7 @@ void TDeviceLink::ReadSignalLevel() {
     }
     const int value = oneDigit ? first.digitValue() : 10 * first.digitValue() + second.digitValue();
     view_.SetSignalLevel(kSignalScale * value);
-    view_.SetSignalText(StatusTexts::SignalCaption + first + second);
+    view_.SetSignalText(Italian::SignalReading() + first + second);
     ResetAccumulator();
     clock_.Sleep(kSignalPause);
     view_.SetStatusText(QString());

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <memory>
 
+#include "link/EepromLayout.h"
 #include "link/LinkView.h"
 
 class ILinkClock;
@@ -36,7 +37,8 @@ public:
     // than an image received since. An image refused for its marker keeps only its first
     // TEepromImage::Size characters.
     static constexpr int RxBufferLimit = IdleBufferLimit + ImageCompleteAfter;
-    static constexpr int TransferProgressMaximum = 32768;
+    // The transfer progress counts the image's bytes: the first bar's maximum.
+    static constexpr int TransferProgressMaximum = EepromLayout::ImageSize;
     // A write sends the image in this many equal blocks. While they go out the transfer
     // progress is the count of the image's bytes handed to the port, the block under way
     // included.

@@ -6,6 +6,8 @@
 #include <QtGlobal>
 #include <algorithm>
 
+#include "texts/English.h"
+
 namespace PortNames {
 
 namespace {
@@ -42,15 +44,15 @@ bool IsAdapter(const QString& deviceName) {
 
 QString KindOf(const QString& deviceName) {
     if (deviceName.startsWith(QLatin1String("ttyUSB"))) {
-        return QStringLiteral("USB serial adapter");
+        return English::UsbSerialAdapter();
     }
     if (deviceName.startsWith(QLatin1String("ttyACM"))) {
-        return QStringLiteral("USB modem (ACM)");
+        return English::UsbModem();
     }
     if (deviceName.startsWith(QLatin1String("ttyS"))) {
-        return QStringLiteral("built-in serial port");
+        return English::BuiltInSerialPort();
     }
-    return QStringLiteral("serial port");
+    return English::OtherSerialPort();
 }
 
 // Name order with the trailing number compared by value, so ttyS2 comes before ttyS10.
@@ -116,14 +118,6 @@ QString ProductOf(const QString& ttyFolder) {
 
 }  // namespace
 
-QStringList ComPortNames() {
-    QStringList names;
-    for (int n = 1; n <= ComPortCount; ++n) {
-        names << kComPrefix + QString::number(n);
-    }
-    return names;
-}
-
 // Read from the kernel's device tree rather than through QSerialPortInfo, which opens every
 // built-in port to see whether a chip answers there, the console too.
 QList<TSystemPort> SystemPorts() {
@@ -180,9 +174,6 @@ TSystemPort SystemPort(const QString& devicePath) {
 }
 
 QString DevicePathForPortName(const QString& name) {
-#ifdef Q_OS_WIN
-    return name;
-#else
     if (name.startsWith(QLatin1Char('/'))) {
         return name;
     }
@@ -199,7 +190,6 @@ QString DevicePathForPortName(const QString& name) {
         return overridden;
     }
     return SystemDevicePaths().value(number - 1);
-#endif
 }
 
 }  // namespace PortNames

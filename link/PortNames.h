@@ -4,13 +4,14 @@
 #include <QString>
 #include <QStringList>
 
-// The user picks a port as "COM1".."COM8". On Windows those are the device names. Elsewhere
-// COMn is the n-th serial device the system reports (USB and ACM adapters first, then the
-// others, each group in name order), unless the environment variable DORVANEX_COMn holds a
-// device path for it. The system's console is never one of them: the kernel writes its
-// messages there and a log-in may wait on it. Another name stands for a device path: an
-// absolute path for itself, a bare name ("ttyUSB0") for the device of that name in /dev, a
-// relative path for the path below the current folder.
+// The user picks a port as "COM1".."COM8". On Windows those are the system's own port names
+// (PortNamesWin32.cpp: the ports it lists, with their Device Manager names), and any other name
+// is a port name too. Elsewhere COMn is the n-th serial device the system reports (USB and ACM
+// adapters first, then the others, each group in name order), unless the environment variable
+// DORVANEX_COMn holds a device path for it. The system's console is never one of them: the
+// kernel writes its messages there and a log-in may wait on it. Another name stands for a
+// device path: an absolute path for itself, a bare name ("ttyUSB0") for the device of that name
+// in /dev, a relative path for the path below the current folder.
 namespace PortNames {
 
 constexpr int ComPortCount = 8;
@@ -21,7 +22,7 @@ inline constexpr char SystemTreeVariable[] = "DORVANEX_SYSFS";
 
 // A serial port the system reports.
 struct TSystemPort {
-    QString Path;  // "/dev/ttyUSB0"
+    QString Path;  // "/dev/ttyUSB0"; on Windows the port's name, "COM3"
     // What kind of port it is, in a few words ("USB serial adapter").
     QString Kind;
     // The name the device gives itself ("FT232R USB UART"); empty when it gives none.
@@ -31,7 +32,13 @@ struct TSystemPort {
 };
 
 // "COM1".."COM8".
-QStringList ComPortNames();
+inline QStringList ComPortNames() {
+    QStringList names;
+    for (int n = 1; n <= ComPortCount; ++n) {
+        names << QStringLiteral("COM") + QString::number(n);
+    }
+    return names;
+}
 
 // Every serial port the system reports, the console too, in the order COMn counts them.
 QList<TSystemPort> SystemPorts();

@@ -12,7 +12,7 @@
 #include "model/DirectoryEditing.h"
 #include "model/NumberDirectory.h"
 #include "model/SlotText.h"
-#include "model/WindowTexts.h"
+#include "texts/Italian.h"
 
 namespace {
 
@@ -44,9 +44,9 @@ QString Shown(QChar c) {
 
 // The headings each column is known by: the list's own and the window's grid headings.
 const std::array<QStringList, ColumnCount> kHeadings = {
-    QStringList{QStringLiteral("slot"), WindowTexts::SlotHeader.toLower()},
-    QStringList{QStringLiteral("name"), WindowTexts::NameHeader.toLower()},
-    QStringList{QStringLiteral("number"), WindowTexts::NumberHeader.toLower()},
+    QStringList{QStringLiteral("slot"), Italian::SlotHeader().toLower()},
+    QStringList{QStringLiteral("name"), Italian::NameHeader().toLower()},
+    QStringList{QStringLiteral("number"), Italian::NumberHeader().toLower()},
 };
 
 struct THeader {

@@ -4,35 +4,15 @@
 #include <QString>
 
 #include "model/MessageArguments.h"
+#include "texts/MessageKinds.h"
 
 class TCsvReader;
 class TNumberDirectory;
 
-// A problem with one line of the list (Line 0: the list as a whole). The arguments each kind
-// carries are listed beside it; the wording, in each language, is in texts/.
+// A problem with one line of the list (Line 0: the list as a whole), with the arguments its kind
+// names (texts/MessageKinds.h).
 struct TImportProblem {
-    enum class TKind {
-        ListTooLarge,  // the list's size in bytes, the most a list may hold
-        ListNotUtf8,   // on the line of the first byte that is not UTF-8
-        ListEmpty,
-        HeaderMissing,  // the first line does not name the columns
-        QuoteNotClosed,
-        TextAfterQuote,        // text after the closing quote of a field
-        TooManyFields,         // the most fields a row may hold
-        FieldCount,            // the header's fields, the row's
-        SlotNotNumber,         // the cell's excerpt
-        SlotGivenTwice,        // the slot, the line that gives it first
-        NameTooLong,           // the name's excerpt, the most characters a name may hold
-        NameControlCharacter,  // the character, shown
-        NameNotInCodePage,     // the name's excerpt, the character, shown
-        NumberMissing,         // and no slot given
-        NumberTooLong,         // the number's excerpt, the most digits a number may hold
-        NumberCharacter,       // the number's excerpt, the character, shown
-        NumberWithPlus,        // the number's excerpt, and as it is to be written
-        NumberWithSpaces,      // the number's excerpt, and as it is to be written
-        TooManyRows,           // the list's rows, the slots
-        NoFreeSlot,
-    };
+    using TKind = TImportProblemKind;
     int Line;
     TKind Kind;
     TMessageArguments Arguments;
@@ -40,13 +20,9 @@ struct TImportProblem {
     friend bool operator==(const TImportProblem&, const TImportProblem&) = default;
 };
 
-// Something an accepted list did that the user should know.
+// Something an accepted list did that the user should know (texts/MessageKinds.h).
 struct TImportWarning {
-    enum class TKind {
-        IgnoredColumn,    // the column
-        IgnoredColumns,   // the columns
-        DuplicateNumber,  // the number, the slots it is in but the last, the last
-    };
+    using TKind = TImportWarningKind;
     TKind Kind;
     TMessageArguments Arguments;
 

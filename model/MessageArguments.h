@@ -6,7 +6,7 @@
 #include <variant>
 
 // What a message about the user's data says besides its kind: the values it names, kept apart
-// from any language, so that each face words the same finding in its own (texts/Language.h).
+// from any language, so that each face words the same finding in its own (wording/Wording.h).
 
 // A text from the user's data quoted in a message: its start, and how long the whole text is.
 // A long text is cut to its start so that a message stays short; a cell can be megabytes long.

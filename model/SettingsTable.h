@@ -4,6 +4,8 @@
 #include <array>
 #include <optional>
 
+#include "texts/Italian.h"
+
 // The dialer's four settings and eleven option flags, each described once: its range and
 // values, its caption in the window, its line in a ".dat" file and its byte in the device image.
 // The model, the file, the image codec, the window and the command-line tool all read them here.
@@ -34,10 +36,10 @@ struct TSettingRow {
 
 // In TSetting order, which is also the order the window's settings are listed in.
 inline constexpr std::array<TSettingRow, SettingCount> Settings{{
-    {TSetting::IdCode, {1, 8}, 1, 1, std::nullopt, u"Codice identificativo:", 2, 1},
-    {TSetting::VolumeRx, {1, 9}, 3, 3, 3, u"Volume RX:", 3, 2},
-    {TSetting::VolumeTx, {1, 9}, 3, 3, 3, u"Volume TX:", 4, 3},
-    {TSetting::CompDelay, {0, 9}, 5, 5, std::nullopt, u"Ritardo Comp.", 21, 20},
+    {TSetting::IdCode, {1, 8}, 1, 1, std::nullopt, Italian::Captions::IdCode, 2, 1},
+    {TSetting::VolumeRx, {1, 9}, 3, 3, 3, Italian::Captions::VolumeRx, 3, 2},
+    {TSetting::VolumeTx, {1, 9}, 3, 3, 3, Italian::Captions::VolumeTx, 4, 3},
+    {TSetting::CompDelay, {0, 9}, 5, 5, std::nullopt, Italian::Captions::CompDelay, 21, 20},
 }};
 
 // The index of a flag is its place in the window's check list, counted from the top.
@@ -66,19 +68,19 @@ struct TFlagRow {
 };
 
 // In index order. The ".dat" lines follow it; the image's bytes do not (6 after the delay, 7 and
-// 8 swapped, 10 apart). The trailing blank of flag 7 is part of the caption the users know.
+// 8 swapped, 10 apart).
 inline constexpr std::array<TFlagRow, FlagCount> Flags{{
-    {AlarmMainsBattery, false, u"Allarme rete/batteria", 11, 10},
-    {BatteryNiMh, false, u"Batteria NI/MH", 12, 11},
-    {ClipBlockGsm, false, u"Blocco CLIP al GSM", 14, 13},
-    {ClipBlockPhone, false, u"Blocco CLIP al telefono", 15, 14},
-    {DialTone, true, u"Tono di libero", 16, 15},
-    {CreditAlarm, false, u"Allarme su credito < 10 Euro", 17, 16},
-    {RingTone, false, u"Tono chiamata", 19, 21},
-    {GsmNetworkAlarm, false, u"Allarme rete GSM ", 20, 19},
-    {ActuatorEnable, false, u"Abilita attuatore", 22, 18},
-    {SmsResend, false, u"Reinvio SMS", 23, 22},
-    {AutoOff24h, false, u"Autospegnimento ogni 24 ore", 27, 26},
+    {AlarmMainsBattery, false, Italian::Captions::AlarmMainsBattery, 11, 10},
+    {BatteryNiMh, false, Italian::Captions::BatteryNiMh, 12, 11},
+    {ClipBlockGsm, false, Italian::Captions::ClipBlockGsm, 14, 13},
+    {ClipBlockPhone, false, Italian::Captions::ClipBlockPhone, 15, 14},
+    {DialTone, true, Italian::Captions::DialTone, 16, 15},
+    {CreditAlarm, false, Italian::Captions::CreditAlarm, 17, 16},
+    {RingTone, false, Italian::Captions::RingTone, 19, 21},
+    {GsmNetworkAlarm, false, Italian::Captions::GsmNetworkAlarm, 20, 19},
+    {ActuatorEnable, false, Italian::Captions::ActuatorEnable, 22, 18},
+    {SmsResend, false, Italian::Captions::SmsResend, 23, 22},
+    {AutoOff24h, false, Italian::Captions::AutoOff24h, 27, 26},
 }};
 
 constexpr const TSettingRow& Row(TSetting setting) {

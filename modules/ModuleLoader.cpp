@@ -58,8 +58,12 @@ const void* Open(const QString& path, const char* entryName) {
 
 QStringList Folders() {
     const QDir program(ProgramFolder());
-    QStringList folders{program.path(),
-                        QDir::cleanPath(program.filePath(QStringLiteral(DORVANEX_MODULE_FOLDER)))};
+    QStringList folders{program.path()};
+    // None on Windows, where modules are only ever beside the programs.
+    const QString installed = QStringLiteral(DORVANEX_MODULE_FOLDER);
+    if (!installed.isEmpty()) {
+        folders << QDir::cleanPath(program.filePath(installed));
+    }
     folders.removeDuplicates();
     return folders;
 }

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Draws the program's icon: the dialer seen from the front (antenna, display with signal
-bars, keypad), 128 x 128 pixels in 256 colours, written as an indexed PNG.
+bars, keypad), 128 x 128 pixels in 256 colours, written as an indexed PNG, and for Windows as an
+icon file with the drawing at 16, 32, 48 and 128 pixels in full colour.
 
-Run it again after changing the drawing: python3 resources/make_icon.py resources/dorvanex.png
+Run it again after changing the drawing:
+    python3 resources/make_icon.py resources/dorvanex.png resources/dorvanex.ico
 """
 import struct
 import sys
@@ -56,17 +58,19 @@ def shapes():
     yield circle(103, 36, 3), LED
 
 
-def render():
+def render(size=SIZE):
+    """RGBA pixels, row by row from the top, of the drawing at `size` pixels."""
     layers = list(shapes())
     pixels = []
     step = 1.0 / SUPERSAMPLE
-    for py in range(SIZE):
-        for px in range(SIZE):
+    scale = SIZE / size
+    for py in range(size):
+        for px in range(size):
             acc = [0.0, 0.0, 0.0, 0.0]
             for sy in range(SUPERSAMPLE):
                 for sx in range(SUPERSAMPLE):
-                    x = px + (sx + 0.5) * step
-                    y = py + (sy + 0.5) * step
+                    x = (px + (sx + 0.5) * step) * scale
+                    y = (py + (sy + 0.5) * step) * scale
                     colour = None
                     for inside, c in layers:
                         if inside(x, y):
@@ -105,8 +109,8 @@ def chunk(kind, data):
     return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
 
 
-def write_png(path, palette, indices):
-    palette += [(0, 0, 0, 0)] * (256 - len(palette))
+def png_bytes(palette, indices):
+    palette = palette + [(0, 0, 0, 0)] * (256 - len(palette))
     rows = b"".join(b"\0" + bytes(indices[y * SIZE:(y + 1) * SIZE]) for y in range(SIZE))
     png = b"\x89PNG\r\n\x1a\n"
     png += chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 3, 0, 0, 0))
@@ -114,15 +118,42 @@ def write_png(path, palette, indices):
     png += chunk(b"tRNS", bytes(c[3] for c in palette))
     png += chunk(b"IDAT", zlib.compress(rows, 9))
     png += chunk(b"IEND", b"")
-    with open(path, "wb") as out:
-        out.write(png)
+    return png
+
+
+ICON_SIZES = (16, 32, 48, 128)
+
+
+def dib_bytes(size, pixels):
+    """One icon image as Windows stores it: a 32-bit bitmap from the bottom row up (its alpha
+    channel the transparency), then the 1-bit mask every icon carries, here all shown."""
+    header = struct.pack("<IiiHHIIiiII", 40, size, 2 * size, 1, 32, 0, 0, 0, 0, 0, 0)
+    rows = []
+    for y in reversed(range(size)):
+        rows.append(b"".join(bytes((b, g, r, a)) for r, g, b, a in pixels[y * size:(y + 1) * size]))
+    mask = bytes(((size + 31) // 32) * 4 * size)
+    return header + b"".join(rows) + mask
+
+
+def ico_bytes():
+    images = [dib_bytes(size, render(size)) for size in ICON_SIZES]
+    data = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    for size, image in zip(ICON_SIZES, images):
+        data += struct.pack("<BBBBHHII", size, size, 0, 0, 1, 32, len(image), offset)
+        offset += len(image)
+    return data + b"".join(images)
 
 
 def main():
-    if len(sys.argv) != 2:
-        sys.exit("usage: make_icon.py OUTPUT.png")
-    palette, indices = quantise(render())
-    write_png(sys.argv[1], palette, indices)
+    if len(sys.argv) not in (2, 3):
+        sys.exit("usage: make_icon.py OUTPUT.png [OUTPUT.ico]")
+    png = png_bytes(*quantise(render()))
+    with open(sys.argv[1], "wb") as out:
+        out.write(png)
+    if len(sys.argv) == 3:
+        with open(sys.argv[2], "wb") as out:
+            out.write(ico_bytes())
 
 
 if __name__ == "__main__":

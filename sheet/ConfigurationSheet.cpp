@@ -13,7 +13,7 @@
 #include "model/Configuration.h"
 #include "model/SettingsText.h"
 #include "model/SlotText.h"
-#include "model/WindowTexts.h"
+#include "texts/Italian.h"
 
 namespace {
 
@@ -93,7 +93,7 @@ void Fill(QTextDocument& document, const TConfiguration& configuration) {
         return format;
     }());
 
-    Heading(cursor, WindowTexts::ConfigurationCaption);
+    Heading(cursor, Italian::ConfigurationCaption());
     QList<QStringList> settings;
     for (const SettingsText::TSetting& setting : SettingsText::Settings(configuration.Settings)) {
         settings.append({setting.Caption, QString::number(setting.Value)});
@@ -108,9 +108,9 @@ void Fill(QTextDocument& document, const TConfiguration& configuration) {
     cursor.insertBlock();
     AddTable(cursor, flags, 45, {12, 88}, 0);
 
-    Heading(cursor, WindowTexts::DirectoryCaption);
+    Heading(cursor, Italian::DirectoryCaption());
     QList<QStringList> directory{
-        {WindowTexts::SlotHeader, WindowTexts::NameHeader, WindowTexts::NumberHeader}};
+        {Italian::SlotHeader(), Italian::NameHeader(), Italian::NumberHeader()}};
     for (int slot = 0; slot < TNumberDirectory::SlotCount; ++slot) {
         const TDirectoryEntry& entry = configuration.Directory.Entry(slot);
         if (SlotText::InUse(entry)) {
@@ -126,7 +126,7 @@ void PaintHeader(QPainter& painter, const QRectF& area, const QString& fileName,
                  const QString& date, const QString& page) {
     painter.setFont(SheetFont(kHeaderPoints));
     painter.drawText(area, Qt::AlignLeft | Qt::AlignTop, fileName);
-    painter.drawText(area, Qt::AlignHCenter | Qt::AlignTop, WindowTexts::Title);
+    painter.drawText(area, Qt::AlignHCenter | Qt::AlignTop, Italian::Title());
     painter.drawText(area, Qt::AlignRight | Qt::AlignTop, date + QStringLiteral("   ") + page);
     painter.drawLine(area.bottomLeft(), area.bottomRight());
 }
@@ -181,7 +181,7 @@ QByteArray Pdf(const TConfiguration& configuration, const QString& fileName, con
         QPdfWriter writer(&buffer);
         writer.setResolution(Resolution);
         writer.setPageLayout(PageLayout());
-        writer.setTitle(WindowTexts::Title + QStringLiteral(" - ") + fileName);
+        writer.setTitle(Italian::Title() + QStringLiteral(" - ") + fileName);
         writer.setCreator(QStringLiteral("dorvanex-cli"));
         Paint(writer, configuration, fileName, date);
     }

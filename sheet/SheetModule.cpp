@@ -9,26 +9,12 @@
 
 namespace {
 
-QtMessageHandler qtHandler = nullptr;
-
-// Without a login session (root in a CI job, a cron job) Qt's platform start notes on stderr
-// that XDG_RUNTIME_DIR is not set. The sheet never uses that folder: the note would only
-// alarm, and a script would take it for a failure.
-void WithoutRuntimeFolderNote(QtMsgType type, const QMessageLogContext& context,
-                              const QString& message) {
-    if (!message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) {
-        qtHandler(type, context, message);
-    }
-}
-
 QCoreApplication* MakeApplication(int& argc, char** argv) {
     // Qt's PDF writer lists the sheet's fonts in the order of a hash: with a seed of its own in
     // every run, two runs wrote the same sheet in different bytes. A fixed seed lets a file
     // choose colliding keys, but the hashes of this short run hold no more than the sheet's
     // fonts and a size-limited file's findings.
     QHashSeed::setDeterministicGlobalSeed();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qtHandler = qInstallMessageHandler(WithoutRuntimeFolderNote);
     return new QGuiApplication(argc, argv);
 }
 

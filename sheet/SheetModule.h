@@ -12,8 +12,8 @@ struct TConfiguration;
 // named by SheetModuleEntry, hands out this table.
 struct TSheetModule {
     const char* Version;  // DorvanexVersion
-    // The application `report` runs in: Qt Gui on its offscreen platform, which needs no display
-    // (the sheet's fonts need a QGuiApplication).
+    // The application `report` runs in: the sheet's fonts need a QGuiApplication, on the
+    // platform the program has chosen (one that needs no display).
     QCoreApplication* (*MakeApplication)(int& argc, char** argv);
     // ConfigurationSheet::Pdf, drawn in that application.
     QByteArray (*Pdf)(const TConfiguration& configuration, const QString& fileName,

@@ -12,10 +12,9 @@ namespace DeviceImages {
 QByteArray Programmed(const TContents& contents) {
     TConfiguration configuration;
     TDeviceSettings& settings = configuration.Settings;
-    settings.SetIdCode(contents.IdCode);
-    settings.SetVolumeRx(contents.VolumeRx);
-    settings.SetVolumeTx(contents.VolumeTx);
-    settings.SetCompDelay(contents.CompDelay);
+    for (const SettingsTable::TSettingRow& row : SettingsTable::Settings) {
+        settings.SetValue(row.Setting, contents.Settings[int(row.Setting)]);
+    }
     for (const TDeviceSettings::TFlag flag : contents.FlagsOn) {
         settings.SetOptionFlag(flag, true);
     }
@@ -28,10 +27,7 @@ QByteArray Programmed(const TContents& contents) {
 
 QByteArray Configured() {
     return Programmed(
-        {3,
-         7,
-         6,
-         2,
+        {{3, 7, 6, 2},
          {TDeviceSettings::ClipBlockGsm, TDeviceSettings::DialTone, TDeviceSettings::RingTone,
           TDeviceSettings::ActuatorEnable, TDeviceSettings::AutoOff24h},
          {{0, QStringLiteral("0612345678")},

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <array>
 #include <utility>
 
 #include "model/DeviceSettings.h"
@@ -10,13 +11,11 @@
 // Images the simulated dialer can hold.
 namespace DeviceImages {
 
-// What a programmed dialer holds: the four settings, the flags that are on, and numbers by
+// What a programmed dialer holds: the four settings (in SettingsTable's order: identification
+// code, receive and transmit volume, compensation delay), the flags that are on, and numbers by
 // slot; every other slot has no number.
 struct TContents {
-    int IdCode;
-    int VolumeRx;
-    int VolumeTx;
-    int CompDelay;
+    std::array<int, SettingsTable::SettingCount> Settings;
     QList<TDeviceSettings::TFlag> FlagsOn;
     QList<std::pair<int, QString>> Numbers;
 };

@@ -30,7 +30,7 @@ struct TSimulatedDeviceOptions {
     std::optional<std::chrono::milliseconds> SignalPeriod;
     int SignalLevel = 18;
     // Everything the dialer sends is paced at this rate, 10 bits a byte.
-    int BaudRate = 9600;
+    int BaudRate = LinkProtocol::BaudRate;
     // Multiplies every delay, period and byte time of the dialer.
     double TimeScale = 1.0;
     // The dialer vanishes, as when it is unplugged, once it has sent or received this many

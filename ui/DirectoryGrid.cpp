@@ -2,14 +2,14 @@
 
 #include <QMouseEvent>
 
-#include "model/WindowTexts.h"
+#include "texts/Italian.h"
 #include "ui/DirectoryTableModel.h"
 #include "ui/GridCellPainting.h"
 
 TDirectoryGrid::TDirectoryGrid(const TNumberDirectory& directory, QWidget* parent)
     : QTableView(parent),
       model_(new TDirectoryTableModel(directory, this)),
-      corner_(new TFixedCorner(WindowTexts::SlotHeader, this)) {
+      corner_(new TFixedCorner(Italian::SlotHeader(), this)) {
     setHorizontalHeader(new TFixedCellHeader(Qt::Horizontal, RowHeight, this));
     setVerticalHeader(new TFixedCellHeader(Qt::Vertical, SlotColWidth, this));
     setItemDelegate(new TGridCellDelegate(this));

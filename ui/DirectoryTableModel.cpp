@@ -1,7 +1,7 @@
 #include "ui/DirectoryTableModel.h"
 
 #include "model/NumberDirectory.h"
-#include "model/WindowTexts.h"
+#include "texts/Italian.h"
 
 TDirectoryTableModel::TDirectoryTableModel(const TNumberDirectory& directory, QObject* parent)
     : QAbstractTableModel(parent), directory_(directory) {
@@ -40,10 +40,10 @@ QVariant TDirectoryTableModel::headerData(int section, Qt::Orientation orientati
     }
     // The name column, then the number's caption one letter per digit column.
     if (section == 0) {
-        return WindowTexts::NameHeader;
+        return Italian::NameHeader();
     }
-    return section <= WindowTexts::NumberHeader.size()
-               ? QString(WindowTexts::NumberHeader.at(section - 1))
+    return section <= Italian::NumberHeader().size()
+               ? QString(Italian::NumberHeader().at(section - 1))
                : QString();
 }
 

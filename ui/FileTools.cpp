@@ -9,10 +9,10 @@
 #include "model/ConfigurationDifferences.h"
 #include "model/Error.h"
 #include "model/SlotText.h"
-#include "model/WindowTexts.h"
-#include "texts/Language.h"
+#include "texts/Italian.h"
 #include "ui/ToolsContext.h"
 #include "ui/UserPrompts.h"
+#include "wording/Wording.h"
 
 namespace {
 
@@ -21,54 +21,44 @@ QString SlotValue(const TDirectoryEntry& entry) {
     const QString name = SlotText::Name(entry);
     const QString number = SlotText::Number(entry);
     if (name.isEmpty() || number.isEmpty()) {
-        return name.isEmpty() && number.isEmpty() ? QStringLiteral("(vuota)") : name + number;
+        return name.isEmpty() && number.isEmpty() ? Italian::EmptySlot() : name + number;
     }
     return name + QStringLiteral("  ") + number;
 }
 
 TReport CheckReport(const QString& name, const QList<TDatFinding>& findings) {
-    const QString title = QStringLiteral("Controlla file");
+    const QString title = Italian::CheckFileTitle();
     if (findings.isEmpty()) {
-        return {
-            title, QStringLiteral("In %1 non è stato trovato alcun problema.").arg(name), {}, {}};
+        return {title, Italian::CheckFoundNothing().arg(name), {}, {}};
     }
-    const QString found =
-        findings.size() == 1
-            ? QStringLiteral("è stato trovato 1 problema")
-            : QStringLiteral("sono stati trovati %1 problemi").arg(findings.size());
+    const QString found = findings.size() == 1 ? Italian::OneProblemFound()
+                                               : Italian::ProblemsFound().arg(findings.size());
     TReport report{title,
-                   QStringLiteral("In %1 %2: la finestra apre il file lo stesso, ma ciò che carica "
-                                  "non è ciò che il file sembra dire.")
-                       .arg(name, found),
-                   {QStringLiteral("Riga"), QStringLiteral("Problema")},
+                   Italian::CheckFound().arg(name, found),
+                   {Italian::LineColumn(), Italian::ProblemColumn()},
                    {}};
     for (const TDatFinding& finding : findings) {
-        report.Rows.append({FindingLines(finding), Worded(Italian(), finding)});
+        report.Rows.append({FindingLines(finding), Worded(Italian::Language, finding)});
     }
     return report;
 }
 
 TReport ComparisonReport(const QString& name, const TConfiguration& shown,
                          const TConfiguration& file) {
-    const QString title = QStringLiteral("Confronta con file");
+    const QString title = Italian::CompareFileTitle();
     const QList<TConfigurationDifference> differences = ConfigurationDifferences(shown, file);
     if (differences.isEmpty()) {
-        return {title,
-                QStringLiteral("La configurazione della finestra e %1 sono uguali.").arg(name),
-                {},
-                {}};
+        return {title, Italian::CompareSame().arg(name), {}, {}};
     }
-    const QString count = differences.size() == 1
-                              ? QStringLiteral("1 campo")
-                              : QStringLiteral("%1 campi").arg(differences.size());
+    const QString count =
+        differences.size() == 1 ? Italian::OneField() : Italian::Fields().arg(differences.size());
     TReport report{
         title,
-        QStringLiteral("La configurazione della finestra e %1 differiscono in %2:")
-            .arg(name, count),
-        {QStringLiteral("Campo"), QStringLiteral("Nella finestra"), QStringLiteral("In ") + name},
+        Italian::CompareDiffer().arg(name, count),
+        {Italian::FieldColumn(), Italian::WindowColumn(), Italian::FileColumn().arg(name)},
         {}};
     for (const TConfigurationDifference& difference : differences) {
-        const TDifferenceText text = Worded(Italian(), difference, shown, file, SlotValue);
+        const TDifferenceText text = Worded(Italian::Language, difference, shown, file, SlotValue);
         report.Rows.append({text.Field, text.Left, text.Right});
     }
     return report;
@@ -93,7 +83,7 @@ void CompareWithFile(TToolsContext& context) {
     }
     TConfiguration file;
     if (!TConfigFile(file).LoadConfig(path)) {
-        throw TError(WindowTexts::FileRejected);
+        throw TError(Italian::FileRejected());
     }
     context.Prompts.ShowReport(
         ComparisonReport(QFileInfo(path).fileName(), context.Configuration, file));

@@ -9,14 +9,13 @@
 #include "lists/ListFile.h"
 #include "model/Configuration.h"
 #include "model/SlotText.h"
-#include "texts/Language.h"
+#include "texts/Italian.h"
 #include "ui/ToolsContext.h"
 #include "ui/UndoSlot.h"
 #include "ui/UserPrompts.h"
+#include "wording/Wording.h"
 
 namespace {
-
-const QString kImportTitle = QStringLiteral("Importa elenco");
 
 int SlotsInUse(const TNumberDirectory& directory) {
     int count = 0;
@@ -27,30 +26,27 @@ int SlotsInUse(const TNumberDirectory& directory) {
 }
 
 QString ProblemCount(qsizetype count) {
-    return count == 1 ? QStringLiteral("1 problema") : QStringLiteral("%1 problemi").arg(count);
+    return count == 1 ? Italian::OneProblem() : Italian::Problems().arg(count);
 }
 
 TReport ProblemsReport(const QString& path, const QList<TImportProblem>& problems) {
-    TReport report{kImportTitle,
-                   QStringLiteral("L'elenco %1 non è stato importato (%2): nessuna voce è stata "
-                                  "cambiata.")
-                       .arg(QFileInfo(path).fileName(), ProblemCount(problems.size())),
-                   {QStringLiteral("Riga"), QStringLiteral("Problema")},
-                   {}};
+    TReport report{
+        Italian::ImportListTitle(),
+        Italian::ImportRefused().arg(QFileInfo(path).fileName(), ProblemCount(problems.size())),
+        {Italian::LineColumn(), Italian::ProblemColumn()},
+        {}};
     for (const TImportProblem& problem : problems) {
         report.Rows.append({problem.Line > 0 ? QString::number(problem.Line) : QString(),
-                            Worded(Italian(), problem)});
+                            Worded(Italian::Language, problem)});
     }
     return report;
 }
 
 TReport WarningsReport(const QList<TImportWarning>& warnings) {
-    TReport report{kImportTitle,
-                   QStringLiteral("L'elenco è stato importato, con questi avvisi:"),
-                   {QStringLiteral("Avviso")},
-                   {}};
+    TReport report{
+        Italian::ImportListTitle(), Italian::ImportWarned(), {Italian::WarningColumn()}, {}};
     for (const TImportWarning& warning : warnings) {
-        report.Rows.append({Worded(Italian(), warning)});
+        report.Rows.append({Worded(Italian::Language, warning)});
     }
     return report;
 }
@@ -74,7 +70,7 @@ TTrial TryImport(const QString& path, TNumberDirectory& into) {
 }  // namespace
 
 QString ReplaceQuestion(int inUse) {
-    return QStringLiteral("L'elenco sostituirà %1 voci. Continuare?").arg(inUse);
+    return Italian::ImportReplaceQuestion().arg(inUse);
 }
 
 void ImportList(TToolsContext& context) {

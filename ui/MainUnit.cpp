@@ -12,7 +12,7 @@
 #include <QScreen>
 
 #include "model/DirectoryEditing.h"
-#include "model/WindowTexts.h"
+#include "texts/Italian.h"
 #include "ui/AutoSizeLabel.h"
 #include "ui/DirectoryGrid.h"
 #include "ui/ErrorGuard.h"
@@ -26,8 +26,6 @@
 namespace {
 
 const QString kUnsavedMark = QStringLiteral(" *");
-const QString kSaveChangesQuestion = QStringLiteral("Salvare le modifiche?");
-const QString kCloseAfterWrite = QStringLiteral("SCRITTURA - chiusura al termine");
 
 // Slots the sort would drop (no name) although their cells hold more than blanks: after a
 // read every slot has digits and no name.
@@ -51,7 +49,7 @@ TForm1::TForm1(ISerialPort& port, ILinkClock& clock, IUserPrompts& prompts, QWid
       unsaved_(configuration_) {
     FormFonts::InstallSubstitutes();
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(WindowTexts::Title);
+    setWindowTitle(Italian::Title());
     setWindowIcon(QIcon(QStringLiteral(":/dorvanex.png")));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
@@ -177,7 +175,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     // once the write has ended instead.
     if (linkView_->BetweenWriteBlocks()) {
         closeAfterWrite_ = true;
-        label13_->setText(kCloseAfterWrite);
+        label13_->setText(Italian::CloseAfterWrite());
         return;
     }
     if (!MayClose()) {
@@ -197,7 +195,7 @@ bool TForm1::MayClose() {
         return true;
     }
     const QScopedValueRollback asking(askingToClose_, true);
-    switch (prompts_.AskYesNoCancel(kSaveChangesQuestion)) {
+    switch (prompts_.AskYesNoCancel(Italian::SaveChangesQuestion())) {
         case IUserPrompts::TAnswer::Yes: {
             bool saved = false;
             Guarded([&] { saved = SaveThroughDialog(); });
@@ -212,7 +210,7 @@ bool TForm1::MayClose() {
 }
 
 void TForm1::ShowUnsavedMark(bool unsaved) {
-    setWindowTitle(unsaved ? WindowTexts::Title + kUnsavedMark : WindowTexts::Title);
+    setWindowTitle(unsaved ? Italian::Title() + kUnsavedMark : Italian::Title());
 }
 
 void TForm1::LinkOperationEnded(TLinkOutcome outcome, const TConfigurationSnapshot* written) {
@@ -305,9 +303,7 @@ void TForm1::BInserisciClick() {
 void TForm1::BOrdinaClick() {
     const TUndoSlot::TChange change(undo_, configuration_);
     const int dropped = NumbersWithoutName(configuration_.Directory);
-    if (dropped > 0 &&
-        !prompts_.AskYesNo(
-            QStringLiteral("Ordina eliminerà %1 numeri senza nome. Continuare?").arg(dropped))) {
+    if (dropped > 0 && !prompts_.AskYesNo(Italian::SortDropsQuestion().arg(dropped))) {
         return;
     }
     configuration_.Directory.SortByName();
@@ -352,7 +348,7 @@ void TForm1::ApriFileClick() {
         return;
     }
     if (!configFile_.LoadConfig(path)) {
-        label13_->setText(WindowTexts::FileRejected);
+        label13_->setText(Italian::FileRejected());
         return;
     }
     fileName_ = path;

@@ -6,9 +6,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "link/StatusTexts.h"
+#include "link/DeviceLink.h"
 #include "model/DeviceSettings.h"
-#include "model/WindowTexts.h"
+#include "texts/Italian.h"
 #include "ui/AutoSizeLabel.h"
 #include "ui/DirectoryGrid.h"
 #include "ui/FormFonts.h"
@@ -38,12 +38,12 @@ TAutoSizeLabel* MakeLabel(QWidget* parent, const char* name, QRect geometry, con
     return label;
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, QRect geometry, const char* text,
-                        const char* hint = nullptr) {
-    auto* button = Place(new QPushButton(QString::fromLatin1(text), parent), name, geometry);
+QPushButton* MakeButton(QWidget* parent, const char* name, QRect geometry, const QString& text,
+                        const QString& hint = QString()) {
+    auto* button = Place(new QPushButton(text, parent), name, geometry);
     button->setAutoDefault(false);
-    if (hint != nullptr) {
-        button->setToolTip(QString::fromLatin1(hint));
+    if (!hint.isEmpty()) {
+        button->setToolTip(hint);
     }
     return button;
 }
@@ -88,7 +88,7 @@ void TForm1::CreateControls() {
 
     bevel2_ = Place(new QFrame(c), "Bevel2", {15, 46, 435, 41});
     bevel2_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    label11_ = MakeLabel(c, "Label11", {287, 134, 132, 24}, WindowTexts::ConfigurationCaption,
+    label11_ = MakeLabel(c, "Label11", {287, 134, 132, 24}, Italian::ConfigurationCaption(),
                          FormFonts::F1());
     label13_ = Place(new QLabel(c), "Label13", {15, 93, 435, 19});
     label13_->setFont(FormFonts::F1());
@@ -105,25 +105,31 @@ void TForm1::CreateControls() {
                         FormFonts::F2());
     label14_ = MakeLabel(c, "Label14", {21, 146, 96, 20}, SettingCaption(TSetting::VolumeRx),
                          FormFonts::F2(), TAnchor::Right);
-    labelCom_ = MakeLabel(c, "LabelCom", {71, 55, 47, 20}, "Com1", FormFonts::F2(), TAnchor::Right);
-    label2_ = MakeLabel(c, "Label2", {473, 8, 40, 16}, "NOME:", FormFonts::F3());
-    label6_ = MakeLabel(c, "Label6", {695, 8, 57, 16}, "NUMERO:", FormFonts::F3());
-    label17_ = MakeLabel(c, "Label17", {124, 55, 111, 20}, StatusTexts::LinkDown, FormFonts::F2());
-    label18_ = MakeLabel(c, "Label18", {74, 625, 76, 16}, "Livello GSM:", FormFonts::F3());
+    labelCom_ = MakeLabel(c, "LabelCom", {71, 55, 47, 20}, Italian::PortCaption(), FormFonts::F2(),
+                          TAnchor::Right);
+    label2_ =
+        MakeLabel(c, "Label2", {473, 8, 40, 16}, Italian::NameEditorCaption(), FormFonts::F3());
+    label6_ =
+        MakeLabel(c, "Label6", {695, 8, 57, 16}, Italian::NumberEditorCaption(), FormFonts::F3());
+    label17_ = MakeLabel(c, "Label17", {124, 55, 111, 20}, Italian::LinkDown(), FormFonts::F2());
+    label18_ =
+        MakeLabel(c, "Label18", {74, 625, 76, 16}, Italian::SignalCaption(), FormFonts::F3());
     label1_ =
-        MakeLabel(c, "Label1", {715, 46, 143, 24}, WindowTexts::DirectoryCaption, FormFonts::F1());
+        MakeLabel(c, "Label1", {715, 46, 143, 24}, Italian::DirectoryCaption(), FormFonts::F1());
 
-    bReset_ = MakeButton(c, "BReset", {259, 53, 50, 25}, "Reset", "Valori di default");
-    bleggi_ = MakeButton(c, "Bleggi", {329, 53, 45, 25}, "Leggi",
-                         "Legge la configurazione del combinatore");
-    bCom_ = MakeButton(c, "BCom", {17, 53, 48, 25}, "Porta:");
-    bScrivi_ = MakeButton(c, "BScrivi", {399, 53, 45, 25}, "Scrivi",
-                          "Memorizza la configurazione nel combinatore");
+    bReset_ =
+        MakeButton(c, "BReset", {259, 53, 50, 25}, Italian::ResetButton(), Italian::ResetHint());
+    bleggi_ =
+        MakeButton(c, "Bleggi", {329, 53, 45, 25}, Italian::ReadButton(), Italian::ReadHint());
+    bCom_ = MakeButton(c, "BCom", {17, 53, 48, 25}, Italian::PortButton());
+    bScrivi_ =
+        MakeButton(c, "BScrivi", {399, 53, 45, 25}, Italian::WriteButton(), Italian::WriteHint());
     checkListBox1_ = MakeFlagList(c, {234, 158, 222, 166});
 
     spinVolRx_ = MakeSpinEdit(c, "SpinVolRx", {44, 170, 50, 34}, TSetting::VolumeRx, beep);
     spinVolTx_ = MakeSpinEdit(c, "SpinVolTx", {142, 172, 50, 34}, TSetting::VolumeTx, beep);
-    progressBar1_ = MakeBar(c, "ProgressBar1", {15, 22, 435, 25}, 32768);
+    progressBar1_ =
+        MakeBar(c, "ProgressBar1", {15, 22, 435, 25}, TDeviceLink::TransferProgressMaximum);
     spinEdit2_ = MakeSpinEdit(c, "SpinEdit2", {142, 240, 50, 34}, TSetting::CompDelay, beep);
     spinEdit1_ = MakeSpinEdit(c, "SpinEdit1", {315, 351, 50, 34}, TSetting::IdCode, beep);
     for (TSpinEdit* spin : {spinVolRx_, spinVolTx_, spinEdit2_, spinEdit1_}) {
@@ -138,11 +144,11 @@ void TForm1::CreateControls() {
     for (QLineEdit* edit : {eNome_, eNumero_}) {
         edit->setFont(FormFonts::F3());
     }
-    bInserisci_ = MakeButton(c, "BInserisci", {904, 27, 57, 20}, "Inserisci");
+    bInserisci_ = MakeButton(c, "BInserisci", {904, 27, 57, 20}, Italian::InsertButton());
     progressBar2_ = MakeBar(c, "ProgressBar2", {193, 620, 263, 25}, 100);
     SetSignalBarColour(*progressBar2_);
-    bleggiGSM_ = MakeButton(c, "BleggiGSM", {15, 620, 48, 25}, "Leggi");
-    ordina_ = MakeButton(c, "Ordina", {528, 50, 57, 20}, "Ordina");
+    bleggiGSM_ = MakeButton(c, "BleggiGSM", {15, 620, 48, 25}, Italian::ReadButton());
+    ordina_ = MakeButton(c, "Ordina", {528, 50, 57, 20}, Italian::SortButton());
 
     // The editors show the settings from the start: the design's values are the start-up ones.
     settingsBinding_ = new TSettingsBinding(
@@ -151,20 +157,20 @@ void TForm1::CreateControls() {
 }
 
 void TForm1::CreateMenu() {
-    file1_ = menuBar()->addMenu(QStringLiteral("&File"));
+    file1_ = menuBar()->addMenu(Italian::FileMenu());
     file1_->setObjectName(QStringLiteral("File1"));
-    apri1_ = file1_->addAction(QStringLiteral("&Apri"));
+    apri1_ = file1_->addAction(Italian::OpenItem());
     apri1_->setObjectName(QStringLiteral("Apri1"));
     file1_->addAction(QString());
-    salva1_ = file1_->addAction(QStringLiteral("&Salva"));
+    salva1_ = file1_->addAction(Italian::SaveItem());
     salva1_->setObjectName(QStringLiteral("Salva1"));
     file1_->addAction(QString());
-    esci1_ = file1_->addAction(QStringLiteral("&Esci"));
+    esci1_ = file1_->addAction(Italian::ExitItem());
     esci1_->setObjectName(QStringLiteral("Esci1"));
 
-    modifica1_ = menuBar()->addMenu(QStringLiteral("&Modifica"));
+    modifica1_ = menuBar()->addMenu(Italian::EditMenu());
     modifica1_->setObjectName(QStringLiteral("Modifica1"));
-    annulla1_ = modifica1_->addAction(QStringLiteral("&Annulla"));
+    annulla1_ = modifica1_->addAction(Italian::UndoItem());
     annulla1_->setObjectName(QStringLiteral("Annulla1"));
     annulla1_->setShortcut(QKeySequence::Undo);
     // Nothing to take back until an operation has replaced the configuration.

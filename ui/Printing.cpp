@@ -2,6 +2,7 @@
 
 #include "model/Error.h"
 #include "modules/ModuleLoader.h"
+#include "texts/Italian.h"
 #include "ui/PrintingModule.h"
 
 const TPrintingModule& Printing() {
@@ -10,15 +11,15 @@ const TPrintingModule& Printing() {
         return *loaded;
     }
     const QString name = QStringLiteral(DORVANEX_PRINTING_MODULE);
-    const QString prefix = QStringLiteral("La stampa non è disponibile: ");
     try {
         loaded = ModuleLoader::Load<TPrintingModule>(name, PrintingModuleEntry);
     } catch (const TError& error) {
-        throw TError(prefix + error.Message());
+        throw TError(Italian::PrintingUnavailable().arg(error.Message()));
     }
     if (loaded == nullptr) {
-        throw TError(prefix + QStringLiteral("manca il modulo %1 (cercato in %2)")
-                                  .arg(name, ModuleLoader::Folders().join(QStringLiteral(" e "))));
+        const QString folders = ModuleLoader::Folders().join(Italian::FolderSeparator());
+        throw TError(Italian::PrintingUnavailable().arg(
+            Italian::PrintingModuleMissing().arg(name, folders)));
     }
     return *loaded;
 }

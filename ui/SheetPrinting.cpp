@@ -5,8 +5,8 @@
 #include <QPagedPaintDevice>
 
 #include "model/Error.h"
-#include "model/WindowTexts.h"
 #include "sheet/ConfigurationSheet.h"
+#include "texts/Italian.h"
 #include "ui/Printing.h"
 #include "ui/PrintingModule.h"
 #include "ui/ToolsContext.h"
@@ -15,8 +15,8 @@
 void PrintSheet(TToolsContext& context) {
     const QString fileName = QFileInfo(context.FileName()).fileName();
     const TPrintJob job{
-        .DocName = fileName.isEmpty() ? WindowTexts::Title
-                                      : WindowTexts::Title + QStringLiteral(" - ") + fileName,
+        .DocName = fileName.isEmpty() ? Italian::Title()
+                                      : Italian::Title() + QStringLiteral(" - ") + fileName,
         .Creator = QStringLiteral("dorvanex"),
         .Resolution = ConfigurationSheet::Resolution,
         .Layout = ConfigurationSheet::PageLayout(),
@@ -28,6 +28,6 @@ void PrintSheet(TToolsContext& context) {
             },
     };
     if (Printing().Print(job) == TPrintOutcome::Failed) {
-        throw TError(QStringLiteral("La stampa non è riuscita: la stampante non si può usare"));
+        throw TError(Italian::PrintFailed());
     }
 }

@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "texts/Italian.h"
 #include "ui/ErrorGuard.h"
 #include "ui/FileTools.h"
 #include "ui/ListTools.h"
@@ -10,14 +11,13 @@
 
 TToolsMenu::TToolsMenu(QMenuBar& bar, const TToolsContext& context, QObject* parent)
     : QObject(parent), context_(context) {
-    strumenti1_ = bar.addMenu(QStringLiteral("&Strumenti"));
+    strumenti1_ = bar.addMenu(Italian::ToolsMenu());
     strumenti1_->setObjectName(QStringLiteral("Strumenti1"));
-    AddItem(ImportaElenco, QStringLiteral("&Importa elenco..."), "ImportaElenco1", ImportList);
-    AddItem(EsportaElenco, QStringLiteral("&Esporta elenco..."), "EsportaElenco1", ExportList);
-    AddItem(StampaScheda, QStringLiteral("&Stampa scheda..."), "StampaScheda1", PrintSheet);
-    AddItem(ControllaFile, QStringLiteral("&Controlla file..."), "ControllaFile1", CheckFile);
-    AddItem(ConfrontaFile, QStringLiteral("Con&fronta con file..."), "ConfrontaFile1",
-            CompareWithFile);
+    AddItem(ImportaElenco, Italian::ImportListItem(), "ImportaElenco1", ImportList);
+    AddItem(EsportaElenco, Italian::ExportListItem(), "EsportaElenco1", ExportList);
+    AddItem(StampaScheda, Italian::PrintSheetItem(), "StampaScheda1", PrintSheet);
+    AddItem(ControllaFile, Italian::CheckFileItem(), "ControllaFile1", CheckFile);
+    AddItem(ConfrontaFile, Italian::CompareFileItem(), "ConfrontaFile1", CompareWithFile);
 }
 
 void TToolsMenu::AddItem(TItem item, const QString& caption, const char* name, THandler handler) {

@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QStandardPaths>
 
+#include "texts/Italian.h"
 #include "ui/FreedMemory.h"
 #include "ui/Printing.h"
 #include "ui/PrintingModule.h"
@@ -13,7 +15,7 @@
 
 void ConfigureDataFileDialog(QFileDialog& dialog, QFileDialog::AcceptMode mode) {
     dialog.setAcceptMode(mode);
-    dialog.setNameFilter(QStringLiteral("Data File (*.dat)"));
+    dialog.setNameFilter(Italian::DataFileFilter());
     // The filter shows as "Data File", without its pattern.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setDefaultSuffix(QStringLiteral("dat"));
@@ -21,11 +23,16 @@ void ConfigureDataFileDialog(QFileDialog& dialog, QFileDialog::AcceptMode mode) 
 
 namespace {
 
-const QString kListFilter = QStringLiteral("Elenco CSV (*.csv)");
-const QString kExcelListFilter = QStringLiteral("Elenco CSV per Excel (*.csv)");
-const QString kPrintTitle = QStringLiteral("Stampa scheda");
-const QString kImportTitle = QStringLiteral("Importa elenco");
-const QString kExportTitle = QStringLiteral("Esporta elenco");
+// Where the session's first file dialog opens. On Windows the user's Documents, where programs
+// keep a user's files: started from the Start menu, the program runs in its installation
+// folder. Elsewhere the folder it was started in.
+QString FirstFolder() {
+#ifdef Q_OS_WIN
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+#else
+    return QDir::currentPath();
+#endif
+}
 
 std::unique_ptr<QMessageBox> MakeBox(QMessageBox::Icon icon, const QString& text,
                                      QMessageBox::StandardButtons buttons) {
@@ -54,9 +61,9 @@ std::unique_ptr<QMessageBox> MakeQuestionBox(const QString& question) {
 std::unique_ptr<QMessageBox> MakeYesNoCancelBox(const QString& question) {
     auto box = MakeBox(QMessageBox::Question, question,
                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    box->button(QMessageBox::Yes)->setText(QStringLiteral("Sì"));
-    box->button(QMessageBox::No)->setText(QStringLiteral("No"));
-    box->button(QMessageBox::Cancel)->setText(QStringLiteral("Annulla"));
+    box->button(QMessageBox::Yes)->setText(Italian::Yes());
+    box->button(QMessageBox::No)->setText(Italian::No());
+    box->button(QMessageBox::Cancel)->setText(Italian::Cancel());
     box->setDefaultButton(QMessageBox::Yes);
     box->setEscapeButton(QMessageBox::Cancel);
     return box;
@@ -67,13 +74,13 @@ void ConfigureListFileDialog(QFileDialog& dialog, QFileDialog::AcceptMode mode,
     dialog.setAcceptMode(mode);
     dialog.setWindowTitle(title);
     dialog.setNameFilters(mode == QFileDialog::AcceptSave
-                              ? QStringList{kListFilter, kExcelListFilter}
-                              : QStringList{kListFilter});
+                              ? QStringList{Italian::ListFilter(), Italian::ExcelListFilter()}
+                              : QStringList{Italian::ListFilter()});
     dialog.setDefaultSuffix(QStringLiteral("csv"));
 }
 
 bool ExcelListChosen(const QFileDialog& dialog) {
-    return dialog.selectedNameFilter() == kExcelListFilter;
+    return dialog.selectedNameFilter() == Italian::ExcelListFilter();
 }
 
 QString TWidgetPrompts::AskForDataFile(QFileDialog::AcceptMode mode) {
@@ -85,7 +92,7 @@ QString TWidgetPrompts::AskForDataFile(QFileDialog::AcceptMode mode) {
 // The folder is set each time, so that it is this run's alone, whatever Qt's dialog may have
 // recorded in its own settings file in an earlier run.
 QString TWidgetPrompts::AskForFile(QFileDialog& dialog) {
-    dialog.setDirectory(folder_.isEmpty() ? QDir::currentPath() : folder_);
+    dialog.setDirectory(folder_.isEmpty() ? FirstFolder() : folder_);
     const int result = dialog.exec();
     ReturnFreedMemoryWhenIdle();
     if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
@@ -106,19 +113,19 @@ QString TWidgetPrompts::SaveFileName() {
 
 QString TWidgetPrompts::OpenListFileName() {
     QFileDialog dialog(QApplication::activeWindow());
-    ConfigureListFileDialog(dialog, QFileDialog::AcceptOpen, kImportTitle);
+    ConfigureListFileDialog(dialog, QFileDialog::AcceptOpen, Italian::ImportListTitle());
     return AskForFile(dialog);
 }
 
 TListFileChoice TWidgetPrompts::SaveListFileName() {
     QFileDialog dialog(QApplication::activeWindow());
-    ConfigureListFileDialog(dialog, QFileDialog::AcceptSave, kExportTitle);
+    ConfigureListFileDialog(dialog, QFileDialog::AcceptSave, Italian::ExportListTitle());
     const QString path = AskForFile(dialog);
     return {path, ExcelListChosen(dialog)};
 }
 
 bool TWidgetPrompts::ChoosePrinter(QPrinter& printer) {
-    return Printing().RunDialog(printer, QApplication::activeWindow(), kPrintTitle);
+    return Printing().RunDialog(printer, QApplication::activeWindow(), Italian::PrintSheetTitle());
 }
 
 void TWidgetPrompts::ShowReport(const TReport& report) {

@@ -1,21 +1,22 @@
 #include "ui/WriteQuestions.h"
 
 #include "model/NumberDirectory.h"
-#include "texts/Language.h"
+#include "texts/Italian.h"
 #include "ui/UserPrompts.h"
+#include "wording/Wording.h"
 
 namespace {
 
 // "riga 12: ...", with the lines the same problem runs on to; the text alone for the file as a
 // whole.
 QString WhereAndWhat(const TDatFinding& finding) {
-    const QString what = Worded(Italian(), finding);
+    const QString what = Worded(Italian::Language, finding);
     if (finding.FirstLine == 0) {
         return what;
     }
-    QString text = QStringLiteral("riga %1: %2").arg(QString::number(finding.FirstLine), what);
+    QString text = Italian::FindingOnLine().arg(QString::number(finding.FirstLine), what);
     if (finding.LastLine > finding.FirstLine) {
-        text += QStringLiteral(" (righe %1-%2)").arg(finding.FirstLine).arg(finding.LastLine);
+        text += Italian::FindingRunsOn().arg(finding.FirstLine).arg(finding.LastLine);
     }
     return text;
 }
@@ -32,19 +33,13 @@ bool HoldsNoNumber(const TNumberDirectory& directory) {
 }  // namespace
 
 QString DamagedFileWarning(const TDatFinding& first) {
-    return QStringLiteral("Il file sembra danneggiato: ") + WhereAndWhat(first);
+    return Italian::DamagedFileWarning() + WhereAndWhat(first);
 }
 
 bool ConfirmWrite(const TNumberDirectory& directory, const std::optional<TDatFinding>& damage,
                   IUserPrompts& prompts) {
-    if (HoldsNoNumber(directory) &&
-        !prompts.AskYesNo(
-            QStringLiteral("Il combinatore verrà programmato senza alcun numero. Continuare?"))) {
+    if (HoldsNoNumber(directory) && !prompts.AskYesNo(Italian::WriteNoNumberQuestion())) {
         return false;
     }
-    return !damage ||
-           prompts.AskYesNo(QStringLiteral("La configurazione viene da un file che sembra "
-                                           "danneggiato: %1.\nProgrammare comunque il "
-                                           "combinatore?")
-                                .arg(WhereAndWhat(*damage)));
+    return !damage || prompts.AskYesNo(Italian::WriteDamagedQuestion().arg(WhereAndWhat(*damage)));
 }

@@ -6,8 +6,9 @@
 #include "file/InputFile.h"
 #include "model/Configuration.h"
 #include "model/Error.h"
-#include "model/WindowTexts.h"
-#include "texts/Language.h"
+#include "texts/English.h"
+#include "texts/Italian.h"
+#include "wording/Wording.h"
 
 namespace CheckedLoad {
 
@@ -35,7 +36,7 @@ QString TakenText(TDamaged damaged) {
 
 QString FindingLine(const QString& path, const TDatFinding& finding) {
     const QString lines = FindingLines(finding);
-    const QString text = Worded(English(), finding);
+    const QString text = Worded(English::Language, finding);
     return path + QLatin1Char(':') + (lines.isEmpty() ? text : lines + QStringLiteral(": ") + text);
 }
 
@@ -60,7 +61,7 @@ void Load(const QString& command, const QString& path, TConfiguration& into, TDa
     // A file the window refuses is no configuration at all: what else is wrong with it does
     // not matter.
     if (!marked) {
-        throw TError(QStringLiteral("%1: %2").arg(path, WindowTexts::FileRejected));
+        throw TError(QStringLiteral("%1: %2").arg(path, Italian::FileRejected()));
     }
     const QList<TDatFinding>& findings = file.LoadedFindings();
     if (findings.isEmpty()) {

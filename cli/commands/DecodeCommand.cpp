@@ -3,10 +3,10 @@
 #include "cli/commands/Commands.h"
 #include "cli/commands/SharedOptions.h"
 #include "link/EepromImage.h"
-#include "link/StatusTexts.h"
 #include "model/AnsiCodePage.h"
 #include "model/Configuration.h"
 #include "model/Error.h"
+#include "texts/Italian.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ int Run(const QCommandLineParser& parser) {
     }
     // The bytes become characters as the serial line delivers them.
     if (!TEepromImage::Decode(AnsiCodePage::Decode(image), configuration)) {
-        throw TError(QStringLiteral("%1: %2").arg(path, StatusTexts::Uninitialised));
+        throw TError(QStringLiteral("%1: %2").arg(path, Italian::Uninitialised()));
     }
     Files::SaveConfiguration(output, configuration);
     return ExitSuccess;

@@ -6,7 +6,8 @@
 #include "model/Configuration.h"
 #include "model/ConfigurationDifferences.h"
 #include "model/SlotText.h"
-#include "texts/Language.h"
+#include "texts/English.h"
+#include "wording/Wording.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ QString SlotValue(const TDirectoryEntry& entry) {
 QList<TDifferenceText> Differences(const TConfiguration& a, const TConfiguration& b) {
     QList<TDifferenceText> differences;
     for (const TConfigurationDifference& difference : ConfigurationDifferences(a, b)) {
-        differences.append(Worded(English(), difference, a, b, SlotValue));
+        differences.append(Worded(English::Language, difference, a, b, SlotValue));
     }
     return differences;
 }

@@ -11,7 +11,8 @@
 #include "model/Configuration.h"
 #include "model/Error.h"
 #include "model/SettingsText.h"
-#include "texts/Language.h"
+#include "texts/English.h"
+#include "wording/Wording.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ QString ListText(const QString& path) {
     }
     if (list.Problem) {
         throw TError(Where(path, *list.Problem) + QStringLiteral(": ") +
-                     Worded(English(), *list.Problem));
+                     Worded(English::Language, *list.Problem));
     }
     return std::move(list.Text);
 }
@@ -63,7 +64,7 @@ void PrintProblems(const QString& path, const QList<TImportProblem>& problems) {
     QTextStream& err = Console::Err();
     for (const TImportProblem& problem : problems) {
         err << Console::Shown(Where(path, problem) + QStringLiteral(": ") +
-                              Worded(English(), problem))
+                              Worded(English::Language, problem))
             << '\n';
     }
     err.flush();
@@ -95,7 +96,7 @@ int Run(const QCommandLineParser& parser) {
                          .arg(path, QString::number(report.Errors.size())));
     }
     for (const TImportWarning& warning : report.Warnings) {
-        warnings << Worded(English(), warning);
+        warnings << Worded(English::Language, warning);
     }
     for (const QString& warning : std::as_const(warnings)) {
         Console::Err() << "warning: " << Console::Shown(warning) << '\n';

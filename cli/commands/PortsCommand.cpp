@@ -1,7 +1,7 @@
 #include "cli/Arguments.h"
 #include "cli/Console.h"
 #include "cli/commands/Commands.h"
-#include "cli/device/PortCheck.h"
+#include "link/PortCheck.h"
 #include "link/PortNames.h"
 
 namespace {
@@ -12,6 +12,22 @@ QString State(const QString& devicePath) {
                              : QStringLiteral("cannot be opened: ") + problem;
 }
 
+#ifdef Q_OS_WIN
+// COMn is Windows' own port COMn: the name the Device Manager shows for it, or the kind of port
+// the system lists there.
+QString ComLine(const QString& comName) {
+    const PortNames::TSystemPort port = PortNames::SystemPort(comName);
+    const QString state = State(comName);
+    if (port.Path.isEmpty() && state == QLatin1String("cannot be opened: no such device")) {
+        return comName + QStringLiteral("  no device");
+    }
+    const QString what = port.Path.isEmpty()      ? QStringLiteral("not listed by the system")
+                         : port.Product.isEmpty() ? port.Kind
+                                                  : port.Product;
+    return comName + QStringLiteral("  ") + Console::Shown(what) + QStringLiteral("  ") +
+           Console::Shown(state);
+}
+#else
 // Where a COM name's device comes from: the variable that names it, or the kind of port the
 // system reports there.
 QString Origin(const QString& comName, const QString& devicePath) {
@@ -20,6 +36,19 @@ QString Origin(const QString& comName, const QString& devicePath) {
     }
     return PortNames::SystemPort(devicePath).Kind;
 }
+
+// The device a COM name stands for, where it comes from and whether it can be opened.
+QString ComLine(const QString& comName) {
+    const QString path = PortNames::DevicePathForPortName(comName);
+    if (path.isEmpty()) {
+        return comName + QStringLiteral("  no device");
+    }
+    const QString origin = Origin(comName, path);
+    return comName + QStringLiteral("  ") + Console::Shown(path) +
+           (origin.isEmpty() ? QString() : QStringLiteral(" (") + origin + ')') +
+           QStringLiteral("  ") + Console::Shown(State(path));
+}
+#endif
 
 // A port of the system, with what it calls itself and its stable name. The console is named
 // as such and left alone.
@@ -40,15 +69,7 @@ int Run(const QCommandLineParser& parser) {
     Arguments::Positionals(parser, {});
     QTextStream& out = Console::Out();
     for (const QString& name : PortNames::ComPortNames()) {
-        const QString path = PortNames::DevicePathForPortName(name);
-        if (path.isEmpty()) {
-            out << name << "  no device\n";
-            continue;
-        }
-        const QString origin = Origin(name, path);
-        out << name << "  " << Console::Shown(path)
-            << (origin.isEmpty() ? QString() : QStringLiteral(" (") + origin + ')') << "  "
-            << Console::Shown(State(path)) << '\n';
+        out << ComLine(name) << '\n';
     }
     out << "Serial ports the system reports:\n";
     const QList<PortNames::TSystemPort> ports = PortNames::SystemPorts();
@@ -78,6 +99,14 @@ TCommand PortsCommand() {
         QStringLiteral("ports"),
         QStringLiteral("List COM1 to COM8 and the serial ports, and why one cannot be opened."),
         [](QCommandLineParser& parser) {
+#ifdef Q_OS_WIN
+            parser.setApplicationDescription(QStringLiteral(
+                "List COM1 to COM8, Windows' own ports of those names, with the name the Device\n"
+                "Manager shows for each, then every serial port the system lists (COM9 and up\n"
+                "too, for --port). A port that cannot be opened is shown with the reason: no\n"
+                "such port, or another program holding it (Windows gives a port to one program\n"
+                "at a time)."));
+#else
             parser.setApplicationDescription(QStringLiteral(
                 "List COM1 to COM8 with the device each stands for (the n-th serial port the\n"
                 "system reports, USB adapters first, unless DORVANEX_COMn names a device), then\n"
@@ -85,6 +114,7 @@ TCommand PortsCommand() {
                 "that cannot be opened is shown with the reason: no such device, permission\n"
                 "(the group that owns it), or another program holding it. The system's console\n"
                 "is listed but never given a COM name, nor opened."));
+#endif
         },
         Run,
     };

@@ -49,10 +49,16 @@ std::optional<QString> Names(const QCommandLineParser& parser) {
 }
 
 void AddDevice(QCommandLineParser& parser) {
-    parser.addOption({kPort,
-                      QStringLiteral("The serial port: COM1 to COM8 (see the ports command) or a "
-                                     "device path such as /dev/ttyUSB0 (required)."),
-                      QStringLiteral("PORT")});
+#ifdef Q_OS_WIN
+    const QString port = QStringLiteral(
+        "The serial port: COM1 to COM8 (see the ports command) or another port name such as "
+        "COM12 (required).");
+#else
+    const QString port = QStringLiteral(
+        "The serial port: COM1 to COM8 (see the ports command) or a device path such as "
+        "/dev/ttyUSB0 (required).");
+#endif
+    parser.addOption({kPort, port, QStringLiteral("PORT")});
     parser.addOption({kTimeScale,
                       QStringLiteral("For testing against the simulated device only: multiply "
                                      "every wait and the link timer by F, from 0.001 to 10 "

@@ -6,7 +6,7 @@
 #include "model/Configuration.h"
 #include "model/SettingsText.h"
 #include "model/SlotText.h"
-#include "model/WindowTexts.h"
+#include "texts/Italian.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ QString SlotRow(const QString& slot, const QString& name, const QString& number)
 }
 
 void PrintDirectory(const TNumberDirectory& directory, QTextStream& out) {
-    out << WindowTexts::DirectoryCaption << '\n';
+    out << Italian::DirectoryCaption() << '\n';
     bool any = false;
     for (int slot = 0; slot < TNumberDirectory::SlotCount; ++slot) {
         const TDirectoryEntry& entry = directory.Entry(slot);
@@ -50,8 +50,7 @@ void PrintDirectory(const TNumberDirectory& directory, QTextStream& out) {
             continue;
         }
         if (!any) {
-            out << SlotRow(WindowTexts::SlotHeader, WindowTexts::NameHeader,
-                           WindowTexts::NumberHeader)
+            out << SlotRow(Italian::SlotHeader(), Italian::NameHeader(), Italian::NumberHeader())
                 << '\n';
             any = true;
         }

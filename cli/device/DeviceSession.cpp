@@ -6,17 +6,16 @@
 #include <cmath>
 
 #include "cli/Command.h"
-#include "cli/device/PortCheck.h"
 #include "link/DeviceLink.h"
+#include "link/PortCheck.h"
 #include "link/PortNames.h"
-#include "link/StatusTexts.h"
 #include "model/Configuration.h"
+#include "texts/English.h"
+#include "texts/Italian.h"
 
 namespace {
 
 const QString kSeePorts = QStringLiteral(" - 'dorvanex-cli ports' tells why");
-// How the serial port says that the system refused to open it.
-const QString kOpenFailed = QStringLiteral("Unable to open com port");
 // Silence during a read after which the device counts as gone; the image itself takes 34 s.
 constexpr double kStallMilliseconds = 30000;
 // What the link takes for a whole image, in whatever state it is.
@@ -35,7 +34,7 @@ const QString kInterrupted = QStringLiteral("interrupted");
 
 TDeviceSession::TDeviceSession(const QString& portName, double timeScale)
     : portName_(portName),
-      interruptNotifier_(signals_.Descriptor(), QSocketNotifier::Read),
+      interruptNotifier_(signals_),
       clock_(timeScale, signals_,
              [this](int signal) {
                  if (TakeInterrupt(signal)) {
@@ -44,7 +43,7 @@ TDeviceSession::TDeviceSession(const QString& portName, double timeScale)
              }),
       timeScale_(timeScale) {
     // While the event loop runs (the link wait, an image arriving, the signal watch).
-    QObject::connect(&interruptNotifier_, &QSocketNotifier::activated, &view_, [this] {
+    QObject::connect(&interruptNotifier_, &TInterruptNotifier::Activated, &view_, [this] {
         while (const std::optional<int> signal = signals_.Take()) {
             if (TakeInterrupt(*signal) && loop_ != nullptr) {
                 loop_->quit();
@@ -180,7 +179,7 @@ TLinkOutcome TDeviceSession::RunUntilEnd(TDeviceLink& link, const std::function<
         case TLinkOutcome::NoAnswer:
             Fail(NoAnswerMessage());
         case TLinkOutcome::WriteRefused:
-            Fail(StatusTexts::WriteFailed);
+            Fail(Italian::WriteFailed());
     }
     return outcome;
 }
@@ -196,7 +195,7 @@ void TDeviceSession::RunTransfer(TDeviceLink& link, const std::function<void()>&
             QStringLiteral("the device sent %1 without answering the handshake").arg(kImageWorth));
     }
     if (outcome == TLinkOutcome::Uninitialised) {
-        ResetAndFail(link, StatusTexts::Uninitialised);
+        ResetAndFail(link, Italian::Uninitialised());
     }
 }
 
@@ -218,7 +217,8 @@ void TDeviceSession::FailToOpen(const QString& message) const {
         throw TUsageError(
             QStringLiteral("option --port: %1: %2 - %3").arg(portName_, message, problem));
     }
-    if (!path.isEmpty() && problem.isEmpty() && message.startsWith(kOpenFailed)) {
+    if (!path.isEmpty() && problem.isEmpty() &&
+        message.startsWith(English::UnableToOpenComPort())) {
         // The open was refused, yet the port opens now: whoever held it let it go between the
         // open and the look at why.
         Fail(message + QStringLiteral(" - the port is free now: the program that held it has "
@@ -232,7 +232,7 @@ QString TDeviceSession::NoAnswerMessage() const {
     const QString where = path.isEmpty() || path == portName_
                               ? portName_
                               : QStringLiteral("%1 (%2)").arg(portName_, path);
-    return StatusTexts::ConnectionFailed +
+    return Italian::ConnectionFailed() +
            QStringLiteral(
                ": the device on %1 did not answer; check that the dialer is powered "
                "and its cable plugged in, and run 'dorvanex-cli ports'")

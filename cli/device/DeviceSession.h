@@ -8,8 +8,6 @@
 #include <memory>
 #include <optional>
 
-#include <QSocketNotifier>
-
 #include "cli/device/ConsoleLinkView.h"
 #include "cli/device/InterruptSignals.h"
 #include "cli/device/InterruptibleClock.h"
@@ -97,7 +95,7 @@ private:
 
     QString portName_;
     TInterruptSignals signals_;
-    QSocketNotifier interruptNotifier_;
+    TInterruptNotifier interruptNotifier_;
     TComPort comPort_;
     TInterruptibleClock clock_;
     TConsoleLinkView view_;

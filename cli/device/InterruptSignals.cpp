@@ -71,19 +71,14 @@ std::optional<int> TInterruptSignals::Take() {
     return int(byte);
 }
 
-std::optional<int> TInterruptSignals::WaitUntil(std::chrono::steady_clock::time_point deadline) {
-    using namespace std::chrono;
-    for (;;) {
-        if (const std::optional<int> signal = Take()) {
-            return signal;
-        }
-        const auto left = deadline - steady_clock::now();
-        if (left <= steady_clock::duration::zero()) {
-            return std::nullopt;
-        }
-        const auto wait = duration_cast<nanoseconds>(left);
-        const timespec timeout{time_t(wait.count() / 1000000000), long(wait.count() % 1000000000)};
-        pollfd descriptor{readEnd_, POLLIN, 0};
-        ::ppoll(&descriptor, 1, &timeout, nullptr);
-    }
+void TInterruptSignals::WaitAtMost(std::chrono::steady_clock::duration left) {
+    const auto wait = std::chrono::duration_cast<std::chrono::nanoseconds>(left);
+    const timespec timeout{time_t(wait.count() / 1000000000), long(wait.count() % 1000000000)};
+    pollfd descriptor{readEnd_, POLLIN, 0};
+    ::ppoll(&descriptor, 1, &timeout, nullptr);
+}
+
+TInterruptNotifier::TInterruptNotifier(const TInterruptSignals& interrupts)
+    : notifier_(interrupts.Descriptor(), QSocketNotifier::Read) {
+    connect(&notifier_, &QSocketNotifier::activated, this, &TInterruptNotifier::Activated);
 }

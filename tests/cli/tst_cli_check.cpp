@@ -1,7 +1,9 @@
 // dorvanex-cli check: what a damaged configuration file holds that this program never
 // writes, with its lines; write, which runs the same check before it touches the device; and
 // the commands that make something of a configuration, which warn.
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -129,15 +131,21 @@ private slots:
     void aFileThatCannotBeRead_data() {
         QTest::addColumn<bool>("fifo");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing") << false << "No such file or directory";
+        QTest::newRow("missing") << false << MissingFileMessage();
+#ifndef Q_OS_WIN
         QTest::newRow("a FIFO") << true << "file to open is not a regular file";
+#endif
     }
     void aFileThatCannotBeRead() {
         QFETCH(bool, fifo);
         QFETCH(QString, message);
+#ifdef Q_OS_WIN
+        Q_UNUSED(fifo);
+#else
         if (fifo) {
             QCOMPARE(::mkfifo(QFile::encodeName(file_).constData(), 0600), 0);
         }
+#endif
         const TCliRun run = RunCli({"check", file_});
         QCOMPARE(run.ErrLines(), QStringList{"dorvanex-cli check: " + file_ + ": " + message});
         QCOMPARE(run.ExitCode, 1);

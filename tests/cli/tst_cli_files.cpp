@@ -171,12 +171,12 @@ private slots:
 
         QTest::newRow("show, no such file")
             << QStringList{"show", "%1/missing.dat"} << QByteArray()
-            << "dorvanex-cli show: %1/missing.dat: No such file or directory";
+            << "dorvanex-cli show: %1/missing.dat: " + MissingFileMessage();
         QTest::newRow("show, no marker") << QStringList{"show", "%1/in.bin"} << QByteArray("a\r\n")
                                          << "dorvanex-cli show: %1/in.bin: File non corretto";
         QTest::newRow("encode into a missing directory")
             << QStringList{"encode", kSample, "-o", "%1/none/out.bin"} << QByteArray()
-            << "dorvanex-cli encode: %1/none/out.bin: No such file or directory";
+            << "dorvanex-cli encode: %1/none/out.bin: " + MissingFolderMessage();
         QTest::newRow("decode, not an image")
             << QStringList{"decode", "%1/in.bin", "-o", "%1/out.bin"} << QByteArray(100, 'A')
             << "dorvanex-cli decode: %1/in.bin: a device image is 32768 bytes, this file is 100";
@@ -187,7 +187,7 @@ private slots:
         QTest::newRow("decode, names from a file without marker")
             << QStringList{"decode", "%1/in.bin", "--names", kSample + "x", "-o", "%1/out.bin"}
             << QByteArray(32768, 'A')
-            << "dorvanex-cli decode: " + kSample + "x: No such file or directory";
+            << "dorvanex-cli decode: " + kSample + "x: " + MissingFileMessage();
     }
     void fileFailures() {
         QFETCH(QStringList, arguments);
@@ -320,7 +320,7 @@ private slots:
         const QString missing = dir_->filePath("missing.dat");
         const TCliRun run = RunCli({"diff", kSample, missing});
         QCOMPARE(run.ErrLines(),
-                 QStringList{"dorvanex-cli diff: " + missing + ": No such file or directory"});
+                 QStringList{"dorvanex-cli diff: " + missing + ": " + MissingFileMessage()});
         QCOMPARE(run.ExitCode, 2);
     }
 

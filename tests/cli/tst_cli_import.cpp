@@ -1,7 +1,9 @@
 // dorvanex-cli import: lists as spreadsheets write them, every bad row reported with its line
 // and nothing written, and the round trip through export.
+#ifdef __linux__
 #include <sys/inotify.h>
 #include <unistd.h>
+#endif
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -52,6 +54,7 @@ const QString kDefaultsWarning = QStringLiteral(
 // The settings and flags of a ".dat" file: its 43 one-character header lines.
 constexpr qsizetype kHeaderSize = 43 * 3;
 
+#ifdef Q_OS_LINUX
 // Which file operations another process made on one file, as the kernel reports them.
 class TFileWatch {
 public:
@@ -84,6 +87,7 @@ private:
     int fd_;
     int watch_;
 };
+#endif
 
 }  // namespace
 
@@ -351,8 +355,8 @@ private slots:
         QVERIFY(!QFile::exists(out_));
     }
 
-    // Whether the program read the list is what the kernel saw it do with the file. A list at
-    // the cap is read, which shows that the watch sees reads.
+    // Whether the program read the list is what the kernel saw it do with the file (Linux's
+    // inotify). A list at the cap is read, which shows that the watch sees reads.
     void aListOverItsCapIsRefusedUnread_data() {
         QTest::addColumn<qint64>("size");
         QTest::addColumn<bool>("read");
@@ -368,12 +372,16 @@ private slots:
         QVERIFY(list.write("slot,name,number\n1,A,1\n") > 0);
         QVERIFY(list.resize(size));
         list.close();
+#ifdef Q_OS_LINUX
         TFileWatch watch(csv_);
         QVERIFY(watch.IsWatching());
+#endif
         const TCliRun run = RunCli({"import", csv_, "-o", out_});
+#ifdef Q_OS_LINUX
         const uint32_t events = watch.Events();
         QVERIFY(events & IN_OPEN);
         QCOMPARE(bool(events & IN_ACCESS), read);
+#endif
         QCOMPARE(run.ExitCode, 1);
         QVERIFY(!QFile::exists(out_));
         if (!read) {

@@ -183,10 +183,14 @@ private slots:
         const TCliRun report = RunProgram(program, {"report", kSample, "-o", pdf_});
         const QString name = QFileInfo(DORVANEX_SHEET_MODULE_FILE).fileName();
         const QString bin = QFileInfo(program).absolutePath();
-        const QString installed = QDir::cleanPath(bin + "/" + DORVANEX_MODULE_FOLDER);
-        QCOMPARE(report.ErrLines(),
-                 QStringList{"dorvanex-cli report: cannot write the sheet: its module " + name +
-                             " is in neither " + bin + " nor " + installed});
+        // Windows looks beside the program alone.
+        const QString installed = QStringLiteral(DORVANEX_MODULE_FOLDER);
+        const QString where = installed.isEmpty() ? " is not in " + bin
+                                                  : " is in neither " + bin + " nor " +
+                                                        QDir::cleanPath(bin + "/" + installed);
+        QCOMPARE(
+            report.ErrLines(),
+            QStringList{"dorvanex-cli report: cannot write the sheet: its module " + name + where});
         QCOMPARE(report.ExitCode, 1);
         QVERIFY(!QFile::exists(pdf_));
 

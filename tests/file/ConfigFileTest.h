@@ -30,6 +30,10 @@ private slots:
     void saveAndLoadRestoresModel();
     void saveFailureLeavesTarget_data();
     void saveFailureLeavesTarget();
+
+#ifdef Q_OS_UNIX
+    // SaveConfigFaultsPosix.cpp: file size limits, full disks, permission bits and FIFOs (the
+    // Windows build's own are in tests/windows).
     void saveFailurePartWayKeepsOldFile();
     void saveOnFullDiskKeepsOldFile_data();
     void saveOnFullDiskKeepsOldFile();
@@ -37,4 +41,5 @@ private slots:
     void saveWhereFolderTakesNoNewFiles();
     void saveRefusesWhatIsNotAFile_data();
     void saveRefusesWhatIsNotAFile();
+#endif
 };

@@ -1,5 +1,7 @@
 #include "tests/file/ConfigFileTestSupport.h"
 
+#include "model/Error.h"
+
 QString SettingsText(const TDeviceSettings& settings) {
     return QStringLiteral("%1%2%3%4")
         .arg(settings.IdCode())
@@ -34,4 +36,13 @@ void SetSampleModel(TConfiguration& model) {
     d.StoreEntry(1, QStringLiteral("anna"), QStringLiteral("*12"));
     d.StoreEntry(2, QStringLiteral("PERCH\u00C8"), QStringLiteral("5551234"));
     d.StoreEntry(999, QStringLiteral("ultimo"), QStringLiteral("123456789012345678901234"));
+}
+
+QString SaveFailure(TConfiguration& model, const QString& path) {
+    try {
+        TConfigFile(model).SaveConfig(path);
+    } catch (const TError& error) {
+        return error.Message();
+    }
+    return QString();
 }

@@ -17,3 +17,6 @@ QString SlotText(const TNumberDirectory& directory, int slot);
 
 // The model that sample.dat describes.
 void SetSampleModel(TConfiguration& model);
+
+// The message a save of `model` to `path` fails with; empty when it succeeds.
+QString SaveFailure(TConfiguration& model, const QString& path);

@@ -1,4 +1,6 @@
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -8,7 +10,8 @@
 #include "model/Error.h"
 #include "tests/file/ConfigFileTest.h"
 #include "tests/file/ConfigFileTestSupport.h"
-#include "texts/Language.h"
+#include "texts/English.h"
+#include "wording/Wording.h"
 
 namespace {
 
@@ -226,16 +229,23 @@ void TConfigFileTest::openFailure_data() {
     QTest::addColumn<QString>("target");  // %1 stands for a folder holding a FIFO and a loop
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("missing file") << "%1/missing.dat"
-                                  << "No such file or directory";
     QTest::newRow("a directory") << "%1"
                                  << "file to open is a directory";
+    QTest::newRow("missing file") << "%1/missing.dat" << MissingFileMessage();
+#ifdef Q_OS_WIN
+    // Names the system keeps for devices, which never end or never answer.
+    QTest::newRow("the null device") << "NUL"
+                                     << "file to open is not a regular file";
+    QTest::newRow("a serial port in a folder") << "%1/COM1"
+                                               << "file to open is not a regular file";
+#else
     QTest::newRow("a FIFO with no writer: no wait") << "%1/fifo.dat"
                                                     << "file to open is not a regular file";
     QTest::newRow("a device that never ends") << "/dev/zero"
                                               << "file to open is not a regular file";
     QTest::newRow("a symbolic link loop") << "%1/loop.dat"
                                           << "Too many levels of symbolic links";
+#endif
 }
 
 void TConfigFileTest::openFailure() {
@@ -243,8 +253,10 @@ void TConfigFileTest::openFailure() {
     QFETCH(QString, message);
 
     QTemporaryDir dir;
+#ifndef Q_OS_WIN
     QCOMPARE(mkfifo(QFile::encodeName(dir.filePath("fifo.dat")).constData(), 0600), 0);
     QVERIFY(QFile::link(dir.filePath("loop.dat"), dir.filePath("loop.dat")));
+#endif
     TConfiguration model;
     TConfigFile file(model);
     SetEarlierModel(model);
@@ -373,8 +385,8 @@ void TConfigFileTest::loadedFindings() {
     QString shown;
     if (!findings.isEmpty()) {
         const QString lines = FindingLines(findings.constFirst());
-        shown =
-            (lines.isEmpty() ? QString() : lines + ": ") + Worded(English(), findings.constFirst());
+        shown = (lines.isEmpty() ? QString() : lines + ": ") +
+                Worded(English::Language, findings.constFirst());
     }
     QCOMPARE(shown, first);
     QCOMPARE(findings, CheckDatFile(path));

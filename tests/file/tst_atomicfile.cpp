@@ -40,24 +40,6 @@ constexpr uid_t kThirdUser = 65533;
 enum class TLinkUse { Named, ThroughOurLink, AsFolderOnTheWay };
 enum class TPlace { OrdinaryFolder, FolderTakingNoNewFiles, FullDisk };
 
-QString SaveError(const QString& path, QByteArrayView bytes) {
-    try {
-        WriteFileAtomically(path, bytes);
-    } catch (const TError& error) {
-        return error.Message();
-    }
-    return QString();
-}
-
-QString CheckError(const QString& path) {
-    try {
-        CheckSaveTarget(path);
-    } catch (const TError& error) {
-        return error.Message();
-    }
-    return QString();
-}
-
 QStringList EntriesOf(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
                                   QDir::NoDotAndDotDot);
@@ -188,7 +170,7 @@ void TAtomicFileTest::linksInSharedFolders() {
     }
 
     const QByteArray bytes = Content('n', 1000);
-    QCOMPARE(CheckError(path), followed ? QString() : kForeignLink);
+    QCOMPARE(SaveCheckError(path), followed ? QString() : kForeignLink);
     QCOMPARE(SaveError(path, bytes), followed ? QString() : kForeignLink);
 
     QCOMPARE(ReadBytes(victim), followed ? bytes : old);

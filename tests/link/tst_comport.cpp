@@ -12,6 +12,7 @@
 #include "link/PortNames.h"
 #include "model/Error.h"
 #include "sim/PseudoTerminal.h"
+#include "tests/link/ReceiveLog.h"
 #include "tests/support/SystemTree.h"
 
 namespace {
@@ -56,24 +57,6 @@ QString OpenFailure(TComPort& port) {
     }
     return QString();
 }
-
-// Records each receive event; reads what it announces.
-struct TReceiveLog {
-    TComPort* Port = nullptr;
-    QList<int> Counts;
-    QByteArray Data;
-    bool InsideWrite = false;
-    bool CalledInsideWrite = false;
-
-    void Attach(TComPort& port) {
-        Port = &port;
-        port.SetReceiveHandler([this](int count) {
-            CalledInsideWrite |= InsideWrite;
-            Counts << count;
-            Data += Port->Read(count);
-        });
-    }
-};
 
 }  // namespace
 

@@ -1,3 +1,7 @@
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QtTest>
@@ -6,6 +10,48 @@
 
 #include "model/AnsiCodePage.h"
 #include "tests/model/ModelTest.h"
+
+namespace {
+
+// The reference the page was first built from: Qt's own converter. The Windows build's Qt has
+// none (it is built without ICU), and there the system's own code page 1252 is the reference.
+#ifdef Q_OS_WIN
+constexpr UINT kWindows1252 = 1252;
+
+std::optional<QString> ReferenceDecoded(char byte) {
+    wchar_t unit = 0;
+    if (::MultiByteToWideChar(kWindows1252, MB_ERR_INVALID_CHARS, &byte, 1, &unit, 1) != 1) {
+        return std::nullopt;
+    }
+    return QString(QChar(char16_t(unit)));
+}
+
+std::optional<char> ReferenceByte(QChar ch) {
+    const wchar_t unit = wchar_t(ch.unicode());
+    char byte = 0;
+    BOOL unmappable = FALSE;
+    const int length = ::WideCharToMultiByte(kWindows1252, WC_NO_BEST_FIT_CHARS, &unit, 1, &byte, 1,
+                                             nullptr, &unmappable);
+    return length == 1 && !unmappable ? std::optional<char>(byte) : std::nullopt;
+}
+#else
+std::optional<QString> ReferenceDecoded(char byte) {
+    QStringDecoder decoder("windows-1252");
+    if (!decoder.isValid()) {
+        return std::nullopt;
+    }
+    return decoder.decode(QByteArray(1, byte));
+}
+
+std::optional<char> ReferenceByte(QChar ch) {
+    QStringEncoder encoder("windows-1252");
+    const QByteArray bytes = encoder.encode(QStringView(&ch, 1));
+    // A lone surrogate gives no byte and waits for its pair: the page cannot hold it.
+    return !encoder.hasError() && bytes.size() == 1 ? std::optional<char>(bytes[0]) : std::nullopt;
+}
+#endif
+
+}  // namespace
 
 void TModelTest::codePageMapping_data() {
     QTest::addColumn<int>("byte");
@@ -115,23 +161,17 @@ void TModelTest::everyByteOfThePage() {
     QCOMPARE(AnsiCodePage::Encode(QString(ch)), QByteArray(1, byte == 0x1A ? '?' : char(byte)));
 }
 
-// What Qt's own converter says of every byte and every code unit, taken as the reference the
-// page was first built from.
+// What the reference converter says of every byte and every code unit.
 void TModelTest::pageMatchesQtsConverter() {
     for (int b = 0; b < 256; ++b) {
-        QStringDecoder decoder("windows-1252");
-        QVERIFY(decoder.isValid());
-        const QString decoded = decoder.decode(QByteArray(1, char(b)));
-        QCOMPARE(decoded.size(), 1);
-        QCOMPARE(AnsiCodePage::ToChar(static_cast<unsigned char>(b)), decoded.front());
+        const std::optional<QString> decoded = ReferenceDecoded(char(b));
+        QVERIFY(decoded.has_value());
+        QCOMPARE(decoded->size(), 1);
+        QCOMPARE(AnsiCodePage::ToChar(static_cast<unsigned char>(b)), decoded->front());
     }
     for (int unit = 0; unit < 0x10000; ++unit) {
-        QStringEncoder encoder("windows-1252");
         const QChar ch{char16_t(unit)};
-        const QByteArray bytes = encoder.encode(QStringView(&ch, 1));
-        // A lone surrogate gives no byte and waits for its pair: the page cannot hold it.
-        const std::optional<char> expected =
-            !encoder.hasError() && bytes.size() == 1 ? std::optional<char>(bytes[0]) : std::nullopt;
-        QVERIFY2(AnsiCodePage::PageByte(ch) == expected, qPrintable(QString::number(unit, 16)));
+        QVERIFY2(AnsiCodePage::PageByte(ch) == ReferenceByte(ch),
+                 qPrintable(QString::number(unit, 16)));
     }
 }

@@ -66,10 +66,7 @@ private:
 // and 999.
 inline QByteArray SampleImage() {
     return DeviceImages::Programmed(
-        {4,
-         8,
-         2,
-         7,
+        {{4, 8, 2, 7},
          {TDeviceSettings::BatteryNiMh, TDeviceSettings::RingTone},
          {{0, QStringLiteral("0612345678")}, {999, QStringLiteral("112")}}});
 }

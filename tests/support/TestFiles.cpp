@@ -3,6 +3,13 @@
 #include <QFile>
 #include <QtGlobal>
 
+#include "file/AtomicFile.h"
+#include "model/Error.h"
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 QString TestDataPath(const QString& name) {
     return QStringLiteral(DORVANEX_TEST_DATA "/") + name;
 }
@@ -14,6 +21,42 @@ QByteArray Fixture(const QString& name) {
                qPrintable(file.errorString()));
     }
     return file.readAll();
+}
+
+#ifdef Q_OS_WIN
+QString MissingFileMessage() {
+    return qt_error_string(ERROR_FILE_NOT_FOUND);
+}
+
+QString MissingFolderMessage() {
+    return qt_error_string(ERROR_PATH_NOT_FOUND);
+}
+#else
+QString MissingFileMessage() {
+    return QStringLiteral("No such file or directory");
+}
+
+QString MissingFolderMessage() {
+    return MissingFileMessage();
+}
+#endif
+
+QString SaveError(const QString& path, QByteArrayView bytes) {
+    try {
+        WriteFileAtomically(path, bytes);
+    } catch (const TError& error) {
+        return error.Message();
+    }
+    return QString();
+}
+
+QString SaveCheckError(const QString& path) {
+    try {
+        CheckSaveTarget(path);
+    } catch (const TError& error) {
+        return error.Message();
+    }
+    return QString();
 }
 
 QByteArray ReadBytes(const QString& path) {

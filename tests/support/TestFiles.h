@@ -13,6 +13,16 @@ QString TestDataPath(const QString& name);
 // checkout, and nothing can be checked without it.
 QByteArray Fixture(const QString& name);
 
+// The system's own message for a file that is not there, and for a path through a folder that
+// is not there: "No such file or directory" for both on Linux, two texts on Windows.
+QString MissingFileMessage();
+QString MissingFolderMessage();
+
+// The message a safe save of `bytes` to `path` (WriteFileAtomically), or the check before one
+// (CheckSaveTarget), fails with; empty when it succeeds.
+QString SaveError(const QString& path, QByteArrayView bytes);
+QString SaveCheckError(const QString& path);
+
 QByteArray ReadBytes(const QString& path);
 // Replaces the whole file with `bytes`.
 [[nodiscard]] bool WriteBytes(const QString& path, QByteArrayView bytes);

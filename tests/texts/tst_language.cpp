@@ -4,7 +4,9 @@
 #include <functional>
 #include <set>
 
-#include "texts/Language.h"
+#include "texts/English.h"
+#include "texts/Italian.h"
+#include "wording/Wording.h"
 
 namespace {
 
@@ -28,25 +30,29 @@ struct TPatterns {
 QList<TPatterns> AllPatterns() {
     QList<TPatterns> all;
     for (int kind = 0; kind <= int(TDatProblem::OnlyStartChecked); ++kind) {
-        all.append({QStringLiteral("finding %1").arg(kind), English().Finding(TDatProblem(kind)),
-                    Italian().Finding(TDatProblem(kind))});
+        all.append({QStringLiteral("finding %1").arg(kind),
+                    English::Language.Finding(TDatProblem(kind)),
+                    Italian::Language.Finding(TDatProblem(kind))});
     }
     using TProblem = TImportProblem::TKind;
     for (int kind = 0; kind <= int(TProblem::NoFreeSlot); ++kind) {
         all.append({QStringLiteral("import problem %1").arg(kind),
-                    English().ImportProblem(TProblem(kind)),
-                    Italian().ImportProblem(TProblem(kind))});
+                    English::Language.ImportProblem(TProblem(kind)),
+                    Italian::Language.ImportProblem(TProblem(kind))});
     }
     using TWarning = TImportWarning::TKind;
     for (int kind = 0; kind <= int(TWarning::DuplicateNumber); ++kind) {
         all.append({QStringLiteral("import warning %1").arg(kind),
-                    English().ImportWarning(TWarning(kind)),
-                    Italian().ImportWarning(TWarning(kind))});
+                    English::Language.ImportWarning(TWarning(kind)),
+                    Italian::Language.ImportWarning(TWarning(kind))});
     }
-    all.append({QStringLiteral("cut excerpt"), English().CutExcerpt, Italian().CutExcerpt});
-    all.append({QStringLiteral("column without heading"), English().ColumnWithoutHeading,
-                Italian().ColumnWithoutHeading});
-    all.append({QStringLiteral("slot field"), English().SlotField, Italian().SlotField});
+    all.append({QStringLiteral("cut excerpt"), English::Language.CutExcerpt.toString(),
+                Italian::Language.CutExcerpt.toString()});
+    all.append({QStringLiteral("column without heading"),
+                English::Language.ColumnWithoutHeading.toString(),
+                Italian::Language.ColumnWithoutHeading.toString()});
+    all.append({QStringLiteral("slot field"), English::Language.SlotField.toString(),
+                Italian::Language.SlotField.toString()});
     return all;
 }
 
@@ -139,8 +145,8 @@ private slots:
         QFETCH(TWorded, worded);
         QFETCH(QString, english);
         QFETCH(QString, italian);
-        QCOMPARE(worded(English()), english);
-        QCOMPARE(worded(Italian()), italian);
+        QCOMPARE(worded(English::Language), english);
+        QCOMPARE(worded(Italian::Language), italian);
     }
 };
 

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -194,8 +195,8 @@ void TErrorBoxTest::dataFileDialogs() {
     QCOMPARE(dialog.windowTitle(), qtTitle);
 }
 
-// Both dialogs start in the working folder and then open where a file was last chosen in
-// either; a cancelled dialog changes nothing.
+// Both dialogs start in the working folder (on Windows in the user's Documents) and then open
+// where a file was last chosen in either; a cancelled dialog changes nothing.
 void TErrorBoxTest::dataFileDialogsOpenInTheFolderLastUsed() {
     const QTemporaryDir first;
     const QTemporaryDir second;
@@ -212,7 +213,17 @@ void TErrorBoxTest::dataFileDialogsOpenInTheFolderLastUsed() {
     AnswerNextFileDialog(shown, QString());
     QCOMPARE(prompts.SaveFileName(), QString());
 
-    QCOMPARE(shown, QStringList({QDir::currentPath(), first.path(), second.path(), second.path()}));
+#ifdef Q_OS_WIN
+    const QString start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+#else
+    const QString start = QDir::currentPath();
+#endif
+    QStringList expected{start, first.path(), second.path(), second.path()};
+    // As the dialog shows folders: with Windows' own separators there.
+    for (QString& folder : expected) {
+        folder = QDir::toNativeSeparators(folder);
+    }
+    QCOMPARE(shown, expected);
 }
 
 void TErrorBoxTest::saveDialogAsksBeforeReplacing_data() {

@@ -124,7 +124,12 @@ void TFileMenuTest::rejectedFile() {
 void TFileMenuTest::missingFileShowsTheError() {
     Prompts().OpenAnswer = dir_->filePath("absent.dat");
     Form().Apri1()->trigger();
-    QCOMPARE(Prompts().Errors, QStringList({"No such file or directory."}));
+    // The box ends the text with a full stop, unless the system's text has one (Windows').
+    QString missing = MissingFileMessage();
+    if (!missing.endsWith(u'.')) {
+        missing += u'.';
+    }
+    QCOMPARE(Prompts().Errors, QStringList{missing});
     QCOMPARE(Rendered::Text(*Form().Label13()), QString());
     QVERIFY(Form().ConfigFile().CurrentFileName().isEmpty());
     QVERIFY(Form().isEnabled());

@@ -13,16 +13,21 @@ private slots:
     void theErrorBoxNamesWhereItWasLookedFor() {
         TFormFixture fixture;
         const QString here = QCoreApplication::applicationDirPath();
-        QVERIFY(!QFile::exists(QDir(here).filePath("dorvanex-printing.so")));
+        const QString module = QStringLiteral(DORVANEX_PRINTING_MODULE);
+        QVERIFY(!QFile::exists(QDir(here).filePath(module)));
 
         fixture.Form->Tools()->StampaScheda1()->trigger();
         fixture.Form->Tools()->StampaScheda1()->trigger();
 
+        // Windows looks beside the program alone.
+        const QString installed = QStringLiteral(DORVANEX_MODULE_FOLDER);
+        const QString folders =
+            installed.isEmpty()
+                ? here
+                : QStringLiteral("%1 e %2").arg(here, QDir::cleanPath(here + "/" + installed));
         const QString error =
-            QStringLiteral(
-                "La stampa non è disponibile: manca il modulo dorvanex-printing.so "
-                "(cercato in %1 e %2)")
-                .arg(here, QDir::cleanPath(here + "/" + DORVANEX_MODULE_FOLDER));
+            QStringLiteral("La stampa non è disponibile: manca il modulo %1 (cercato in %2)")
+                .arg(module, folders);
         QCOMPARE(fixture.Prompts.Errors, QStringList({error, error}));
         QCOMPARE(fixture.Prompts.PrintDialogs, 0);
     }

@@ -1,4 +1,4 @@
-#include "texts/Language.h"
+#include "wording/Wording.h"
 
 #include "model/Configuration.h"
 #include "model/SettingsText.h"
@@ -7,7 +7,7 @@ namespace {
 
 // `pattern` with each %1 ... %9 replaced by its value, in one pass: a value is never read
 // again for placeholders, whatever it holds.
-QString Filled(const QString& pattern, const QStringList& values) {
+QString Filled(QStringView pattern, const QStringList& values) {
     QString text;
     text.reserve(pattern.size());
     for (qsizetype i = 0; i < pattern.size(); ++i) {
@@ -86,7 +86,9 @@ TDifferenceText Worded(const TLanguage& language, const TConfigurationDifference
             return {left.Caption, QString::number(left.Value), QString::number(right.Value)};
         }
         case TField::Flag: {
-            const auto state = [&](bool on) { return on ? language.FlagOn : language.FlagOff; };
+            const auto state = [&](bool on) {
+                return (on ? language.FlagOn : language.FlagOff).toString();
+            };
             return {TDeviceSettings::FlagCaption(index), state(a.Settings.OptionFlag(index)),
                     state(b.Settings.OptionFlag(index))};
         }

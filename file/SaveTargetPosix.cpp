@@ -1,4 +1,4 @@
-#include "file/SaveTarget.h"
+#include "file/SaveTargetPosix.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,7 +8,9 @@
 #include <climits>
 #include <deque>
 
+#include "file/FileMessages.h"
 #include "model/Error.h"
+#include "texts/Italian.h"
 
 namespace {
 
@@ -81,10 +83,10 @@ private:
             return std::nullopt;
         }
         if (S_ISDIR(status.st_mode)) {
-            throw TError(QStringLiteral("Filename refers to a directory"));
+            throw TError(FileMessages::SavedFolder());
         }
         if (!S_ISREG(status.st_mode)) {
-            throw TError(QStringLiteral("file to save is not a regular file"));
+            throw TError(FileMessages::SavedNoFile());
         }
         return TSaveTarget{std::move(folder_), name, status};
     }
@@ -149,15 +151,13 @@ private:
 }  // namespace
 
 QString ForeignLinkMessage() {
-    return QStringLiteral(
-        "il collegamento simbolico appartiene a un altro utente in una cartella condivisa: "
-        "non viene seguito");
+    return Italian::ForeignLink();
 }
 
 TSaveTarget ResolveSaveTarget(const QString& path) {
     TSaveTarget target = TWalk(QFile::encodeName(path)).Run();
     if (target.Name.isEmpty()) {
-        throw TError(QStringLiteral("Filename refers to a directory"));
+        throw TError(FileMessages::SavedFolder());
     }
     return target;
 }

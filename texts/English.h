@@ -1,9 +1,74 @@
-// The command line's wording, in English.
+#pragma once
+
+#include <QString>
+
 #include "texts/Language.h"
+#include "texts/MessageKinds.h"
 
-namespace {
+// The core's English texts: the serial component's messages, which the window's error box shows
+// as they are, the file routines' own failures, the kinds of serial port, and the command line's
+// wording of what the checks, the import and the comparison find. The window's texts are
+// Italian (Italian.h); the command line's own messages stay with its commands. Each text is a
+// function, as in Italian.h.
+namespace English {
 
-QString Finding(TDatProblem problem) {
+// The serial component's messages. Where the system gives an error code, the suffix follows
+// with the code in place of %1.
+inline QString UnableToOpenComPort() {
+    return QStringLiteral("Unable to open com port");
+}
+inline QString SetCommStateFailed() {
+    return QStringLiteral("SetCommState function failed");
+}
+inline QString PurgeCommFailed() {
+    return QStringLiteral("PurgeComm function failed");
+}
+inline QString WriteFileFailed() {
+    return QStringLiteral("WriteFile function failed");
+}
+inline QString ReadFileFailed() {
+    return QStringLiteral("ReadFile function failed");
+}
+inline QString PortNotOpen() {
+    return QStringLiteral("Port Not Open");
+}
+inline QString ErrorCodeSuffix() {
+    return QStringLiteral(" (Error: %1)");
+}
+
+// What the file routines say where the system has nothing to say (file/FileMessages.h).
+inline QString FileTooLarge() {
+    return QStringLiteral("file too large for a configuration");
+}
+inline QString OpenedFolder() {
+    return QStringLiteral("file to open is a directory");
+}
+inline QString OpenedNoFile() {
+    return QStringLiteral("file to open is not a regular file");
+}
+inline QString SavedFolder() {
+    return QStringLiteral("Filename refers to a directory");
+}
+inline QString SavedNoFile() {
+    return QStringLiteral("file to save is not a regular file");
+}
+
+// The kinds of serial port the system reports.
+inline QString UsbSerialAdapter() {
+    return QStringLiteral("USB serial adapter");
+}
+inline QString UsbModem() {
+    return QStringLiteral("USB modem (ACM)");
+}
+inline QString BuiltInSerialPort() {
+    return QStringLiteral("built-in serial port");
+}
+inline QString OtherSerialPort() {
+    return QStringLiteral("serial port");
+}
+
+// The wording of each kind of finding, problem and warning (MessageKinds.h).
+inline QString Finding(TDatProblem problem) {
     switch (problem) {
         case TDatProblem::NoLastLineEnd:
             return QStringLiteral("the last line has no line end (the file is cut short)");
@@ -41,8 +106,8 @@ QString Finding(TDatProblem problem) {
     return QString();
 }
 
-QString ImportProblem(TImportProblem::TKind kind) {
-    using TKind = TImportProblem::TKind;
+inline QString ImportProblem(TImportProblemKind kind) {
+    using TKind = TImportProblemKind;
     switch (kind) {
         case TKind::ListTooLarge:
             return QStringLiteral("the list is %1 bytes; a list may hold at most %2 (16 MiB)");
@@ -96,8 +161,8 @@ QString ImportProblem(TImportProblem::TKind kind) {
     return QString();
 }
 
-QString ImportWarning(TImportWarning::TKind kind) {
-    using TKind = TImportWarning::TKind;
+inline QString ImportWarning(TImportWarningKind kind) {
+    using TKind = TImportWarningKind;
     switch (kind) {
         case TKind::IgnoredColumn:
             return QStringLiteral("ignoring the column %1");
@@ -109,18 +174,16 @@ QString ImportWarning(TImportWarning::TKind kind) {
     return QString();
 }
 
-}  // namespace
+// The command line's wording of what is found, with the texts that fill its arguments.
+inline constexpr TLanguage Language{
+    Finding,
+    ImportProblem,
+    ImportWarning,
+    u"\"%1...\" (%2 characters)",
+    u"column %1 (no heading)",
+    u"slot %1",
+    u"on",
+    u"off",
+};
 
-const TLanguage& English() {
-    static const TLanguage language{
-        Finding,
-        ImportProblem,
-        ImportWarning,
-        QStringLiteral("\"%1...\" (%2 characters)"),
-        QStringLiteral("column %1 (no heading)"),
-        QStringLiteral("slot %1"),
-        QStringLiteral("on"),
-        QStringLiteral("off"),
-    };
-    return language;
-}
+}  // namespace English

@@ -1,4 +1,4 @@
-#include "cli/device/PortCheck.h"
+#include "link/PortCheck.h"
 
 #include <fcntl.h>
 #include <grp.h>

@@ -1,0 +1,64 @@
+#include "link/PortCheck.h"
+
+#include <QFileInfo>
+
+#include "link/SerialDeviceWin32.h"
+
+namespace PortCheck {
+
+namespace {
+
+// A path in the file system the port was pointed at by mistake: a file, a folder.
+QString FileSystemProblem(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        return QStringLiteral("no such device");
+    }
+    return NotSerialPort +
+           (info.isDir() ? QStringLiteral("a directory") : QStringLiteral("a regular file"));
+}
+
+QString OpenProblem(DWORD code) {
+    switch (code) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
+        case ERROR_BAD_PATHNAME:
+            return QStringLiteral("no such device");
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:
+            // Windows gives a port to one program at a time; a terminal program or a modem's
+            // software left open is the usual holder.
+            return QStringLiteral("held by another program, which opened it for itself alone");
+        default:
+            return qt_error_string(int(code));
+    }
+}
+
+}  // namespace
+
+QString Problem(const QString& devicePath) {
+    if (SerialDevice::IsFileSystemPath(devicePath)) {
+        return FileSystemProblem(devicePath);
+    }
+    const HANDLE handle = SerialDevice::Open(devicePath);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return OpenProblem(GetLastError());
+    }
+    DCB settings{};
+    settings.DCBlength = sizeof settings;
+    const bool serial = GetFileType(handle) == FILE_TYPE_CHAR && GetCommState(handle, &settings);
+    CloseHandle(handle);
+    return serial ? QString() : NotSerialPort + QStringLiteral("a device that is no serial port");
+}
+
+// Windows names its ports for good: COMn stays with its adapter.
+QString StableName(const QString&) {
+    return {};
+}
+
+bool ModemManagerRunning() {
+    return false;
+}
+
+}  // namespace PortCheck
