@@ -1,10 +1,7 @@
 #include "link/ComPort.h"
 
 #include <QDeadlineTimer>
-#include <QScopedValueRollback>
-#include <algorithm>
 #include <chrono>
-#include <climits>
 
 #include "link/LinkProtocol.h"
 #include "link/PortNames.h"
@@ -21,13 +18,9 @@ constexpr auto kWriteTimeoutConstant = 1000ms;
 constexpr int kNoSuchDevice = 2;
 constexpr int kAccessDenied = 5;
 
-QString WithCode(const QString& message, int code) {
-    return message + English::ErrorCodeSuffix().arg(code);
-}
-
 }  // namespace
 
-TComPort::TComPort(QObject* parent) : QObject(parent) {
+TComPort::TComPort(QObject* parent) : TComPortBase(parent) {
     connect(&port_, &QSerialPort::readyRead, this, &TComPort::ScheduleReceiveEvent);
     connect(&port_, &QSerialPort::errorOccurred, this, &TComPort::NoteError);
 }
@@ -36,25 +29,11 @@ TComPort::~TComPort() {
     port_.close();
 }
 
-void TComPort::SetPortName(const QString& name) {
-    if (name == name_) {
-        return;
-    }
-    const bool wasOpen = IsOpen();
-    if (wasOpen) {
-        Close();
-    }
-    name_ = name;
-    if (wasOpen) {
-        Open();
-    }
-}
-
 void TComPort::Open() {
     if (IsOpen()) {
         return;
     }
-    const QString path = PortNames::DevicePathForPortName(name_);
+    const QString path = PortNames::DevicePathForPortName(PortName());
     // The console is no port for the dialer: opening it would take the kernel's line.
     if (path.isEmpty() || PortNames::IsConsole(path)) {
         throw TError(WithCode(English::UnableToOpenComPort(), kNoSuchDevice));
@@ -77,7 +56,7 @@ void TComPort::Open() {
         port_.clearError();
         throw TError(WithCode(English::UnableToOpenComPort(), code));
     }
-    receiveStopped_ = false;
+    ResumeReceiveEvents();
     hungUpCode_ = 0;
     ApplyLineSettings();
 }
@@ -146,53 +125,6 @@ QByteArray TComPort::Read(int count) {
         throw TError(WithCode(English::ReadFileFailed(), hungUpCode_));
     }
     return port_.read(count);
-}
-
-void TComPort::ScheduleReceiveEvent() {
-    if (eventQueued_) {
-        return;
-    }
-    eventQueued_ = true;
-    QMetaObject::invokeMethod(this, &TComPort::DeliverReceiveEvent, Qt::QueuedConnection);
-}
-
-void TComPort::DeliverReceiveEvent() {
-    // Bytes announced from here on are for the next event.
-    eventQueued_ = false;
-    if (delivering_) {
-        // Never nested inside a running handler: it runs again once that one has returned.
-        deliverAgain_ = true;
-        return;
-    }
-    if (!IsOpen() || receiveStopped_ || !handler_) {
-        return;
-    }
-    const qint64 queued = port_.bytesAvailable();
-    if (queued == 0 && !HungUp()) {
-        return;
-    }
-    {
-        const QScopedValueRollback guard(delivering_, true);
-        try {
-            // After a hang-up with nothing left to read, the handler's read reports it.
-            handler_(int(std::clamp<qint64>(queued, 1, INT_MAX)));
-        } catch (...) {
-            receiveStopped_ = true;
-        }
-    }
-    if (HungUp() && !receiveStopped_) {
-        // Bytes that came before the hang-up were handled: the hang-up comes next. A handler
-        // that reads nothing is not called again.
-        if (queued == 0) {
-            receiveStopped_ = true;
-        } else {
-            deliverAgain_ = true;
-        }
-    }
-    if (deliverAgain_) {
-        deliverAgain_ = false;
-        ScheduleReceiveEvent();
-    }
 }
 
 void TComPort::NoteError(QSerialPort::SerialPortError error) {

@@ -1,7 +1,6 @@
 #include "link/ComPortWin32.h"
 
 #include <QDeadlineTimer>
-#include <QScopedValueRollback>
 #include <QThread>
 #include <QWinEventNotifier>
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include "link/PortNames.h"
 #include "link/SerialDeviceWin32.h"
 #include "model/Error.h"
+#include "texts/English.h"
 
 using namespace std::chrono_literals;
 
@@ -24,10 +24,6 @@ constexpr DWORD kWriteTimeoutConstant = 1000;  // ms
 constexpr DWORD kWatchPatience = 60000;  // ms
 // The bytes the driver says it holds are there already: reading them takes no time at all.
 constexpr auto kQueuedReadLimit = 1000ms;
-
-QString WithCode(const char* message, DWORD code) {
-    return QStringLiteral("%1 (Error: %2)").arg(QLatin1String(message)).arg(code);
-}
 
 DWORD Milliseconds(const QDeadlineTimer& deadline) {
     if (deadline.isForever()) {
@@ -51,7 +47,7 @@ public:
         if (watch_.hEvent == nullptr || transfer_.hEvent == nullptr) {
             const DWORD code = GetLastError();
             CloseHandles();
-            throw TError(WithCode("Unable to open com port", code));
+            throw TError(TComPort::WithCode(English::UnableToOpenComPort(), code));
         }
         notifier_.setHandle(watch_.hEvent);
     }
@@ -124,11 +120,11 @@ public:
 
     // Appends what the driver holds now to `into`; false, with the failing step and the
     // system's code, when the line fails.
-    bool ReadQueued(QByteArray& into, const char*& step, DWORD& error) {
+    bool ReadQueued(QByteArray& into, QString& step, DWORD& error) {
         COMSTAT status{};
         DWORD lineErrors = 0;
         if (!ClearCommError(handle_, &lineErrors, &status)) {
-            step = "ClearCommError function failed";
+            step = English::ClearCommErrorFailed();
             error = GetLastError();
             return false;
         }
@@ -142,7 +138,7 @@ public:
                                    QDeadlineTimer(kQueuedReadLimit), count, error);
         into.resize(at + qsizetype(count));
         if (!read) {
-            step = "ReadFile function failed";
+            step = English::ReadFileFailed();
         }
         return read;
     }
@@ -228,35 +224,21 @@ private:
     QWinEventNotifier notifier_;
 };
 
-TComPort::TComPort(QObject* parent) : QObject(parent) {}
+TComPort::TComPort(QObject* parent) : TComPortBase(parent) {}
 
 TComPort::~TComPort() = default;
-
-void TComPort::SetPortName(const QString& name) {
-    if (name == name_) {
-        return;
-    }
-    const bool wasOpen = IsOpen();
-    if (wasOpen) {
-        Close();
-    }
-    name_ = name;
-    if (wasOpen) {
-        Open();
-    }
-}
 
 void TComPort::Open() {
     if (IsOpen()) {
         return;
     }
-    const HANDLE handle = SerialDevice::Open(PortNames::DevicePathForPortName(name_));
+    const HANDLE handle = SerialDevice::Open(PortNames::DevicePathForPortName(PortName()));
     if (handle == INVALID_HANDLE_VALUE) {
-        throw TError(WithCode("Unable to open com port", GetLastError()));
+        throw TError(WithCode(English::UnableToOpenComPort(), GetLastError()));
     }
     line_ = std::make_unique<TLine>(handle);
     received_.clear();
-    receiveStopped_ = false;
+    ResumeReceiveEvents();
     hangUp_.clear();
     ApplyLineSettings();
     connect(&line_->Notifier(), &QWinEventNotifier::activated, this, &TComPort::CollectInput);
@@ -266,12 +248,12 @@ void TComPort::Open() {
 void TComPort::ApplyLineSettings() {
     const HANDLE handle = line_->Handle();
     if (!SetupComm(handle, kQueueSize, kQueueSize)) {
-        FailOpening("SetupComm function failed");
+        FailOpening(English::SetupCommFailed());
     }
     DCB settings{};
     settings.DCBlength = sizeof settings;
     if (!GetCommState(handle, &settings)) {
-        FailOpening("SetCommState function failed");
+        FailOpening(English::SetCommStateFailed());
     }
     settings.BaudRate = CBR_9600;
     settings.ByteSize = 8;
@@ -294,18 +276,18 @@ void TComPort::ApplyLineSettings() {
     settings.fNull = FALSE;
     settings.fAbortOnError = FALSE;
     if (!SetCommState(handle, &settings)) {
-        FailOpening("SetCommState function failed");
+        FailOpening(English::SetCommStateFailed());
     }
     // A read returns as soon as one byte is there (the pending read waits for that one); a
     // write gets 100 ms a byte plus 1000 ms, then completes short.
     COMMTIMEOUTS timeouts{MAXDWORD, MAXDWORD, kWatchPatience, kWriteTimeoutPerByte,
                           kWriteTimeoutConstant};
     if (!SetCommTimeouts(handle, &timeouts)) {
-        FailOpening("SetCommTimeouts failed");
+        FailOpening(English::SetCommTimeoutsFailed());
     }
 }
 
-void TComPort::FailOpening(const char* message) {
+void TComPort::FailOpening(const QString& message) {
     const DWORD code = GetLastError();
     line_.reset();
     throw TError(WithCode(message, code));
@@ -324,7 +306,7 @@ void TComPort::Close() {
     line_.reset();
     received_.clear();
     if (!purged) {
-        throw TError(WithCode("PurgeComm function failed", code));
+        throw TError(WithCode(English::PurgeCommFailed(), code));
     }
 }
 
@@ -332,7 +314,7 @@ void TComPort::Close() {
 // the line. No event loop runs meanwhile: no receive event can come inside it.
 qint64 TComPort::Write(QByteArrayView bytes) {
     if (!IsOpen()) {
-        throw TError(QStringLiteral("Port Not Open"));
+        throw TError(English::PortNotOpen());
     }
     const DWORD size = DWORD(std::min<qsizetype>(bytes.size(), INT_MAX));
     const QDeadlineTimer deadline(std::chrono::milliseconds(qint64(kWriteTimeoutPerByte) * size +
@@ -346,9 +328,9 @@ qint64 TComPort::Write(QByteArrayView bytes) {
             DWORD readError = 0;
             const bool readFailed =
                 line_->WatchResult(received_, readError) == TLine::TWatch::Failed;
-            NoteHangUp(WithCode("ReadFile function failed", readFailed ? readError : error));
+            NoteHangUp(WithCode(English::ReadFileFailed(), readFailed ? readError : error));
         }
-        throw TError(WithCode("WriteFile function failed", error));
+        throw TError(WithCode(English::WriteFileFailed(), error));
     }
     // A write that ran out of time ends here: what it did not send never goes out later.
     const qint64 dropped = line_->Drain(deadline);
@@ -357,7 +339,7 @@ qint64 TComPort::Write(QByteArrayView bytes) {
 
 QByteArray TComPort::Read(int count) {
     if (!IsOpen()) {
-        throw TError(QStringLiteral("Port Not Open"));
+        throw TError(English::PortNotOpen());
     }
     if (HungUp() && received_.isEmpty()) {
         throw TError(hangUp_);
@@ -370,7 +352,7 @@ QByteArray TComPort::Read(int count) {
 void TComPort::WatchInput() {
     DWORD error = 0;
     if (!line_->StartWatch(error)) {
-        NoteHangUp(WithCode("ReadFile function failed", error));
+        NoteHangUp(WithCode(English::ReadFileFailed(), error));
     }
 }
 
@@ -386,65 +368,18 @@ void TComPort::CollectInput() {
             return;
         case TLine::TWatch::Failed:
             // An unplugged adapter, a device that closed its end: the line is gone.
-            NoteHangUp(WithCode("ReadFile function failed", error));
+            NoteHangUp(WithCode(English::ReadFileFailed(), error));
             return;
         case TLine::TWatch::Done:
             break;
     }
-    const char* step = nullptr;
+    QString step;
     if (!line_->ReadQueued(received_, step, error)) {
         NoteHangUp(WithCode(step, error));
         return;
     }
     WatchInput();
     if (!received_.isEmpty()) {
-        ScheduleReceiveEvent();
-    }
-}
-
-void TComPort::ScheduleReceiveEvent() {
-    if (eventQueued_) {
-        return;
-    }
-    eventQueued_ = true;
-    QMetaObject::invokeMethod(this, &TComPort::DeliverReceiveEvent, Qt::QueuedConnection);
-}
-
-void TComPort::DeliverReceiveEvent() {
-    // Bytes announced from here on are for the next event.
-    eventQueued_ = false;
-    if (delivering_) {
-        // Never nested inside a running handler: it runs again once that one has returned.
-        deliverAgain_ = true;
-        return;
-    }
-    if (!IsOpen() || receiveStopped_ || !handler_) {
-        return;
-    }
-    const qsizetype queued = received_.size();
-    if (queued == 0 && !HungUp()) {
-        return;
-    }
-    {
-        const QScopedValueRollback guard(delivering_, true);
-        try {
-            // After a hang-up with nothing left to read, the handler's read reports it.
-            handler_(int(std::clamp<qsizetype>(queued, 1, INT_MAX)));
-        } catch (...) {
-            receiveStopped_ = true;
-        }
-    }
-    if (HungUp() && !receiveStopped_) {
-        // Bytes that came before the hang-up were handled: the hang-up comes next. A handler
-        // that reads nothing is not called again.
-        if (queued == 0) {
-            receiveStopped_ = true;
-        } else {
-            deliverAgain_ = true;
-        }
-    }
-    if (deliverAgain_) {
-        deliverAgain_ = false;
         ScheduleReceiveEvent();
     }
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "link/PortNames.h"
+#include "texts/English.h"
 
 namespace PortCheck {
 
@@ -29,9 +30,6 @@ constexpr int kLockReads = 50;
 constexpr std::chrono::milliseconds kLockReadPause{10};
 // QLockFile's stale time, which Qt's serial port keeps.
 constexpr std::chrono::milliseconds kLockLeftForDead{30000};
-
-const QString kHeldAlone =
-    QStringLiteral("held by another program, which opened it for itself alone");
 
 // Where programs put UUCP-style lock files ("LCK..ttyUSB0"); Qt's serial port, and so the
 // window, takes the first of these it can write to.
@@ -151,8 +149,8 @@ QString PermissionProblem(const QString& devicePath) {
 
 // A path the port was pointed at by mistake: a file, a folder, a FIFO.
 QString NotSerial(mode_t mode) {
-    const QString what = S_ISREG(mode)    ? QStringLiteral("a regular file")
-                         : S_ISDIR(mode)  ? QStringLiteral("a directory")
+    const QString what = S_ISREG(mode)    ? English::RegularFile()
+                         : S_ISDIR(mode)  ? English::Directory()
                          : S_ISFIFO(mode) ? QStringLiteral("a FIFO")
                          : S_ISBLK(mode)  ? QStringLiteral("a block device")
                                           : QStringLiteral("not a device");
@@ -178,7 +176,7 @@ QString Problem(const QString& devicePath) {
                            "characters)")
                     .arg(devicePath.size());
             default:
-                return QStringLiteral("no such device");
+                return English::NoSuchDevice();
         }
     }
     if (!S_ISCHR(info.st_mode)) {
@@ -196,18 +194,18 @@ QString Problem(const QString& devicePath) {
         if (!terminal) {
             return NotSerialPort + QStringLiteral("a device that is not a terminal");
         }
-        return held ? kHeldAlone : QString();
+        return held ? English::HeldAlone() : QString();
     }
     switch (errno) {
         case EACCES:
         case EPERM:
             return PermissionProblem(devicePath);
         case EBUSY:
-            return kHeldAlone;
+            return English::HeldAlone();
         case ENOENT:
         case ENXIO:
         case ENODEV:
-            return QStringLiteral("no such device");
+            return English::NoSuchDevice();
         default:
             return QString::fromLocal8Bit(strerror(errno));
     }

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "link/SerialDeviceWin32.h"
+#include "texts/English.h"
 
 namespace PortCheck {
 
@@ -12,10 +13,9 @@ namespace {
 QString FileSystemProblem(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists()) {
-        return QStringLiteral("no such device");
+        return English::NoSuchDevice();
     }
-    return NotSerialPort +
-           (info.isDir() ? QStringLiteral("a directory") : QStringLiteral("a regular file"));
+    return NotSerialPort + (info.isDir() ? English::Directory() : English::RegularFile());
 }
 
 QString OpenProblem(DWORD code) {
@@ -24,12 +24,12 @@ QString OpenProblem(DWORD code) {
         case ERROR_PATH_NOT_FOUND:
         case ERROR_INVALID_NAME:
         case ERROR_BAD_PATHNAME:
-            return QStringLiteral("no such device");
+            return English::NoSuchDevice();
         case ERROR_ACCESS_DENIED:
         case ERROR_SHARING_VIOLATION:
             // Windows gives a port to one program at a time; a terminal program or a modem's
             // software left open is the usual holder.
-            return QStringLiteral("held by another program, which opened it for itself alone");
+            return English::HeldAlone();
         default:
             return qt_error_string(int(code));
     }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "link/PortNames.h"
+#include "texts/English.h"
 
 #include <windows.h>
 // After windows.h: the device classes' GUIDs are defined here, not only declared.
@@ -32,12 +33,12 @@ int ComNumber(const QString& name) {
 // What the driver's device name tells of the port.
 QString KindOf(const QString& deviceName) {
     if (deviceName.startsWith(QLatin1String("\\Device\\Serial"), Qt::CaseInsensitive)) {
-        return QStringLiteral("built-in serial port");
+        return English::BuiltInSerialPort();
     }
     if (deviceName.startsWith(QLatin1String("\\Device\\USBSER"), Qt::CaseInsensitive)) {
-        return QStringLiteral("USB modem (ACM)");
+        return English::UsbModem();
     }
-    return QStringLiteral("serial port");
+    return English::OtherSerialPort();
 }
 
 // A text value as the registry holds it, without the NULs that may end it.

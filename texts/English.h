@@ -17,8 +17,17 @@ namespace English {
 inline QString UnableToOpenComPort() {
     return QStringLiteral("Unable to open com port");
 }
+inline QString SetupCommFailed() {
+    return QStringLiteral("SetupComm function failed");
+}
 inline QString SetCommStateFailed() {
     return QStringLiteral("SetCommState function failed");
+}
+inline QString SetCommTimeoutsFailed() {
+    return QStringLiteral("SetCommTimeouts failed");
+}
+inline QString ClearCommErrorFailed() {
+    return QStringLiteral("ClearCommError function failed");
 }
 inline QString PurgeCommFailed() {
     return QStringLiteral("PurgeComm function failed");
@@ -51,6 +60,20 @@ inline QString SavedFolder() {
 }
 inline QString SavedNoFile() {
     return QStringLiteral("file to save is not a regular file");
+}
+
+// Why a port cannot be opened, where every system says the same (link/PortCheck.h).
+inline QString NoSuchDevice() {
+    return QStringLiteral("no such device");
+}
+inline QString HeldAlone() {
+    return QStringLiteral("held by another program, which opened it for itself alone");
+}
+inline QString RegularFile() {
+    return QStringLiteral("a regular file");
+}
+inline QString Directory() {
+    return QStringLiteral("a directory");
 }
 
 // The kinds of serial port the system reports.

@@ -20,10 +20,17 @@ TPrintOutcome Print(const TPrintJob& job) {
     return job.Paint(printer) ? TPrintOutcome::Printed : TPrintOutcome::Failed;
 }
 
-bool RunDialog(QPrinter& printer, QWidget* parent, const QString& title) {
+TDialogOutcome RunDialog(QPrinter& printer, QWidget* parent, const QString& title) {
+#ifdef Q_OS_WIN
+    // With no printer installed Qt returns at once, as if the user had cancelled, and the item
+    // would do nothing at all.
+    if (printer.outputFormat() != QPrinter::NativeFormat) {
+        return TDialogOutcome::NoPrinter;
+    }
+#endif
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(title);
-    return dialog.exec() == QDialog::Accepted;
+    return dialog.exec() == QDialog::Accepted ? TDialogOutcome::Chosen : TDialogOutcome::Cancelled;
 }
 
 constexpr TPrintingModule kModule{DorvanexVersion, Print, RunDialog};

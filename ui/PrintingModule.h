@@ -26,12 +26,16 @@ struct TPrintJob {
 
 enum class TPrintOutcome { Printed, Cancelled, Failed };
 
+// How the system's print dialog ended. NoPrinter: it did not open, since the system's own
+// dialog opens only on a printer the system has, and it has none (Windows).
+enum class TDialogOutcome { Chosen, Cancelled, NoPrinter };
+
 struct TPrintingModule {
     const char* Version;  // DorvanexVersion
     // A high-resolution printer set up as `job` says, chosen and painted on.
     TPrintOutcome (*Print)(const TPrintJob& job);
-    // The system's print dialog on `printer`, titled `title`: true when the user prints.
-    bool (*RunDialog)(QPrinter& printer, QWidget* parent, const QString& title);
+    // The system's print dialog on `printer`, titled `title`.
+    TDialogOutcome (*RunDialog)(QPrinter& printer, QWidget* parent, const QString& title);
 };
 
 using TPrintingModuleEntry = const TPrintingModule* (*)();

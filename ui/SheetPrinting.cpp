@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QFileInfo>
 #include <QPagedPaintDevice>
+#include <optional>
 
 #include "model/Error.h"
 #include "sheet/ConfigurationSheet.h"
@@ -13,6 +14,9 @@
 #include "ui/UserPrompts.h"
 
 void PrintSheet(TToolsContext& context) {
+    // An error of the choice is carried past the module and raised here, not thrown through
+    // the module's frames.
+    std::optional<TError> refused;
     const QString fileName = QFileInfo(context.FileName()).fileName();
     const TPrintJob job{
         .DocName = fileName.isEmpty() ? Italian::Title()
@@ -20,14 +24,23 @@ void PrintSheet(TToolsContext& context) {
         .Creator = QStringLiteral("dorvanex"),
         .Resolution = ConfigurationSheet::Resolution,
         .Layout = ConfigurationSheet::PageLayout(),
-        .Choose = [&context](QPrinter& printer) { return context.Prompts.ChoosePrinter(printer); },
+        .Choose =
+            [&context, &refused](QPrinter& printer) {
+                bool chosen = false;
+                refused = ErrorLeaving([&] { chosen = context.Prompts.ChoosePrinter(printer); });
+                return chosen;
+            },
         .Paint =
             [&context, &fileName](QPagedPaintDevice& device) {
                 return ConfigurationSheet::Paint(device, context.Configuration, fileName,
                                                  QDate::currentDate());
             },
     };
-    if (Printing().Print(job) == TPrintOutcome::Failed) {
+    const TPrintOutcome outcome = Printing().Print(job);
+    if (refused) {
+        throw *refused;
+    }
+    if (outcome == TPrintOutcome::Failed) {
         throw TError(Italian::PrintFailed());
     }
 }

@@ -34,7 +34,8 @@ public:
     virtual QString OpenListFileName() = 0;
     virtual TListFileChoice SaveListFileName() = 0;
     // The system's print dialog on `printer`, which it sets up as the user chooses (a printer,
-    // or a PDF file); false when the user cancelled.
+    // or a PDF file); false when the user cancelled. Raises when the system has no printer to
+    // offer (Windows with none installed).
     virtual bool ChoosePrinter(QPrinter& printer) = 0;
     // A modal dialog with what a tool found; returns when the user has closed it.
     virtual void ShowReport(const TReport& report) = 0;

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 
+#include "model/Error.h"
 #include "texts/Italian.h"
 #include "ui/FreedMemory.h"
 #include "ui/Printing.h"
@@ -125,7 +126,12 @@ TListFileChoice TWidgetPrompts::SaveListFileName() {
 }
 
 bool TWidgetPrompts::ChoosePrinter(QPrinter& printer) {
-    return Printing().RunDialog(printer, QApplication::activeWindow(), Italian::PrintSheetTitle());
+    const TDialogOutcome outcome =
+        Printing().RunDialog(printer, QApplication::activeWindow(), Italian::PrintSheetTitle());
+    if (outcome == TDialogOutcome::NoPrinter) {
+        throw TError(Italian::PrintFailed());
+    }
+    return outcome == TDialogOutcome::Chosen;
 }
 
 void TWidgetPrompts::ShowReport(const TReport& report) {

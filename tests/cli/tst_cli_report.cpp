@@ -13,6 +13,7 @@
 #include "file/ConfigFile.h"
 #include "model/Configuration.h"
 #include "tests/cli/CliProcess.h"
+#include "tests/support/PdfText.h"
 
 namespace {
 
@@ -32,19 +33,16 @@ int PageCount(const QByteArray& pdf) {
     return int(QString::fromLatin1(pdf).count(page));
 }
 
-// The text of each page, through pdftotext; empty when poppler-utils is not installed.
+// The text of each page, through pdftotext; empty when poppler-utils is not installed. Under
+// Wine the machine's own is there.
 QStringList PageTexts(const QString& pdf) {
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty()) {
+#ifndef Q_OS_WIN
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
         return {};
     }
-    QProcess process;
-    process.start(pdftotext,
-                  {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
-        return {QStringLiteral("pdftotext failed: ") + process.readAllStandardError()};
-    }
-    QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\f'));
+#endif
+    QStringList pages =
+        PdfText(pdf, {QStringLiteral("-enc"), QStringLiteral("UTF-8")}).split(QLatin1Char('\f'));
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) {
         pages.removeLast();
     }

@@ -124,12 +124,7 @@ void TFileMenuTest::rejectedFile() {
 void TFileMenuTest::missingFileShowsTheError() {
     Prompts().OpenAnswer = dir_->filePath("absent.dat");
     Form().Apri1()->trigger();
-    // The box ends the text with a full stop, unless the system's text has one (Windows').
-    QString missing = MissingFileMessage();
-    if (!missing.endsWith(u'.')) {
-        missing += u'.';
-    }
-    QCOMPARE(Prompts().Errors, QStringList{missing});
+    QCOMPARE(Prompts().Errors, QStringList{MissingFileBoxText()});
     QCOMPARE(Rendered::Text(*Form().Label13()), QString());
     QVERIFY(Form().ConfigFile().CurrentFileName().isEmpty());
     QVERIFY(Form().isEnabled());

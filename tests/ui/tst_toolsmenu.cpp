@@ -7,9 +7,9 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -21,8 +21,11 @@
 #include "NextDialog.h"
 #include "Rendered.h"
 #include "tests/cli/CliProcess.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/TestFiles.h"
+#include "texts/Italian.h"
 #include "ui/DirectoryGrid.h"
+#include "ui/ErrorGuard.h"
 #include "ui/ListTools.h"
 #include "ui/ReportDialog.h"
 #include "ui/SpinEdit.h"
@@ -41,14 +44,9 @@ QString ShownDirectory(TForm1& form) {
     return Rendered::Text(*form.StringGrid1()->viewport());
 }
 
-// The text of a PDF's pages, as pdftotext reads it.
-QString PdfText(const QString& path) {
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, "-"});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
-        return QStringLiteral("pdftotext failed: ") + process.errorString();
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
+// The text of a PDF's pages, laid out as on the page.
+QString PageText(const QString& path) {
+    return PdfText(path, {QStringLiteral("-layout")});
 }
 
 // The date at the head of each page, which two runs a moment apart may not share.
@@ -87,6 +85,7 @@ private slots:
     void exportFailureShowsTheError();
     void printedSheetIsTheReport();
     void cancelledPrintPrintsNothing();
+    void refusedPrintSaysItFailed();
     void check_data();
     void check();
     void comparison();
@@ -273,9 +272,7 @@ void TToolsMenuTest::importWarnings() {
 void TToolsMenuTest::importOfAMissingFileShowsTheError() {
     Prompts().OpenListAnswer = Path("missing.csv");
     Form().Tools()->ImportaElenco1()->trigger();
-    QCOMPARE(Prompts().Errors.size(), 1);
-    QVERIFY2(Prompts().Errors.constFirst().contains("No such file"),
-             qPrintable(Prompts().Errors.constFirst()));
+    QCOMPARE(Prompts().Errors, QStringList{MissingFileBoxText()});
     QVERIFY(Prompts().Reports.isEmpty());
 }
 
@@ -329,7 +326,7 @@ void TToolsMenuTest::printedSheetIsTheReport() {
 
     QCOMPARE(Prompts().PrintDialogs, 1);
     QVERIFY(Prompts().Errors.isEmpty());
-    const QString printed = PdfText(Path("printed.pdf"));
+    const QString printed = PageText(Path("printed.pdf"));
     for (const QString& text :
          {QStringLiteral("impianto.dat"),
           QStringLiteral("Programmazione "
@@ -341,13 +338,24 @@ void TToolsMenuTest::printedSheetIsTheReport() {
     }
     const TCliRun run = RunCli({"report", dat, "-o", Path("report.pdf")});
     QCOMPARE(run.ExitCode, 0);
-    QCOMPARE(WithoutDates(printed), WithoutDates(PdfText(Path("report.pdf"))));
+    QCOMPARE(WithoutDates(printed), WithoutDates(PageText(Path("report.pdf"))));
 }
 
 void TToolsMenuTest::cancelledPrintPrintsNothing() {
     Form().Tools()->StampaScheda1()->trigger();
     QCOMPARE(Prompts().PrintDialogs, 1);
     QVERIFY(Prompts().Errors.isEmpty());
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList());
+}
+
+// The choice raises inside the printing module's job: the user reads why, and nothing is
+// printed.
+void TToolsMenuTest::refusedPrintSaysItFailed() {
+    Prompts().PrintAnswer = Path("printed.pdf");
+    Prompts().PrintRefusal = Italian::PrintFailed();
+    Form().Tools()->StampaScheda1()->trigger();
+    QCOMPARE(Prompts().PrintDialogs, 1);
+    QCOMPARE(Prompts().Errors, QStringList{ErrorBoxText(Italian::PrintFailed())});
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList());
 }
 
@@ -472,6 +480,20 @@ void TToolsMenuTest::listFileDialogs() {
 void TToolsMenuTest::printDialog() {
     TWidgetPrompts prompts;
     QPrinter printer;
+#ifdef Q_OS_WIN
+    if (printer.outputFormat() == QPrinter::NativeFormat) {
+        QSKIP("Windows shows the system's own print dialog, which no test can find or answer");
+    }
+    // No printer installed (Wine has none): the user is told so, not left with an item that
+    // does nothing.
+    QString shownError;
+    AnswerNextDialog<QMessageBox>([&shownError](QMessageBox& box) {
+        shownError = box.text();
+        box.accept();
+    });
+    QVERIFY(!RunGuarded(prompts, [&] { prompts.ChoosePrinter(printer); }));
+    QCOMPARE(shownError, ErrorBoxText(Italian::PrintFailed()));
+#else
     QString shownTitle;
     AnswerNextDialog<QPrintDialog>([&shownTitle](QPrintDialog& dialog) {
         shownTitle = dialog.windowTitle();
@@ -479,6 +501,7 @@ void TToolsMenuTest::printDialog() {
     });
     QVERIFY(!prompts.ChoosePrinter(printer));
     QCOMPARE(shownTitle, QStringLiteral("Stampa scheda"));
+#endif
 }
 
 void TToolsMenuTest::reportDialogLook() {

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The window program of a Windows build, dorvanex.exe, under Wine on a virtual display, against
-# the simulated dialer of a Linux build through Wine's COM1: "Leggi", then "Scrivi", by clicks,
-# in real time (about two minutes). What the dialer received must be what the Linux build's
-# dorvanex-cli sends for a read and a write of the configuration read, and what it stored the
-# same image. With PICTURE, the window after the read is written there (docs/images/windows.png).
+# the simulated dialer of a Linux build through Wine's COM1: "Leggi", "Strumenti" > "Esporta
+# elenco...", then "Scrivi", by clicks and keys, in real time (about two minutes). What the dialer
+# received must be what the Linux build's dorvanex-cli sends for a read and a write of the
+# configuration read, what it stored the same image, and the list exported the bytes that
+# dorvanex-cli export writes of the configuration read. With PICTURE, the window after the read
+# is written there (docs/images/windows.png).
 # Usage: bash tests/windows/e2e-window.sh LINUX_BUILD WINDOWS_BUILD [PICTURE]
 set -euo pipefail
 source "$(dirname "$0")/e2e-common.sh"
@@ -53,6 +55,27 @@ if [ -n "$picture" ]; then
     mkdir -p "$(dirname "$picture")"
     import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$picture"
 fi
+# "Strumenti", "Esporta elenco...": the directory just read as a list, named in Windows' own save
+# dialog (Wine's, under Wine), whose name field has the focus.
+xdotool windowfocus --sync "$window"
+xdotool key alt+s e
+dialog=""
+for _ in $(seq 600); do
+    dialog=$(xdotool search --onlyvisible --name "^Esporta elenco$" 2>/dev/null | head -n 1 || true)
+    [ -n "$dialog" ] && break
+    sleep 0.1
+done
+[ -n "$dialog" ] || e2e_fail "the export's dialog did not appear: $(cat "$work/window.txt")"
+sleep 1
+xdotool windowfocus --sync "$dialog"
+xdotool type "$(e2e_wine_name "$work/window/list.csv")"
+xdotool key Return
+# The list is saved whole or not at all (a temporary file renamed).
+for _ in $(seq 300); do
+    [ -e "$work/window/list.csv" ] && break
+    sleep 0.1
+done
+[ -e "$work/window/list.csv" ] || e2e_fail "the export wrote no list: $(cat "$work/window.txt")"
 # "Scrivi": the numbers just read are there, so it asks nothing.
 click 399 53 45 25
 await_disconnect "$work/window" 2
@@ -66,9 +89,12 @@ e2e_start_dialer "$work/cli" --time-scale 0.05
 "$linux/cli/dorvanex-cli" write --port "$dialer" --time-scale 0.05 --no-backup \
     "$work/cli/read.dat" >/dev/null || e2e_fail "the Linux build's write failed"
 e2e_stop_dialer "$work/cli"
+"$linux/cli/dorvanex-cli" export "$work/cli/read.dat" -o "$work/cli/list.csv" ||
+    e2e_fail "the Linux build's export failed"
 
 e2e_received "$work/window" >"$work/window/received.bytes"
 e2e_received "$work/cli" >"$work/cli/received.bytes"
 same "what the dialer received for Leggi and Scrivi" "$work/cli/received.bytes" \
     "$work/window/received.bytes"
 same "what the dialer stored" "$work/cli/stored.img" "$work/window/stored.img"
+same "the list Esporta elenco wrote of what Leggi read" "$work/cli/list.csv" "$work/window/list.csv"

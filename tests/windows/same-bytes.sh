@@ -85,7 +85,8 @@ done
 windows_saved="$work/windows/$folder_name/$saved"
 cmp -s "$windows_saved" "$work/windows/$folder_name/di nuovo.dat" ||
     fail "export and import again changed the file"
-slot2=$(tail -c +$((43 * 3 + 42 * 2 + 1)) "$windows_saved" | head -c 42 | od -An -tx1)
+# Read in place: tail cut short by head would end the script silently under pipefail.
+slot2=$(od -An -tx1 -j $((43 * 3 + 42 * 2)) -N 42 "$windows_saved")
 expected=$(printf 'CAF\311 \200 5        *31*                    \r\n' | od -An -tx1)
 [ "$slot2" = "$expected" ] || fail "slot 2 is not CAF\xC9 \x80 5 in Windows-1252: $slot2"
 [ -s "$work/windows/$folder_name/refused.err" ] || fail "the refused list gave no reasons"

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The Windows installer under Wine, in a throwaway prefix: a silent install for the user (/S)
-# puts every file of the portable zip, the uninstaller and the Start menu entry in place and
-# registers the uninstaller; the installed window starts from its own folder, with nothing of
-# the build's Qt in reach, and shows itself on a virtual display; the installed command line
-# answers; the silent uninstall removes all of it.
+# puts every file of the portable zip, the uninstaller and the Start menu entry in place,
+# registers the uninstaller and leaves no DLL the programs import missing; the installed window
+# starts from its own folder, with nothing of the build's Qt in reach, and shows itself on a
+# virtual display; the installed command line answers; the silent uninstall removes all of it.
 # Usage: bash tests/windows/tst_installer.sh SETUP.exe PORTABLE.zip [PICTURE.png]
 # PICTURE, when given, keeps a picture of the installed window.
 set -euo pipefail
@@ -60,6 +60,16 @@ echo "tst_installer: installed in $(($(date +%s) - start)) s"
 expected=$( (unzip -Z1 "$zip" | grep -v '/$' | cut -d/ -f2-; echo Disinstalla.exe) | sort)
 actual=$(cd "$installed" && find . -type f | sed 's|^\./||' | sort)
 [ "$actual" = "$expected" ] || fail "installed files differ from the zip's: $(diff <(echo "$expected") <(echo "$actual") | tr '\n' ' ')"
+# Every DLL the installed programs and plugins import is installed beside the programs or is one
+# of Windows' own, as Wine's system folder holds them, or one of the system's API sets
+# (api-ms-win-*), which name no file: without one the window would end before it shows, with
+# nothing said.
+known=$( (ls "$installed"; ls "$WINEPREFIX/drive_c/windows/system32") | tr '[:upper:]' '[:lower:]' | sort -u)
+needed=$(cd "$installed" && find . -type f \( -iname '*.exe' -o -iname '*.dll' \) -print0 |
+    xargs -0 -n1 x86_64-w64-mingw32-objdump -p | sed -n 's/^\s*DLL Name: //p' |
+    tr '[:upper:]' '[:lower:]' | grep -v '^api-ms-win-' | sort -u)
+missing=$(comm -23 <(echo "$needed") <(echo "$known") | tr '\n' ' ')
+[ -z "$missing" ] || fail "the installed programs need DLLs that are not installed: $missing"
 [ -f "$entry" ] || fail "no Start menu entry at $entry"
 win reg query "$uninstall_key" /v UninstallString >/dev/null 2>&1 ||
     fail "the uninstaller is not registered"
