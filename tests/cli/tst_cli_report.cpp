@@ -209,8 +209,9 @@ private slots:
         QVERIFY(WriteBytes(module, "not a library\n"));
         const TCliRun run = RunProgram(program, {"report", kSample, "-o", pdf_});
         QCOMPARE(run.ExitCode, 1);
+        // The system's loader names the file as the system writes paths.
         QVERIFY2(run.Err.startsWith("dorvanex-cli report: cannot write the sheet: ") &&
-                     run.Err.contains(module),
+                     run.Err.contains(QDir::toNativeSeparators(module)),
                  qPrintable(run.Err));
         QVERIFY(!QFile::exists(pdf_));
     }
