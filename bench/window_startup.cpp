@@ -10,27 +10,25 @@
 //   - the wall time to the first paint, for reference only.
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
-#include <optional>
 
+#include "bench/Callgrind.h"
 #include "bench/FullModel.h"
 #include "bench/Statistics.h"
 
 namespace {
 
+using Callgrind::Fail;
+using Callgrind::Millions;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRestRuns = 5;
 constexpr int kScrollPages = 10;
 constexpr int kChildTimeoutMs = 60000;
-// Under callgrind a program runs some fifty times slower.
-constexpr int kCallgrindTimeoutMs = 1800000;
 
 constexpr double kStartupAim = 1.6;        // at most, times the one-label window
 constexpr double kScrollAimMillions = 15;  // under, a page
@@ -50,11 +48,6 @@ struct TRestSeries {
     std::vector<double> ShownMs;
     std::vector<double> ResidentKb;
 };
-
-[[noreturn]] void Fail(const QString& message) {
-    std::fprintf(stderr, "dorvanex-bench-window-startup: %s\n", qPrintable(message));
-    std::exit(1);
-}
 
 QByteArray ReadLine(QProcess& child) {
     while (!child.canReadLine()) {
@@ -83,48 +76,15 @@ TRest RestOnce(const TChild& child, const QStringList& arguments) {
             rss.mid(4).toDouble()};
 }
 
-// The instructions callgrind counted (all of them, or those inside the toggled function).
-double CountInstructions(const QString& valgrind, const QDir& outDir, const TChild& child,
-                         const QStringList& options, const QStringList& arguments) {
-    const QString out = outDir.filePath(QFileInfo(child.Program).fileName() + arguments.value(0) +
-                                        QStringLiteral(".callgrind"));
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start(valgrind, QStringList{QStringLiteral("-q"), QStringLiteral("--tool=callgrind"),
-                                        QStringLiteral("--callgrind-out-file=") + out} +
-                                options + QStringList{child.Program} + arguments);
-    if (!process.waitForFinished(kCallgrindTimeoutMs) || process.exitCode() != 0) {
-        Fail(child.Program + QStringLiteral(" failed under callgrind"));
-    }
-    QFile file(out);
-    if (!file.open(QIODevice::ReadOnly)) {
-        Fail(QStringLiteral("no callgrind output ") + out);
-    }
-    const QRegularExpression totals(QStringLiteral("^(?:totals|summary): (\\d+)"),
-                                    QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch match = totals.match(QString::fromLatin1(file.readAll()));
-    if (!match.hasMatch()) {
-        Fail(QStringLiteral("no total in ") + out);
-    }
-    return match.captured(1).toDouble();
-}
-
 const char* Verdict(bool met) {
     return met ? "met" : "NOT met";
-}
-
-double Millions(double instructions) {
-    return instructions / 1e6;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
-    const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
-    if (valgrind.isEmpty()) {
-        Fail(QStringLiteral("valgrind not found"));
-    }
+    Callgrind::Valgrind();
     const QDir here(QCoreApplication::applicationDirPath());
     const TChild form{"program window",
                       here.filePath(QStringLiteral("dorvanex-bench-startup-form"))};
@@ -157,14 +117,17 @@ int main(int argc, char* argv[]) {
         }
     }
 
-    const QStringList firstPaint{QStringLiteral("first-paint")};
-    const double formStartup = CountInstructions(valgrind, outDir, form, {}, firstPaint);
-    const double labelStartup = CountInstructions(valgrind, outDir, label, {}, firstPaint);
-    const double minimalStartup = CountInstructions(valgrind, outDir, minimal, {}, firstPaint);
+    const auto startup = [&outDir](const TChild& child) {
+        return Callgrind::Instructions(outDir, QFileInfo(child.Program).fileName(), child.Program,
+                                       {QStringLiteral("first-paint")});
+    };
+    const double formStartup = startup(form);
+    const double labelStartup = startup(label);
+    const double minimalStartup = startup(minimal);
     const double scroll =
-        CountInstructions(valgrind, outDir, form,
-                          {QStringLiteral("--toggle-collect=*MeasuredGridPage*")},
-                          {QStringLiteral("scroll"), QString::number(kScrollPages), dat}) /
+        Callgrind::Instructions(outDir, QStringLiteral("scroll"), form.Program,
+                                {QStringLiteral("scroll"), QString::number(kScrollPages), dat}, {0},
+                                {QStringLiteral("--toggle-collect=*MeasuredGridPage*")}) /
         kScrollPages;
 
     const double startupRatio = formStartup / labelStartup;

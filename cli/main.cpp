@@ -1,10 +1,10 @@
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <cstring>
 #include <memory>
 
 #include "cli/ProcessStart.h"
 #include "cli/Program.h"
+#include "cli/SheetLoader.h"
 
 namespace {
 
@@ -28,13 +28,15 @@ void WithoutPlatformNotes(QtMsgType type, const QMessageLogContext& context,
 int main(int argc, char* argv[]) {
     // Before anything is written, Qt's own notes too.
     const ProcessStart::TStandardStreams streams;
-    // The printable sheet lays out text, which takes Qt's fonts and so a QGuiApplication on a
-    // platform that needs no display, so that the command runs on a server or in a script.
+    // Only `report` draws: the printable sheet lays out text, which takes Qt's fonts and so the
+    // QGuiApplication of the sheet's module, which brings Qt Gui, on a platform that needs no
+    // display, so that the command runs on a server or in a script. Every other command starts
+    // on Qt Core alone.
     std::unique_ptr<QCoreApplication> application;
     if (argc > 1 && std::strcmp(argv[1], "report") == 0) {
         ProcessStart::ChooseSheetPlatform();
         qtHandler = qInstallMessageHandler(WithoutPlatformNotes);
-        application = std::make_unique<QGuiApplication>(argc, argv);
+        application = SheetLoader::ReportApplication(argc, argv);
     } else {
         application = std::make_unique<QCoreApplication>(argc, argv);
     }

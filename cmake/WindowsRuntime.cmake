@@ -1,6 +1,7 @@
-# What the Windows programs need at run time beside their own code, for the packages and for the
-# tests under Wine: the runtime DLLs of the compiler (the posix-threads mingw-w64's), Qt's DLLs,
-# and the platform and style plugins.
+# What the Windows programs need at run time beside their own code and their modules (installed
+# beside them by dorvanex_add_module), for the packages and for the tests under Wine: the
+# runtime DLLs of the compiler (the posix-threads mingw-w64's), Qt's DLLs, and the platform and
+# style plugins.
 
 set(DORVANEX_COMPILER_RUNTIME)
 foreach(dll libgcc_s_seh-1.dll libstdc++-6.dll libwinpthread-1.dll)

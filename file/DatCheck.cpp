@@ -2,6 +2,8 @@
 
 #include <QHash>
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "file/ConfigFormat.h"
 #include "file/InputFile.h"
@@ -37,6 +39,16 @@ QString Key(TDatProblem problem, const TMessageArguments& arguments) {
     return key;
 }
 
+// The first `byte` of `bytes` from `from` on, -1 when there is none; a file's every line is
+// searched three times, and Qt's general search cost several times the system's.
+qsizetype IndexOf(QByteArrayView bytes, char byte, qsizetype from = 0) {
+    if (from >= bytes.size()) {
+        return -1;
+    }
+    const void* found = std::memchr(bytes.data() + from, byte, bytes.size() - from);
+    return found == nullptr ? -1 : static_cast<const char*>(found) - bytes.data();
+}
+
 class TChecker {
 public:
     // `whole` is false when `bytes` are only the start of the file: its last line then goes on
@@ -46,7 +58,7 @@ public:
         qsizetype start = 0;
         while (start < bytes.size()) {
             ++line;
-            const qsizetype lineFeed = bytes.indexOf('\n', start);
+            const qsizetype lineFeed = IndexOf(bytes, '\n', start);
             const qsizetype end = lineFeed < 0 ? bytes.size() : lineFeed;
             QByteArrayView text = bytes.sliced(start, end - start);
             if (lineFeed < 0) {
@@ -71,10 +83,10 @@ public:
 
 private:
     void CheckLine(int line, QByteArrayView text) {
-        if (text.contains(ConfigFormat::EndOfFileMark)) {
+        if (IndexOf(text, ConfigFormat::EndOfFileMark) >= 0) {
             Add(line, TDatProblem::EndOfFileMark);
         }
-        if (text.contains('\r')) {
+        if (IndexOf(text, '\r') >= 0) {
             Add(line, TDatProblem::CarriageReturnInside);
         }
         if (line == 1) {
@@ -134,8 +146,16 @@ private:
         }
         const QByteArrayView number =
             text.sliced(std::min(text.size(), qsizetype(ConfigFormat::NameFieldWidth)));
+        static const std::array<bool, 256> allowed = [] {
+            std::array<bool, 256> bytes;
+            for (int byte = 0; byte < 256; ++byte) {
+                bytes[byte] =
+                    IsNumberCharacter(QLatin1Char(char(byte))) || byte == ConfigFormat::FieldFill;
+            }
+            return bytes;
+        }();
         for (const char c : number) {
-            if (!IsNumberCharacter(QLatin1Char(c)) && c != ConfigFormat::FieldFill) {
+            if (!allowed[static_cast<unsigned char>(c)]) {
                 QByteArrayView shown = number;
                 while (shown.endsWith(ConfigFormat::FieldFill)) {
                     shown.chop(1);

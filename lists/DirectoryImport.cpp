@@ -3,8 +3,8 @@
 #include <QHash>
 #include <algorithm>
 #include <array>
-#include <map>
 #include <optional>
+#include <vector>
 
 #include "lists/CsvReader.h"
 #include "lists/SpreadsheetCells.h"
@@ -287,29 +287,48 @@ void AssignFreeSlots(QList<TRow>& rows, const TNumberDirectory& directory, TImpo
     }
 }
 
+// One warning for each number that more than one slot holds, in the order in which a second slot
+// with it comes. Grouped by sorting: a map from each number to its slots cost more than the rest
+// of an import.
 QList<TImportWarning> DuplicateNumbers(const TNumberDirectory& directory) {
-    std::map<QString, QList<int>> slotsOf;
-    QStringList order;
+    using TSlotNumber = std::pair<QString, int>;
+    std::vector<TSlotNumber> numbers;
+    numbers.reserve(TNumberDirectory::SlotCount);
     for (int slot = 0; slot < TNumberDirectory::SlotCount; ++slot) {
-        const QString number = SlotText::Number(directory.Entry(slot));
-        if (number.isEmpty()) {
-            continue;
+        QString number = SlotText::Number(directory.Entry(slot));
+        if (!number.isEmpty()) {
+            numbers.emplace_back(std::move(number), slot);
         }
-        QList<int>& found = slotsOf[number];
-        if (found.size() == 1) {
-            order << number;
-        }
-        found << slot;
     }
-    QList<TImportWarning> warnings;
-    for (const QString& number : order) {
-        QStringList shown;
-        for (int slot : slotsOf[number]) {
-            shown << QString::number(slot);
+    // Each number's slots together, in the slots' order.
+    std::stable_sort(numbers.begin(), numbers.end(),
+                     [](const TSlotNumber& a, const TSlotNumber& b) { return a.first < b.first; });
+    struct TGroup {
+        qsizetype First;
+        qsizetype End;
+    };
+    std::vector<TGroup> groups;
+    for (qsizetype first = 0, end = 0; first < qsizetype(numbers.size()); first = end) {
+        end = first + 1;
+        while (end < qsizetype(numbers.size()) && numbers[end].first == numbers[first].first) {
+            ++end;
         }
-        const QString last = shown.takeLast();
-        warnings.append(
-            {TWarning::DuplicateNumber, {number, shown.join(QStringLiteral(", ")), last}});
+        if (end - first > 1) {
+            groups.push_back({first, end});
+        }
+    }
+    std::sort(groups.begin(), groups.end(), [&numbers](const TGroup& a, const TGroup& b) {
+        return numbers[a.First + 1].second < numbers[b.First + 1].second;
+    });
+    QList<TImportWarning> warnings;
+    for (const TGroup& group : groups) {
+        QStringList shown;
+        for (qsizetype i = group.First; i < group.End - 1; ++i) {
+            shown << QString::number(numbers[i].second);
+        }
+        warnings.append({TWarning::DuplicateNumber,
+                         {numbers[group.First].first, shown.join(QStringLiteral(", ")),
+                          QString::number(numbers[group.End - 1].second)}});
     }
     return warnings;
 }

@@ -3,14 +3,16 @@
 #include <algorithm>
 
 QString TDirectoryEntry::NumberText() const {
-    QString text;
-    text.reserve(DigitCellCount);
+    // Joined aside and copied once: a text grown a character at a time cost more than the
+    // rest of printing a slot.
+    std::array<QChar, DigitCellCount> text;
+    qsizetype length = 0;
     for (const TDigitCell cell : Digits) {
         if (!cell.IsEmpty()) {
-            text.append(QChar(cell.Char()));
+            text[length++] = QChar(cell.Char());
         }
     }
-    return text;
+    return QString(text.data(), length);
 }
 
 bool TDirectoryEntry::HasName() const {

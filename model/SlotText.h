@@ -11,12 +11,10 @@ namespace SlotText {
 QString Name(const TDirectoryEntry& entry);
 QString Number(const TDirectoryEntry& entry);
 
-// True when the slot has a name or a digit.
-inline bool InUse(const TDirectoryEntry& entry) {
-    return !Name(entry).isEmpty() || !Number(entry).isEmpty();
-}
+// True when the slot has a name or a digit: Name or Number is not empty.
+bool InUse(const TDirectoryEntry& entry);
 
-// `text` without its trailing blanks.
-QString WithoutTrailingBlanks(const QString& text);
+// `text` without its trailing blanks; a text of its own is cut in place.
+QString WithoutTrailingBlanks(QString text);
 
 }  // namespace SlotText

@@ -143,11 +143,6 @@ QPageLayout PageLayout() {
 
 bool Paint(QPagedPaintDevice& device, const TConfiguration& configuration, const QString& fileName,
            const QDate& date) {
-    QTextDocument document;
-    document.setDocumentMargin(0);
-    Fill(document, configuration);
-    document.documentLayout()->setPaintDevice(&device);
-
     QPainter painter;
     if (!painter.begin(&device)) {
         return false;
@@ -155,7 +150,14 @@ bool Paint(QPagedPaintDevice& device, const TConfiguration& configuration, const
     painter.setFont(SheetFont(kHeaderPoints));
     const qreal headerHeight = painter.fontMetrics().height() * 2.5;
     const QSizeF body(device.width(), device.height() - headerHeight);
+    // The device and the page are set before the content comes in, so that the sheet is laid
+    // out once, at the end of Fill's edit: a layout for Qt's default page first, then another for
+    // the page, took as long as the drawing.
+    QTextDocument document;
+    document.setDocumentMargin(0);
+    document.documentLayout()->setPaintDevice(&device);
     document.setPageSize(body);
+    Fill(document, configuration);
     const int pages = document.pageCount();
     const QString shownDate = date.toString(QStringLiteral("dd/MM/yyyy"));
     for (int page = 0; page < pages; ++page) {

@@ -336,6 +336,18 @@ inline QString EmptySlot() {
 inline QString PrintFailed() {
     return QStringLiteral("La stampa non è riuscita: la stampante non si può usare");
 }
+// "Stampa scheda..." when its printing module cannot be loaded: why, as the system and Qt say
+// it, or that it is missing (its name, the folders it was looked for in, joined by the
+// separator).
+inline QString PrintingUnavailable() {
+    return QStringLiteral("La stampa non è disponibile: %1");
+}
+inline QString PrintingModuleMissing() {
+    return QStringLiteral("manca il modulo %1 (cercato in %2)");
+}
+inline QString FolderSeparator() {
+    return QStringLiteral(" e ");
+}
 
 // Saves the file routines refuse.
 inline QString NoNewFiles() {

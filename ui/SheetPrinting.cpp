@@ -2,27 +2,45 @@
 
 #include <QDate>
 #include <QFileInfo>
-#include <QPrinter>
+#include <QPagedPaintDevice>
+#include <optional>
 
 #include "model/Error.h"
 #include "sheet/ConfigurationSheet.h"
 #include "texts/Italian.h"
+#include "ui/Printing.h"
+#include "ui/PrintingModule.h"
 #include "ui/ToolsContext.h"
 #include "ui/UserPrompts.h"
 
 void PrintSheet(TToolsContext& context) {
+    // An error of the choice is carried past the module and raised here, not thrown through
+    // the module's frames.
+    std::optional<TError> refused;
     const QString fileName = QFileInfo(context.FileName()).fileName();
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setResolution(ConfigurationSheet::Resolution);
-    printer.setPageLayout(ConfigurationSheet::PageLayout());
-    printer.setDocName(fileName.isEmpty() ? Italian::Title()
-                                          : Italian::Title() + QStringLiteral(" - ") + fileName);
-    printer.setCreator(QStringLiteral("dorvanex"));
-    if (!context.Prompts.ChoosePrinter(printer)) {
-        return;
+    const TPrintJob job{
+        .DocName = fileName.isEmpty() ? Italian::Title()
+                                      : Italian::Title() + QStringLiteral(" - ") + fileName,
+        .Creator = QStringLiteral("dorvanex"),
+        .Resolution = ConfigurationSheet::Resolution,
+        .Layout = ConfigurationSheet::PageLayout(),
+        .Choose =
+            [&context, &refused](QPrinter& printer) {
+                bool chosen = false;
+                refused = ErrorLeaving([&] { chosen = context.Prompts.ChoosePrinter(printer); });
+                return chosen;
+            },
+        .Paint =
+            [&context, &fileName](QPagedPaintDevice& device) {
+                return ConfigurationSheet::Paint(device, context.Configuration, fileName,
+                                                 QDate::currentDate());
+            },
+    };
+    const TPrintOutcome outcome = Printing().Print(job);
+    if (refused) {
+        throw *refused;
     }
-    if (!ConfigurationSheet::Paint(printer, context.Configuration, fileName,
-                                   QDate::currentDate())) {
+    if (outcome == TPrintOutcome::Failed) {
         throw TError(Italian::PrintFailed());
     }
 }

@@ -4,13 +4,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QStandardPaths>
 
 #include "model/Error.h"
 #include "texts/Italian.h"
+#include "ui/FreedMemory.h"
+#include "ui/Printing.h"
+#include "ui/PrintingModule.h"
 #include "ui/ReportDialog.h"
 
 void ConfigureDataFileDialog(QFileDialog& dialog, QFileDialog::AcceptMode mode) {
@@ -93,7 +94,9 @@ QString TWidgetPrompts::AskForDataFile(QFileDialog::AcceptMode mode) {
 // recorded in its own settings file in an earlier run.
 QString TWidgetPrompts::AskForFile(QFileDialog& dialog) {
     dialog.setDirectory(folder_.isEmpty() ? FirstFolder() : folder_);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    const int result = dialog.exec();
+    ReturnFreedMemoryWhenIdle();
+    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return QString();
     }
     const QString path = dialog.selectedFiles().constFirst();
@@ -123,16 +126,12 @@ TListFileChoice TWidgetPrompts::SaveListFileName() {
 }
 
 bool TWidgetPrompts::ChoosePrinter(QPrinter& printer) {
-#ifdef Q_OS_WIN
-    // Windows' own dialog opens only on a printer the system has; with none installed Qt
-    // returns at once, as if the user had cancelled, and the item would do nothing at all.
-    if (printer.outputFormat() != QPrinter::NativeFormat) {
+    const TDialogOutcome outcome =
+        Printing().RunDialog(printer, QApplication::activeWindow(), Italian::PrintSheetTitle());
+    if (outcome == TDialogOutcome::NoPrinter) {
         throw TError(Italian::PrintFailed());
     }
-#endif
-    QPrintDialog dialog(&printer, QApplication::activeWindow());
-    dialog.setWindowTitle(Italian::PrintSheetTitle());
-    return dialog.exec() == QDialog::Accepted;
+    return outcome == TDialogOutcome::Chosen;
 }
 
 void TWidgetPrompts::ShowReport(const TReport& report) {

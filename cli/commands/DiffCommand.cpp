@@ -1,4 +1,5 @@
 #include "cli/Arguments.h"
+#include "cli/Columns.h"
 #include "cli/Console.h"
 #include "cli/Files.h"
 #include "cli/commands/Commands.h"
@@ -11,8 +12,11 @@
 namespace {
 
 QString SlotValue(const TDirectoryEntry& entry) {
-    return Console::Shown(SlotText::Name(entry)).leftJustified(TNumberDirectory::NameWidth) +
-           QStringLiteral("  ") + Console::Shown(SlotText::Number(entry));
+    return TColumns()
+        .Left(Console::Shown(SlotText::Name(entry)), TNumberDirectory::NameWidth)
+        .Gap()
+        .Left(Console::Shown(SlotText::Number(entry)))
+        .Text();
 }
 
 QList<TDifferenceText> Differences(const TConfiguration& a, const TConfiguration& b) {
@@ -30,9 +34,13 @@ void Print(const QStringList& names, const QList<TDifferenceText>& differences, 
     }
     const int valueWidth = TNumberDirectory::NameWidth + 2 + TNumberDirectory::DigitCellCount;
     const auto line = [&](const QString& what, const QString& left, const QString& right) {
-        const QString gap = QStringLiteral("  ");
-        out << SlotText::WithoutTrailingBlanks(what.leftJustified(whatWidth) + gap +
-                                               left.leftJustified(valueWidth) + gap + right)
+        out << TColumns()
+                   .Left(what, whatWidth)
+                   .Gap()
+                   .Left(left, valueWidth)
+                   .Gap()
+                   .Left(right)
+                   .Line()
             << '\n';
     };
     line(QString(), Console::Shown(names[0]), Console::Shown(names[1]));

@@ -3,22 +3,24 @@
 
 #include "cli/Arguments.h"
 #include "cli/Files.h"
+#include "cli/SheetLoader.h"
 #include "cli/commands/CheckedLoad.h"
 #include "cli/commands/Commands.h"
 #include "cli/commands/SharedOptions.h"
 #include "model/Configuration.h"
-#include "sheet/ConfigurationSheet.h"
+#include "sheet/SheetModule.h"
 
 namespace {
 
 int Run(const QCommandLineParser& parser) {
     const QString path = Arguments::Positionals(parser, {QStringLiteral("FILE.dat")}).first();
     const QString output = SharedOptions::RequiredOutput(parser);
+    const TSheetModule& sheet = SheetLoader::Module();
     TConfiguration configuration;
     CheckedLoad::Load(QStringLiteral("report"), path, configuration,
                       CheckedLoad::StrictOrWarn(parser));
-    Files::WriteOutput(output, ConfigurationSheet::Pdf(configuration, QFileInfo(path).fileName(),
-                                                       QDate::currentDate()));
+    Files::WriteOutput(output,
+                       sheet.Pdf(configuration, QFileInfo(path).fileName(), QDate::currentDate()));
     return ExitSuccess;
 }
 

@@ -1,4 +1,5 @@
 #include "cli/Arguments.h"
+#include "cli/Columns.h"
 #include "cli/Console.h"
 #include "cli/Files.h"
 #include "cli/commands/Commands.h"
@@ -30,10 +31,14 @@ void PrintSettings(const TDeviceSettings& settings, QTextStream& out) {
 }
 
 QString SlotRow(const QString& slot, const QString& name, const QString& number) {
-    const QString gap = QStringLiteral("  ");
-    return SlotText::WithoutTrailingBlanks(gap + slot.rightJustified(3) + gap +
-                                           name.leftJustified(TNumberDirectory::NameWidth) + gap +
-                                           number);
+    return TColumns()
+        .Gap()
+        .Right(slot, 3)
+        .Gap()
+        .Left(name, TNumberDirectory::NameWidth)
+        .Gap()
+        .Left(number)
+        .Line();
 }
 
 void PrintDirectory(const TNumberDirectory& directory, QTextStream& out) {

@@ -1,6 +1,9 @@
 // dorvanex-cli report: the printable sheet as a PDF, judged by its pages and, where poppler's
 // pdftotext is installed, by the text on each page. Run without any display.
 #include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -44,6 +47,31 @@ QStringList PageTexts(const QString& pdf) {
         pages.removeLast();
     }
     return pages;
+}
+
+// The sheet without the moment it was written, which is all two runs may differ in.
+QByteArray WithoutCreationDate(const QByteArray& pdf) {
+    static const QRegularExpression date(QStringLiteral(R"(/CreationDate \(D:\d{14}Z\))"));
+    return QString::fromLatin1(pdf).remove(date).toLatin1();
+}
+
+// The program copied into `root`/bin, as an installation lays it out, with the sheet's module
+// at `moduleFolder` (relative to bin), or without it.
+QString InstalledCopy(const QString& root, const QString& moduleFolder) {
+    const QDir bin(root + QStringLiteral("/bin"));
+    const QString program = bin.filePath(QFileInfo(CliProgram()).fileName());
+    if (!QDir().mkpath(bin.path()) || !QFile::copy(CliProgram(), program)) {
+        return {};
+    }
+    if (!moduleFolder.isNull()) {
+        const QDir folder(QDir::cleanPath(bin.filePath(moduleFolder)));
+        if (!QDir().mkpath(folder.path()) ||
+            !QFile::copy(QStringLiteral(DORVANEX_SHEET_MODULE_FILE),
+                         folder.filePath(QFileInfo(DORVANEX_SHEET_MODULE_FILE).fileName()))) {
+            return {};
+        }
+    }
+    return program;
 }
 
 }  // namespace
@@ -123,6 +151,68 @@ private slots:
         QCOMPARE(run.ErrLines(),
                  QStringList{"dorvanex-cli report: " + dat + ": File non corretto"});
         QCOMPARE(run.ExitCode, 1);
+        QVERIFY(!QFile::exists(pdf_));
+    }
+
+    void twoRunsWriteTheSameBytes() {
+        const QString second = dir_->filePath("second.pdf");
+        QCOMPARE(RunCli({"report", kSample, "-o", pdf_}, WithoutDisplay()).ExitCode, 0);
+        QCOMPARE(RunCli({"report", kSample, "-o", second}, WithoutDisplay()).ExitCode, 0);
+        QCOMPARE(WithoutCreationDate(ReadBytes(second)), WithoutCreationDate(ReadBytes(pdf_)));
+    }
+
+    void theModuleIsFoundWhereItIsInstalled() {
+        const QString program = InstalledCopy(dir_->filePath("usr"), DORVANEX_MODULE_FOLDER);
+        QVERIFY(!program.isEmpty());
+        const TCliRun run = RunProgram(program, {"report", kSample, "-o", pdf_}, WithoutDisplay());
+        QCOMPARE(run.Err, QString());
+        QCOMPARE(run.ExitCode, 0);
+        const QString built = dir_->filePath("built.pdf");
+        QCOMPARE(RunCli({"report", kSample, "-o", built}, WithoutDisplay()).ExitCode, 0);
+        QCOMPARE(WithoutCreationDate(ReadBytes(pdf_)), WithoutCreationDate(ReadBytes(built)));
+    }
+
+    // Without its module `report` says where it looked and writes nothing; every other command
+    // runs as before.
+    void withoutItsModuleOnlyTheReportFails() {
+        const QString root = dir_->filePath("usr");
+        const QString program = InstalledCopy(root, QString());
+        QVERIFY(!program.isEmpty());
+        const TCliRun report = RunProgram(program, {"report", kSample, "-o", pdf_});
+        const QString name = QFileInfo(DORVANEX_SHEET_MODULE_FILE).fileName();
+        const QString bin = QFileInfo(program).absolutePath();
+        // Windows looks beside the program alone.
+        const QString installed = QStringLiteral(DORVANEX_MODULE_FOLDER);
+        const QString where = installed.isEmpty() ? " is not in " + bin
+                                                  : " is in neither " + bin + " nor " +
+                                                        QDir::cleanPath(bin + "/" + installed);
+        QCOMPARE(
+            report.ErrLines(),
+            QStringList{"dorvanex-cli report: cannot write the sheet: its module " + name + where});
+        QCOMPARE(report.ExitCode, 1);
+        QVERIFY(!QFile::exists(pdf_));
+
+        const TCliRun help = RunProgram(program, {"report", "--help"});
+        QCOMPARE(help.ExitCode, 0);
+        QCOMPARE(help.Out, RunCli({"report", "--help"}).Out);
+        const TCliRun show = RunProgram(program, {"show", kSample});
+        QCOMPARE(show.Err, QString());
+        QCOMPARE(show.ExitCode, 0);
+        QCOMPARE(show.OutBytes, RunCli({"show", kSample}).OutBytes);
+    }
+
+    void aModuleThatDoesNotLoadIsNamed() {
+        const QString program = InstalledCopy(dir_->filePath("usr"), QString());
+        QVERIFY(!program.isEmpty());
+        const QString module =
+            QFileInfo(program).dir().filePath(QFileInfo(DORVANEX_SHEET_MODULE_FILE).fileName());
+        QVERIFY(WriteBytes(module, "not a library\n"));
+        const TCliRun run = RunProgram(program, {"report", kSample, "-o", pdf_});
+        QCOMPARE(run.ExitCode, 1);
+        // The system's loader names the file as the system writes paths.
+        QVERIFY2(run.Err.startsWith("dorvanex-cli report: cannot write the sheet: ") &&
+                     run.Err.contains(QDir::toNativeSeparators(module)),
+                 qPrintable(run.Err));
         QVERIFY(!QFile::exists(pdf_));
     }
 

@@ -1,7 +1,8 @@
 // The Debian package, built by cpack from this tree into a temporary folder and judged by
 // what dpkg-deb reads from it (the files with their modes and owners, and the control fields)
-// and by lintian. Nothing is installed.
+// and by lintian, and the command line is run from its files. Nothing is installed.
 #include <QDir>
+#include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -71,6 +72,12 @@ private slots:
         QTest::newRow("window") << "./usr/bin/dorvanex" << program;
         QTest::newRow("command line") << "./usr/bin/dorvanex-cli" << program;
         QTest::newRow("simulated dialer") << "./usr/bin/dorvanex-sim" << program;
+        // What the command line loads for `report` and the window for "Stampa scheda...", found
+        // from their own folder.
+        QTest::newRow("printable sheet's module")
+            << "./usr/lib/" DORVANEX_MULTIARCH "/dorvanex/dorvanex-sheet.so" << data;
+        QTest::newRow("printing module")
+            << "./usr/lib/" DORVANEX_MULTIARCH "/dorvanex/dorvanex-printing.so" << data;
         QTest::newRow("desktop entry") << "./usr/share/applications/dorvanex.desktop" << data;
         QTest::newRow("icon") << "./usr/share/icons/hicolor/128x128/apps/dorvanex.png" << data;
         QTest::newRow("window's manual") << "./usr/share/man/man1/dorvanex.1.gz" << data;
@@ -133,6 +140,20 @@ private slots:
     void lintianFindsNoError() {
         const TRun lintian = Run("lintian", {"--fail-on", "error", package_});
         QVERIFY2(lintian.ExitCode == 0, qPrintable(lintian.Out + lintian.Err));
+    }
+
+    // The command line as the package lays it out finds the sheet's module it loads for
+    // `report`, and only there.
+    void theReportRunsFromThePackage() {
+        const QString root = dir_.filePath(QStringLiteral("root"));
+        QCOMPARE(Run("dpkg-deb", {"--extract", package_, root}).ExitCode, 0);
+        const QString pdf = dir_.filePath(QStringLiteral("sheet.pdf"));
+        const TRun report =
+            Run(root + "/usr/bin/dorvanex-cli", {"report", DORVANEX_SAMPLE_DAT, "-o", pdf});
+        QVERIFY2(report.ExitCode == 0, qPrintable(report.Err));
+        QFile written(pdf);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(written.readAll().startsWith("%PDF-"));
     }
 
     void maintainerIsNamed() {

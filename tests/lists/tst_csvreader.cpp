@@ -34,6 +34,35 @@ private slots:
             << "ab\"c,d\n"
             << QChar(',') << TRecords{{1, {"ab\"c", "d"}}};
         QTest::newRow("empty fields") << ",,\n" << QChar(',') << TRecords{{1, {"", "", ""}}};
+        QTest::newRow("a quoted field across a lone CR and an LF, each one line")
+            << "\"a\rb\nc\",d\r\ne\n"
+            << QChar(',') << TRecords{{1, {"a\nb\nc", "d"}}, {4, {"e"}}};
+        QTest::newRow("a record after quoted lines starts on the line it is on")
+            << "\"1\n2\n3\"\n\"4\"" << QChar(',') << TRecords{{1, {"1\n2\n3"}}, {4, {"4"}}};
+        QTest::newRow("doubled quotes next to the opening and the closing quote")
+            << "\"\"\"x\"\"\",y\n"
+            << QChar(',') << TRecords{{1, {"\"x\"", "y"}}};
+        QTest::newRow("only doubled quotes") << "\"\"\"\"\"\"\n"
+                                             << QChar(',') << TRecords{{1, {"\"\""}}};
+        QTest::newRow("a delimiter and a CR LF inside quotes")
+            << "\"1;2\r\n3\";4\r\n"
+            << QChar(';') << TRecords{{1, {"1;2\n3", "4"}}};
+        QTest::newRow("the other delimiter is text")
+            << "a;b;c,d\n"
+            << QChar(';') << TRecords{{1, {"a", "b", "c,d"}}};
+        QTest::newRow("as many of each on the first line: commas")
+            << "a;b,c\n"
+            << QChar(',') << TRecords{{1, {"a;b", "c"}}};
+        QTest::newRow("a quoted field closed at the text's end")
+            << "a,\"b\"" << QChar(',') << TRecords{{1, {"a", "b"}}};
+        QTest::newRow("an empty quoted field is a record, a blank line none")
+            << "\r\n\"\"\r\n\r\n"
+            << QChar(',') << TRecords{{2, {""}}};
+        QTest::newRow("blanks are a field") << " \n" << QChar(',') << TRecords{{1, {" "}}};
+        QTest::newRow("a byte-order mark the caller left is text")
+            << QString(QChar(0xFEFF)) + "a,b\n"
+            << QChar(',') << TRecords{{1, {QString(QChar(0xFEFF)) + "a", "b"}}};
+        QTest::newRow("nothing") << "" << QChar(',') << TRecords{};
     }
     void parseCsv() {
         QFETCH(QString, text);
@@ -61,6 +90,13 @@ private slots:
         QTest::newRow("more fields than a row may hold")
             << "a\n" + QString(TCsvReader::FieldLimit, QLatin1Char(',')) + "\n"
             << 2 << TCsvProblem::TooManyFields;
+        QTest::newRow("text after a closing quote at the text's end")
+            << "a\n\"x\" " << 2 << TCsvProblem::TextAfterQuote;
+        QTest::newRow("a quote never closed, across CR LF")
+            << "a\n\"x\r\ny" << 2 << TCsvProblem::QuoteNotClosed;
+        QTest::newRow("the first problem of a record is its problem")
+            << "\"x\"y," + QString(TCsvReader::FieldLimit, QLatin1Char(',')) + "\"open" << 1
+            << TCsvProblem::TextAfterQuote;
         QTest::newRow("as many as a row may hold")
             << "a\n" + QString(TCsvReader::FieldLimit - 1, QLatin1Char(',')) + "\n"
             << 2 << TCsvProblem::None;

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "Rendered.h"
+#include "model/Error.h"
 #include "tests/support/TestFiles.h"
 #include "ui/ReportDialog.h"
 #include "ui/UserPrompts.h"
@@ -57,9 +58,13 @@ public:
         ++SaveDialogs;
         return SaveListAnswer;
     }
-    // Prints into the PDF file PrintAnswer names; cancels when it is empty.
+    // Prints into the PDF file PrintAnswer names; cancels when it is empty. Raises
+    // PrintRefusal instead when it is set.
     bool ChoosePrinter(QPrinter& printer) override {
         ++PrintDialogs;
+        if (!PrintRefusal.isEmpty()) {
+            throw TError(PrintRefusal);
+        }
         if (PrintAnswer.isEmpty()) {
             return false;
         }
@@ -99,7 +104,8 @@ public:
     QString SaveAnswer;
     QString OpenListAnswer;
     TListFileChoice SaveListAnswer;
-    QString PrintAnswer;  // the PDF file to print into; empty: the user cancels
+    QString PrintAnswer;   // the PDF file to print into; empty: the user cancels
+    QString PrintRefusal;  // as a system with no printer to offer
     int OpenDialogs = 0;
     int SaveDialogs = 0;
     int PrintDialogs = 0;

@@ -85,6 +85,7 @@ private slots:
     void exportFailureShowsTheError();
     void printedSheetIsTheReport();
     void cancelledPrintPrintsNothing();
+    void refusedPrintSaysItFailed();
     void check_data();
     void check();
     void comparison();
@@ -344,6 +345,17 @@ void TToolsMenuTest::cancelledPrintPrintsNothing() {
     Form().Tools()->StampaScheda1()->trigger();
     QCOMPARE(Prompts().PrintDialogs, 1);
     QVERIFY(Prompts().Errors.isEmpty());
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList());
+}
+
+// The choice raises inside the printing module's job: the user reads why, and nothing is
+// printed.
+void TToolsMenuTest::refusedPrintSaysItFailed() {
+    Prompts().PrintAnswer = Path("printed.pdf");
+    Prompts().PrintRefusal = Italian::PrintFailed();
+    Form().Tools()->StampaScheda1()->trigger();
+    QCOMPARE(Prompts().PrintDialogs, 1);
+    QCOMPARE(Prompts().Errors, QStringList{ErrorBoxText(Italian::PrintFailed())});
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList());
 }
 

@@ -80,6 +80,18 @@ case $version in
 *) fail "the installed dorvanex-cli answers '$version'" ;;
 esac
 
+# The modules the programs load when one command or action needs them, which no import names,
+# are installed; the installed command line's report writes its sheet through its own (drive Z:
+# is this machine's root).
+for module in dorvanex-sheet.dll dorvanex-printing.dll; do
+    [ -f "$installed/$module" ] || fail "the module $module is not installed"
+done
+sample=$(realpath "$here/../data/sample.dat")
+win "$installed/dorvanex-cli.exe" report "Z:${sample//\//\\}" -o 'C:\sheet.pdf' >"$work/report.log" 2>&1 ||
+    fail "the installed report failed: $(cat "$work/report.log")"
+[ "$(head -c 5 "$WINEPREFIX/drive_c/sheet.pdf")" = "%PDF-" ] ||
+    fail "the installed report wrote no PDF"
+
 # The window from its installed folder, where it finds its DLLs, platform plugin and style.
 (cd "$installed" && exec bash "$here/wine-run" dorvanex.exe) >"$work/window.log" 2>&1 &
 window_pid=$!
