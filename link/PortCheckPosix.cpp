@@ -100,17 +100,12 @@ QString LockHolder(const QString& devicePath) {
                 pid = LockProcess(lock);
             }
             if (pid > 0 && (kill(pid_t(pid), 0) == 0 || errno == EPERM)) {
-                return QStringLiteral("held by another program: process %1 (lock file %2)")
-                    .arg(pid)
-                    .arg(lock.fileName());
+                return English::HeldByProcess().arg(pid).arg(lock.fileName());
             }
             const QDateTime changed = QFileInfo(lock).lastModified();
             if (pid <= 0 && lock.size() == 0 &&
                 changed.msecsTo(QDateTime::currentDateTime()) < kLockLeftForDead.count()) {
-                return QStringLiteral(
-                           "held by another program, which cannot be named: its lock file %1 "
-                           "names no process yet")
-                    .arg(lock.fileName());
+                return English::HeldByNobodyYet().arg(lock.fileName());
             }
         }
     }
@@ -135,26 +130,23 @@ bool HeldExclusively(int descriptor) {
 QString PermissionProblem(const QString& devicePath) {
     struct stat info {};
     if (stat(QFile::encodeName(devicePath).constData(), &info) != 0) {
-        return QStringLiteral("permission denied");
+        return English::PermissionDenied();
     }
     const QString group = GroupName(info.st_gid);
     if (!InGroup(info.st_gid)) {
-        return QStringLiteral(
-                   "permission denied: the device belongs to group \"%1\", which you "
-                   "are not in (sudo usermod -aG %1 $USER, then log in again)")
-            .arg(group);
+        return English::PermissionNotInGroup().arg(group);
     }
-    return QStringLiteral("permission denied, although you are in its group \"%1\"").arg(group);
+    return English::PermissionInGroup().arg(group);
 }
 
 // A path the port was pointed at by mistake: a file, a folder, a FIFO.
 QString NotSerial(mode_t mode) {
     const QString what = S_ISREG(mode)    ? English::RegularFile()
                          : S_ISDIR(mode)  ? English::Directory()
-                         : S_ISFIFO(mode) ? QStringLiteral("a FIFO")
-                         : S_ISBLK(mode)  ? QStringLiteral("a block device")
-                                          : QStringLiteral("not a device");
-    return NotSerialPort + what;
+                         : S_ISFIFO(mode) ? English::Fifo()
+                         : S_ISBLK(mode)  ? English::BlockDevice()
+                                          : English::NotDevice();
+    return English::NotSerialPort() + what;
 }
 
 }  // namespace
@@ -162,7 +154,7 @@ QString NotSerial(mode_t mode) {
 QString Problem(const QString& devicePath) {
     // Known by its name, before anything touches it.
     if (PortNames::IsConsole(devicePath)) {
-        return NotSerialPort + Console;
+        return English::NotSerialPort() + English::SystemConsole();
     }
     const QByteArray path = QFile::encodeName(devicePath);
     struct stat info {};
@@ -171,10 +163,7 @@ QString Problem(const QString& devicePath) {
             case EACCES:
                 return PermissionProblem(devicePath);
             case ENAMETOOLONG:
-                return QStringLiteral(
-                           "no such device: the name is too long for a path (%1 "
-                           "characters)")
-                    .arg(devicePath.size());
+                return English::NameTooLongForPath().arg(devicePath.size());
             default:
                 return English::NoSuchDevice();
         }
@@ -192,7 +181,7 @@ QString Problem(const QString& devicePath) {
         const bool held = terminal && HeldExclusively(fd);
         close(fd);
         if (!terminal) {
-            return NotSerialPort + QStringLiteral("a device that is not a terminal");
+            return English::NotSerialPort() + English::NoTerminal();
         }
         return held ? English::HeldAlone() : QString();
     }

@@ -15,7 +15,8 @@ QString FileSystemProblem(const QString& path) {
     if (!info.exists()) {
         return English::NoSuchDevice();
     }
-    return NotSerialPort + (info.isDir() ? English::Directory() : English::RegularFile());
+    return English::NotSerialPort() +
+           (info.isDir() ? English::Directory() : English::RegularFile());
 }
 
 QString OpenProblem(DWORD code) {
@@ -49,7 +50,7 @@ QString Problem(const QString& devicePath) {
     settings.DCBlength = sizeof settings;
     const bool serial = GetFileType(handle) == FILE_TYPE_CHAR && GetCommState(handle, &settings);
     CloseHandle(handle);
-    return serial ? QString() : NotSerialPort + QStringLiteral("a device that is no serial port");
+    return serial ? QString() : English::NotSerialPort() + English::NoSerialDevice();
 }
 
 // Windows names its ports for good: COMn stays with its adapter.

@@ -75,6 +75,52 @@ inline QString RegularFile() {
 inline QString Directory() {
     return QStringLiteral("a directory");
 }
+// How a problem begins for a path that can never be a serial port, and what the path is.
+inline QString NotSerialPort() {
+    return QStringLiteral("not a serial port: ");
+}
+inline QString SystemConsole() {
+    return QStringLiteral("the system's console (the kernel writes its messages there)");
+}
+inline QString NoTerminal() {
+    return QStringLiteral("a device that is not a terminal");
+}
+inline QString NoSerialDevice() {
+    return QStringLiteral("a device that is no serial port");
+}
+inline QString Fifo() {
+    return QStringLiteral("a FIFO");
+}
+inline QString BlockDevice() {
+    return QStringLiteral("a block device");
+}
+inline QString NotDevice() {
+    return QStringLiteral("not a device");
+}
+// Linux's: %1 the process, %2 its lock file; %1 a lock file that names no process yet.
+inline QString HeldByProcess() {
+    return QStringLiteral("held by another program: process %1 (lock file %2)");
+}
+inline QString HeldByNobodyYet() {
+    return QStringLiteral(
+        "held by another program, which cannot be named: its lock file %1 names no process yet");
+}
+// Linux's: %1 the device's group.
+inline QString PermissionDenied() {
+    return QStringLiteral("permission denied");
+}
+inline QString PermissionNotInGroup() {
+    return QStringLiteral(
+        "permission denied: the device belongs to group \"%1\", which you are not in (sudo "
+        "usermod -aG %1 $USER, then log in again)");
+}
+inline QString PermissionInGroup() {
+    return QStringLiteral("permission denied, although you are in its group \"%1\"");
+}
+// %1 the name's length in characters.
+inline QString NameTooLongForPath() {
+    return QStringLiteral("no such device: the name is too long for a path (%1 characters)");
+}
 
 // The kinds of serial port the system reports.
 inline QString UsbSerialAdapter() {

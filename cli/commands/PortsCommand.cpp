@@ -3,6 +3,7 @@
 #include "cli/commands/Commands.h"
 #include "link/PortCheck.h"
 #include "link/PortNames.h"
+#include "texts/English.h"
 
 namespace {
 
@@ -56,7 +57,8 @@ QString SystemPortLine(const PortNames::TSystemPort& port) {
     QString line = QStringLiteral("  ") + port.Path + QStringLiteral("  ") +
                    (port.Product.isEmpty() ? port.Kind : port.Product);
     if (port.IsConsole) {
-        return line + QStringLiteral("  ") + PortCheck::Console + QStringLiteral(": no COM name");
+        return line + QStringLiteral("  ") + English::SystemConsole() +
+               QStringLiteral(": no COM name");
     }
     const QString stable = PortCheck::StableName(port.Path);
     if (!stable.isEmpty()) {

@@ -213,7 +213,7 @@ int TDeviceSession::ScaledMilliseconds(double milliseconds) const {
 void TDeviceSession::FailToOpen(const QString& message) const {
     const QString path = PortNames::DevicePathForPortName(portName_);
     const QString problem = path.isEmpty() ? QString() : PortCheck::Problem(path);
-    if (problem.startsWith(PortCheck::NotSerialPort)) {
+    if (problem.startsWith(English::NotSerialPort())) {
         throw TUsageError(
             QStringLiteral("option --port: %1: %2 - %3").arg(portName_, message, problem));
     }
