@@ -17,6 +17,10 @@ TPrintOutcome Print(const TPrintJob& job) {
     if (!job.Choose(printer)) {
         return TPrintOutcome::Cancelled;
     }
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        return job.SavePdf(printer.outputFileName()) ? TPrintOutcome::Printed
+                                                     : TPrintOutcome::Failed;
+    }
     return job.Paint(printer) ? TPrintOutcome::Printed : TPrintOutcome::Failed;
 }
 

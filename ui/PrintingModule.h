@@ -22,6 +22,10 @@ struct TPrintJob {
     std::function<bool(QPrinter&)> Choose;
     // Paints the pages; false when the printer cannot be painted on.
     std::function<bool(QPagedPaintDevice&)> Paint;
+    // Keeps the pages as the PDF file the user chose in the dialog instead, written as every
+    // save of the program is, never by the printer straight into the file; false when it was
+    // not written.
+    std::function<bool(const QString& path)> SavePdf;
 };
 
 enum class TPrintOutcome { Printed, Cancelled, Failed };

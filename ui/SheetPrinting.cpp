@@ -5,6 +5,7 @@
 #include <QPagedPaintDevice>
 #include <optional>
 
+#include "file/AtomicFile.h"
 #include "model/Error.h"
 #include "sheet/ConfigurationSheet.h"
 #include "texts/Italian.h"
@@ -14,8 +15,8 @@
 #include "ui/UserPrompts.h"
 
 void PrintSheet(TToolsContext& context) {
-    // An error of the choice is carried past the module and raised here, not thrown through
-    // the module's frames.
+    // An error of the choice or of the save is carried past the module and raised here, not
+    // thrown through the module's frames.
     std::optional<TError> refused;
     const QString fileName = QFileInfo(context.FileName()).fileName();
     const TPrintJob job{
@@ -34,6 +35,15 @@ void PrintSheet(TToolsContext& context) {
             [&context, &fileName](QPagedPaintDevice& device) {
                 return ConfigurationSheet::Paint(device, context.Configuration, fileName,
                                                  QDate::currentDate());
+            },
+        .SavePdf =
+            [&context, &fileName, &refused](const QString& path) {
+                refused = ErrorLeaving([&] {
+                    WriteFileAtomically(path,
+                                        ConfigurationSheet::Pdf(context.Configuration, fileName,
+                                                                QDate::currentDate()));
+                });
+                return !refused;
             },
     };
     const TPrintOutcome outcome = Printing().Print(job);

@@ -15,11 +15,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 #include "FormActions.h"
 #include "FormFixture.h"
 #include "NextDialog.h"
 #include "Rendered.h"
+#include "file/AtomicFile.h"
 #include "tests/cli/CliProcess.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/TestFiles.h"
@@ -86,6 +90,8 @@ private slots:
     void printedSheetIsTheReport();
     void cancelledPrintPrintsNothing();
     void refusedPrintSaysItFailed();
+    void printToAFileThatCannotBeSaved_data();
+    void printToAFileThatCannotBeSaved();
     void check_data();
     void check();
     void comparison();
@@ -356,6 +362,40 @@ void TToolsMenuTest::refusedPrintSaysItFailed() {
     Form().Tools()->StampaScheda1()->trigger();
     QCOMPARE(Prompts().PrintDialogs, 1);
     QCOMPARE(Prompts().Errors, QStringList{ErrorBoxText(Italian::PrintFailed())});
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList());
+}
+
+// A sheet printed to a PDF file is saved as every file of the program is: a path the save
+// refuses is refused with the save's own words, before anything is opened there (a FIFO would
+// have held the window in its open).
+void TToolsMenuTest::printToAFileThatCannotBeSaved_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a folder that is not there") << "no/such/folder/printed.pdf";
+#ifdef Q_OS_UNIX
+    QTest::newRow("a FIFO") << "fifo.pdf";
+#endif
+}
+void TToolsMenuTest::printToAFileThatCannotBeSaved() {
+    QFETCH(QString, name);
+    const QString path = Path(name);
+#ifdef Q_OS_UNIX
+    if (name == "fifo.pdf") {
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    }
+#endif
+    QString saveError;
+    try {
+        WriteFileAtomically(path, QByteArray("%PDF"));
+    } catch (const TError& error) {
+        saveError = error.Message();
+    }
+    QVERIFY(!saveError.isEmpty());
+    Prompts().PrintAnswer = path;
+
+    Form().Tools()->StampaScheda1()->trigger();
+
+    QCOMPARE(Prompts().PrintDialogs, 1);
+    QCOMPARE(Prompts().Errors, QStringList{ErrorBoxText(saveError)});
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList());
 }
 
