@@ -57,7 +57,8 @@ QByteArray Exported(const TNumberDirectory& directory, TForm form) {
         if (!SlotText::InUse(entry)) {
             continue;
         }
-        csv.Field(SlotText::TSlotDigits(slot).View()).NeutralisedField(SlotText::NameView(entry));
+        csv.DigitsField(SlotText::TSlotDigits(slot).View())
+            .NeutralisedField(SlotText::NameView(entry));
         const SlotText::TNumberView number(entry);
         if (excel) {
             csv.TextFormulaField(number.View());

@@ -25,6 +25,12 @@ TCsvWriter& TCsvWriter::Field(QStringView text) {
     return *this;
 }
 
+TCsvWriter& TCsvWriter::DigitsField(QStringView digits) {
+    BeginField();
+    builder_.Append(digits);
+    return *this;
+}
+
 TCsvWriter& TCsvWriter::NeutralisedField(QStringView text) {
     const qsizetype start = BeginField();
     AppendNeutralised(text);

@@ -16,6 +16,8 @@ public:
     TCsvWriter(QChar delimiter, qsizetype rows);
 
     TCsvWriter& Field(QStringView text);
+    // A field of digits only, which never needs quotes: not looked over.
+    TCsvWriter& DigitsField(QStringView digits);
     // `text`, with an apostrophe in front when a spreadsheet would run it as a formula
     // (SpreadsheetCells::Neutralised).
     TCsvWriter& NeutralisedField(QStringView text);
