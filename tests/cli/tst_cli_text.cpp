@@ -145,6 +145,10 @@ private slots:
             << "\x01\x02\x03\x04\x05"
             << "\x7F"
             << "    1  \\x01\\x02\\x03\\x04\\x05  \\x7F";
+        QTest::newRow("nothing but blanks: an empty line, the text before it kept") << ""
+                                                                                    << ""
+                                                                                    << ""
+                                                                                    << "";
         QTest::newRow("blanks at the number's end are cut, inside kept")
             << "3"
             << "B"
