@@ -13,6 +13,11 @@ namespace {
 // Excel takes a list as UTF-8 only after this mark; without it the accents come out wrong.
 const QByteArray kByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
 
+// A slot's row at its widest when no cell needs quotes: its number, its name, its number as a
+// text formula, the delimiters and the line end.
+constexpr qsizetype kRowSize =
+    3 + 1 + TNumberDirectory::NameWidth + 1 + 4 + TNumberDirectory::DigitCellCount + 3 + 2;
+
 bool IsLineEnd(char byte) {
     return byte == '\n' || byte == '\r';
 }
@@ -50,7 +55,8 @@ int FirstLineNotUtf8(QByteArrayView bytes) {
 QByteArray Exported(const TNumberDirectory& directory, TForm form) {
     // Excel with Italian (and most European) regional settings splits columns at semicolons.
     const bool excel = form == TForm::Excel;
-    TCsvWriter csv(excel ? QLatin1Char(';') : QLatin1Char(','), TNumberDirectory::SlotCount);
+    TCsvWriter csv(excel ? QLatin1Char(';') : QLatin1Char(','),
+                   (TNumberDirectory::SlotCount + 1) * kRowSize);
     csv.Field(u"slot").Field(u"name").Field(u"number").EndRow();
     for (int slot = 0; slot < TNumberDirectory::SlotCount; ++slot) {
         const TDirectoryEntry& entry = directory.Entry(slot);

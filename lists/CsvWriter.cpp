@@ -1,6 +1,5 @@
 #include "lists/CsvWriter.h"
 
-#include <QStringEncoder>
 #include <algorithm>
 
 #include "lists/SpreadsheetCells.h"
@@ -9,13 +8,10 @@ namespace {
 
 constexpr QChar kQuote = u'"';
 
-// The widest row of a list as the directory is exported, its cells needing no quotes.
-constexpr qsizetype kRowSize = 3 + 1 + 1 + 16 + 1 + 2 + 1 + 24 + 1 + 2;
-
 }  // namespace
 
-TCsvWriter::TCsvWriter(QChar delimiter, qsizetype rows) : delimiter_(delimiter) {
-    text_.reserve((rows + 1) * kRowSize);
+TCsvWriter::TCsvWriter(QChar delimiter, qsizetype size) : delimiter_(delimiter) {
+    text_.reserve(size);
 }
 
 TCsvWriter& TCsvWriter::Field(QStringView text) {
@@ -58,11 +54,8 @@ TCsvWriter& TCsvWriter::EndRow() {
 
 QByteArray TCsvWriter::Utf8(QByteArrayView prefix) {
     builder_.Finish();
-    QStringEncoder encoder(QStringEncoder::Utf8);
-    QByteArray bytes(prefix.size() + encoder.requiredSpace(text_.size()), Qt::Uninitialized);
-    std::copy(prefix.begin(), prefix.end(), bytes.begin());
-    char* const end = encoder.appendToBuffer(bytes.data() + prefix.size(), text_);
-    bytes.truncate(end - bytes.constData());
+    QByteArray bytes = text_.toUtf8();
+    bytes.prepend(prefix);
     return bytes;
 }
 

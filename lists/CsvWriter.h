@@ -12,8 +12,8 @@
 // quotes doubled. A text for each field, row and line cost more than the rest of `export`.
 class TCsvWriter {
 public:
-    // `rows` is how many rows to make room for; more still fit.
-    TCsvWriter(QChar delimiter, qsizetype rows);
+    // Room made for `size` characters; more still fit.
+    TCsvWriter(QChar delimiter, qsizetype size);
 
     TCsvWriter& Field(QStringView text);
     // A field of digits only, which never needs quotes: not looked over.
