@@ -1,30 +1,33 @@
 #include "cli/Columns.h"
 
+#include "cli/Console.h"
 #include "model/SlotText.h"
 
-TColumns& TColumns::Left(QStringView text, qsizetype width) {
-    line_ += text;
-    Pad(width - text.size());
+TColumns& TColumns::LeftShown(QStringView text, qsizetype width) {
+    // Almost every name and number is printed as it is; only one that needs escaping gets a
+    // text of its own.
+    return Console::NeedsEscape(text) ? Left(Console::Shown(text.toString()), width)
+                                      : Left(text, width);
+}
+
+TColumns& TColumns::EndLine() {
+    CutTrailingBlanks();
+    builder_.Append(QLatin1Char('\n'));
+    lineStart_ = builder_.Size();
     return *this;
 }
 
-TColumns& TColumns::Right(QStringView text, qsizetype width) {
-    Pad(width - text.size());
-    line_ += text;
-    return *this;
-}
-
-TColumns& TColumns::Gap() {
-    Pad(2);
-    return *this;
+QString TColumns::Text() {
+    builder_.Finish();
+    return std::move(text_);
 }
 
 QString TColumns::Line() {
-    return SlotText::WithoutTrailingBlanks(std::move(line_));
+    CutTrailingBlanks();
+    return Text();
 }
 
-void TColumns::Pad(qsizetype blanks) {
-    if (blanks > 0) {
-        line_.resize(line_.size() + blanks, QLatin1Char(' '));
-    }
+void TColumns::CutTrailingBlanks() {
+    const QStringView line = builder_.Written().sliced(lineStart_);
+    builder_.Truncate(lineStart_ + SlotText::WithoutTrailingBlanks(line).size());
 }

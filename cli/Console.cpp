@@ -2,8 +2,9 @@
 
 #include <unistd.h>
 
+#include <QFileDevice>
 #include <QIODevice>
-#include <algorithm>
+#include <QStringTokenizer>
 #include <cerrno>
 #include <cstdio>
 
@@ -36,8 +37,11 @@ bool OutIsTerminal() {
 
 namespace {
 
-QString Hex(char16_t code, int digits) {
-    return QString::number(code, 16).rightJustified(digits, QLatin1Char('0')).toUpper();
+void AppendHex(QString& out, char16_t code, int digits) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) {
+        out += QLatin1Char(kDigits[(code >> shift) & 0xF]);
+    }
 }
 
 bool IsControl(char16_t code) {
@@ -50,42 +54,88 @@ bool IsInvisible(QChar c) {
            category == QChar::Separator_Paragraph;
 }
 
-bool NeedsEscape(QChar c) {
-    const char16_t code = c.unicode();
-    // Printable ASCII, most of what is printed, needs no look at the character's category.
-    if (code >= 0x20 && code < 0x7F) {
-        return false;
+// Printable ASCII, most of what is printed, needs no look at each character's category; nor
+// do the line feeds between lines when `lines`. Counted, not searched, so that the compiler
+// takes many characters at a time.
+bool IsPrintableAscii(QStringView text, bool lines) {
+    const char16_t lineFeed = lines ? u'\n' : u' ';
+    char16_t outside = 0;
+    for (const QChar c : text) {
+        const char16_t code = c.unicode();
+        outside |=
+            char16_t(char16_t(code - 0x20) >= char16_t(0x7F - 0x20)) & char16_t(code != lineFeed);
     }
-    return IsControl(code) || IsInvisible(c);
+    return outside == 0;
 }
 
 qsizetype FirstToEscape(QStringView text) {
-    const auto found = std::find_if(text.begin(), text.end(), NeedsEscape);
-    return found == text.end() ? -1 : qsizetype(found - text.begin());
+    if (IsPrintableAscii(text, false)) {
+        return -1;
+    }
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text[at];
+        if (IsControl(c.unicode()) || IsInvisible(c)) {
+            return at;
+        }
+    }
+    return -1;
 }
 
-QString Escaped(QStringView text, qsizetype first) {
-    QString shown;
-    shown.reserve(text.size() + 8);
-    shown.append(text.first(first));
+// `text` escaped; its first `first` characters need nothing.
+void AppendEscaped(QString& out, QStringView text, qsizetype first) {
+    out += text.first(first);
     for (const QChar c : text.sliced(first)) {
         const char16_t code = c.unicode();
         if (IsControl(code)) {
-            shown += QStringLiteral("\\x") + Hex(code, 2);
+            out += QLatin1String("\\x");
+            AppendHex(out, code, 2);
         } else if (IsInvisible(c)) {
-            shown += QStringLiteral("\\u") + Hex(code, 4);
+            out += QLatin1String("\\u");
+            AppendHex(out, code, 4);
         } else {
-            shown += c;
+            out += c;
         }
     }
-    return shown;
 }
 
 }  // namespace
 
+void Write(QByteArrayView utf8) {
+    Out().flush();
+    QIODevice* const device = Out().device();
+    device->write(utf8.data(), utf8.size());
+    // Handed on to the system now, as the stream does with its own text, so that a failure
+    // shows in OutFailure().
+    if (auto* const file = qobject_cast<QFileDevice*>(device)) {
+        file->flush();
+    }
+}
+
+bool NeedsEscape(QStringView text) {
+    return FirstToEscape(text) >= 0;
+}
+
+bool NeedsEscapeInLines(QStringView lines) {
+    if (IsPrintableAscii(lines, true)) {
+        return false;
+    }
+    for (const QStringView line : QStringTokenizer(lines, u'\n')) {
+        if (NeedsEscape(line)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 QString Shown(const QString& text) {
     const qsizetype first = FirstToEscape(text);
-    return first < 0 ? text : Escaped(text, first);
+    if (first < 0) {
+        return text;
+    }
+    QString shown;
+    shown.reserve(text.size() + 8);
+    AppendEscaped(shown, text, first);
+    return shown;
 }
 
 }  // namespace Console

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 #include <QTextStream>
 #include <optional>
 
@@ -9,6 +11,10 @@ namespace Console {
 
 QTextStream& Out();
 QTextStream& Err();
+
+// `utf8` onto the standard output after what Out() holds, as it is: a command's whole output
+// made in one piece, without the stream's text conversion.
+void Write(QByteArrayView utf8);
 
 // Writes out what the standard output still holds; the system's message when any of what was
 // printed could not be written (a full disk behind a redirection), so that no command reports
@@ -25,5 +31,9 @@ bool OutIsTerminal();
 // nothing printed can move the cursor, retitle or clear the terminal, or fake a line of its own.
 // A text with nothing to escape comes back as it is, without a copy.
 QString Shown(const QString& text);
+// True when Shown() changes `text`.
+bool NeedsEscape(QStringView text);
+// True when Shown() changes a line of `lines`, each ended by a line feed.
+bool NeedsEscapeInLines(QStringView lines);
 
 }  // namespace Console

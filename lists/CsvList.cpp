@@ -3,7 +3,6 @@
 #include <QStringDecoder>
 
 #include "lists/CsvWriter.h"
-#include "lists/SpreadsheetCells.h"
 #include "model/NumberDirectory.h"
 #include "model/SlotText.h"
 
@@ -14,20 +13,10 @@ namespace {
 // Excel takes a list as UTF-8 only after this mark; without it the accents come out wrong.
 const QByteArray kByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
 
-QList<QStringList> Rows(const TNumberDirectory& directory, TForm form) {
-    QList<QStringList> rows{
-        {QStringLiteral("slot"), QStringLiteral("name"), QStringLiteral("number")}};
-    for (int slot = 0; slot < TNumberDirectory::SlotCount; ++slot) {
-        const TDirectoryEntry& entry = directory.Entry(slot);
-        if (!SlotText::InUse(entry)) {
-            continue;
-        }
-        const QString number = SpreadsheetCells::Neutralised(SlotText::Number(entry));
-        rows.append({QString::number(slot), SpreadsheetCells::Neutralised(SlotText::Name(entry)),
-                     form == TForm::Excel ? SpreadsheetCells::AsTextFormula(number) : number});
-    }
-    return rows;
-}
+// A slot's row at its widest when no cell needs quotes: its number, its name, its number as a
+// text formula, the delimiters and the line end.
+constexpr qsizetype kRowSize =
+    3 + 1 + TNumberDirectory::NameWidth + 1 + 4 + TNumberDirectory::DigitCellCount + 3 + 2;
 
 bool IsLineEnd(char byte) {
     return byte == '\n' || byte == '\r';
@@ -65,8 +54,30 @@ int FirstLineNotUtf8(QByteArrayView bytes) {
 
 QByteArray Exported(const TNumberDirectory& directory, TForm form) {
     // Excel with Italian (and most European) regional settings splits columns at semicolons.
-    return form == TForm::Excel ? kByteOrderMark + WriteCsv(Rows(directory, form), QLatin1Char(';'))
-                                : WriteCsv(Rows(directory, form));
+    const bool excel = form == TForm::Excel;
+    TCsvWriter csv(excel ? QLatin1Char(';') : QLatin1Char(','),
+                   (TNumberDirectory::SlotCount + 1) * kRowSize);
+    csv.Field(u"slot").Field(u"name").Field(u"number").EndRow();
+    for (int slot = 0; slot < TNumberDirectory::SlotCount; ++slot) {
+        const TDirectoryEntry& entry = directory.Entry(slot);
+        if (!SlotText::InUse(entry)) {
+            continue;
+        }
+        csv.DigitsField(SlotText::TSlotDigits(slot).View())
+            .NeutralisedField(SlotText::NameView(entry));
+        const SlotText::TNumberView number(entry);
+        if (excel) {
+            csv.TextFormulaField(number.View());
+        } else {
+            csv.NeutralisedField(number.View());
+        }
+        csv.EndRow();
+    }
+    return csv.Utf8(excel ? QByteArrayView(kByteOrderMark) : QByteArrayView());
+}
+
+QByteArrayView ByteOrderMark() {
+    return kByteOrderMark;
 }
 
 TText Decoded(QByteArrayView bytes) {

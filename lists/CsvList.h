@@ -19,6 +19,9 @@ enum class TForm {
 // spreadsheet would run as a formula neutralised (SpreadsheetCells).
 QByteArray Exported(const TNumberDirectory& directory, TForm form);
 
+// The UTF-8 byte-order mark the Excel form starts with.
+QByteArrayView ByteOrderMark();
+
 // The text of a list saved as UTF-8, with or without a byte-order mark.
 struct TText {
     QString Text;

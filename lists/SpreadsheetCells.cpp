@@ -9,27 +9,42 @@ const QString kQuote = QStringLiteral("\"");
 const QString kDoubledQuote = QStringLiteral("\"\"");
 const QString kFormulaStart = QStringLiteral("=\"");
 
-bool MayRunAsFormula(const QString& text) {
-    static const QString starts = QStringLiteral("=+-@\t\r\n");
-    return !text.isEmpty() && starts.contains(text.front());
+bool MayRunAsFormula(QStringView text) {
+    if (text.isEmpty()) {
+        return false;
+    }
+    switch (text.front().unicode()) {
+        case u'=':
+        case u'+':
+        case u'-':
+        case u'@':
+        case u'\t':
+        case u'\r':
+        case u'\n':
+            return true;
+        default:
+            return false;
+    }
 }
 
-bool NeedsApostrophe(const QString& text) {
+}  // namespace
+
+bool NeedsApostrophe(QStringView text) {
     qsizetype apostrophes = 0;
     while (apostrophes < text.size() && text[apostrophes] == kApostrophe) {
         ++apostrophes;
     }
-    return MayRunAsFormula(text.mid(apostrophes));
+    return MayRunAsFormula(text.sliced(apostrophes));
 }
-
-}  // namespace
 
 QString Neutralised(const QString& text) {
     return NeedsApostrophe(text) ? kApostrophe + text : text;
 }
 
 QString Restored(const QString& cell) {
-    return cell.startsWith(kApostrophe) && NeedsApostrophe(cell.mid(1)) ? cell.mid(1) : cell;
+    return cell.startsWith(kApostrophe) && NeedsApostrophe(QStringView(cell).sliced(1))
+               ? cell.mid(1)
+               : cell;
 }
 
 QString AsTextFormula(const QString& text) {

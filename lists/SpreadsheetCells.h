@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 // Cells of the CSV lists as spreadsheets take them.
 namespace SpreadsheetCells {
@@ -10,6 +11,8 @@ namespace SpreadsheetCells {
 // which a spreadsheet may drop before it looks for a formula, and one that already starts with
 // apostrophes followed by any of these, so that Restored() gives every text back unchanged.
 QString Neutralised(const QString& text);
+// True when Neutralised() puts an apostrophe in front of `text`.
+bool NeedsApostrophe(QStringView text);
 // The text of a cell written by Neutralised().
 QString Restored(const QString& cell);
 

@@ -12,16 +12,17 @@ namespace {
 const QString kExcel = QStringLiteral("excel");
 
 // On a terminal the list is for the eye: what a name holds is shown escaped there, never run.
-// Into a pipe or a file it goes byte for byte.
+// Into a pipe or a file it goes byte for byte, as its text: without Excel's byte-order mark.
 void PrintList(const QByteArray& csv) {
-    QTextStream& out = Console::Out();
     if (!Console::OutIsTerminal()) {
-        out << QString::fromUtf8(csv);
-    } else {
-        for (const QString& line :
-             QString::fromUtf8(csv).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
-            out << Console::Shown(line) << '\n';
-        }
+        const QByteArrayView mark = CsvList::ByteOrderMark();
+        Console::Write(csv.startsWith(mark) ? QByteArrayView(csv).sliced(mark.size()) : csv);
+        return;
+    }
+    QTextStream& out = Console::Out();
+    for (const QString& line :
+         QString::fromUtf8(csv).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        out << Console::Shown(line) << '\n';
     }
     out.flush();
 }

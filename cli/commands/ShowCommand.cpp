@@ -10,9 +10,12 @@
 
 namespace {
 
-void PrintSettings(const TDeviceSettings& settings, QTextStream& out) {
+void WriteSettings(const TDeviceSettings& settings, QString& text) {
     for (const SettingsText::TSetting& setting : SettingsText::Settings(settings)) {
-        out << setting.Caption << ' ' << setting.Value << '\n';
+        text += setting.Caption;
+        text += QLatin1Char(' ');
+        text += QString::number(setting.Value);
+        text += QLatin1Char('\n');
     }
     QStringList on;
     for (int flag = 0; flag < TDeviceSettings::FlagCount; ++flag) {
@@ -21,28 +24,29 @@ void PrintSettings(const TDeviceSettings& settings, QTextStream& out) {
         }
     }
     if (on.isEmpty()) {
-        out << "Flags on: none\n";
+        text += QLatin1String("Flags on: none\n");
         return;
     }
-    out << "Flags on:\n";
+    text += QLatin1String("Flags on:\n");
     for (const QString& caption : on) {
-        out << "  " << caption << '\n';
+        text += QLatin1String("  ");
+        text += caption;
+        text += QLatin1Char('\n');
     }
 }
 
-QString SlotRow(const QString& slot, const QString& name, const QString& number) {
-    return TColumns()
-        .Gap()
-        .Right(slot, 3)
-        .Gap()
-        .Left(name, TNumberDirectory::NameWidth)
-        .Gap()
-        .Left(number)
-        .Line();
-}
-
-void PrintDirectory(const TNumberDirectory& directory, QTextStream& out) {
-    out << Italian::DirectoryCaption() << '\n';
+// Every row straight into the output, from views into the slots: a text for each cell, row
+// and escaped form cost more than the rest of the command. `shown`: each name and number as
+// the console shows it.
+void WriteRows(const TNumberDirectory& directory, bool shown, QString& text) {
+    TColumns rows(text);
+    const auto cell = [&rows, shown](QStringView value, qsizetype width) {
+        if (shown) {
+            rows.LeftShown(value, width);
+        } else {
+            rows.Left(value, width);
+        }
+    };
     bool any = false;
     for (int slot = 0; slot < TNumberDirectory::SlotCount; ++slot) {
         const TDirectoryEntry& entry = directory.Entry(slot);
@@ -50,27 +54,53 @@ void PrintDirectory(const TNumberDirectory& directory, QTextStream& out) {
             continue;
         }
         if (!any) {
-            out << SlotRow(Italian::SlotHeader(), Italian::NameHeader(), Italian::NumberHeader())
-                << '\n';
+            rows.Gap()
+                .Right(Italian::SlotHeader(), 3)
+                .Gap()
+                .Left(Italian::NameHeader(), TNumberDirectory::NameWidth)
+                .Gap()
+                .Left(Italian::NumberHeader())
+                .EndLine();
             any = true;
         }
-        out << SlotRow(QString::number(slot), Console::Shown(SlotText::Name(entry)),
-                       Console::Shown(SlotText::Number(entry)))
-            << '\n';
+        rows.Gap().Right(SlotText::TSlotDigits(slot).View(), 3).Gap();
+        cell(SlotText::NameView(entry), TNumberDirectory::NameWidth);
+        rows.Gap();
+        cell(SlotText::TNumberView(entry).View(), 0);
+        rows.EndLine();
     }
     if (!any) {
-        out << "  none\n";
+        rows.Gap().Left(u"none").EndLine();
     }
 }
+
+void WriteDirectory(const TNumberDirectory& directory, QString& text) {
+    text += Italian::DirectoryCaption();
+    text += QLatin1Char('\n');
+    // Names and numbers seldom hold what the console escapes: the rows are written as they
+    // are and looked over once, and written again escaped only when something needs it.
+    const qsizetype start = text.size();
+    WriteRows(directory, false, text);
+    if (Console::NeedsEscapeInLines(QStringView(text).sliced(start))) {
+        text.truncate(start);
+        WriteRows(directory, true, text);
+    }
+}
+
+// A slot's row is at most this long unless its name or number holds characters the console
+// escapes: the output is made without growing its text.
+constexpr qsizetype kRowSize =
+    2 + 3 + 2 + TNumberDirectory::NameWidth + 2 + TNumberDirectory::DigitCellCount + 1;
 
 int Run(const QCommandLineParser& parser) {
     const QString path = Arguments::Positionals(parser, {QStringLiteral("FILE.dat")}).first();
     TConfiguration configuration;
     Files::LoadConfiguration(path, configuration);
-    QTextStream& out = Console::Out();
-    PrintSettings(configuration.Settings, out);
-    PrintDirectory(configuration.Directory, out);
-    out.flush();
+    QString text;
+    text.reserve(1024 + TNumberDirectory::SlotCount * kRowSize);
+    WriteSettings(configuration.Settings, text);
+    WriteDirectory(configuration.Directory, text);
+    Console::Write(text.toUtf8());
     return ExitSuccess;
 }
 
