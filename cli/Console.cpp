@@ -64,9 +64,7 @@ qsizetype FirstToEscape(QStringView text) {
     return found == text.end() ? -1 : qsizetype(found - text.begin());
 }
 
-QString Escaped(QStringView text, qsizetype first) {
-    QString shown;
-    shown.reserve(text.size() + 8);
+void AppendEscaped(QString& shown, QStringView text, qsizetype first) {
     shown.append(text.first(first));
     for (const QChar c : text.sliced(first)) {
         const char16_t code = c.unicode();
@@ -78,14 +76,28 @@ QString Escaped(QStringView text, qsizetype first) {
             shown += c;
         }
     }
-    return shown;
 }
 
 }  // namespace
 
 QString Shown(const QString& text) {
     const qsizetype first = FirstToEscape(text);
-    return first < 0 ? text : Escaped(text, first);
+    if (first < 0) {
+        return text;
+    }
+    QString shown;
+    shown.reserve(text.size() + 8);
+    AppendEscaped(shown, text, first);
+    return shown;
+}
+
+void AppendShown(QString& line, QStringView text) {
+    const qsizetype first = FirstToEscape(text);
+    if (first < 0) {
+        line += text;
+    } else {
+        AppendEscaped(line, text, first);
+    }
 }
 
 }  // namespace Console

@@ -25,5 +25,7 @@ bool OutIsTerminal();
 // nothing printed can move the cursor, retitle or clear the terminal, or fake a line of its own.
 // A text with nothing to escape comes back as it is, without a copy.
 QString Shown(const QString& text);
+// `text` as Shown() gives it, appended to `line`.
+void AppendShown(QString& line, QStringView text);
 
 }  // namespace Console

@@ -71,7 +71,7 @@ private slots:
         const TCsvTable table = ParseCsv(text);
         QCOMPARE(table.Delimiter, delimiter);
         TRecords parsed;
-        for (const TCsvRecord& record : table.Records) {
+        for (const TCsvTable::TRecord& record : table.Records) {
             QCOMPARE(record.Problem, TCsvProblem::None);
             parsed.append({record.Line, record.Fields});
         }
