@@ -14,18 +14,19 @@ namespace {
 template <typename TValues>
 void AppendFilled(QString& text, QStringView pattern, const TValues& values) {
     const qsizetype count = qsizetype(std::size(values));
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        const QChar c = pattern[i];
-        if (c == QLatin1Char('%') && i + 1 < pattern.size()) {
-            const int index = pattern[i + 1].digitValue() - 1;
-            if (index >= 0 && index < count) {
-                text += values[index];
-                ++i;
-                continue;
-            }
+    qsizetype plain = 0;  // where the text not yet appended starts
+    for (qsizetype i = 0; i + 1 < pattern.size(); ++i) {
+        if (pattern[i] != QLatin1Char('%')) {
+            continue;
         }
-        text += c;
+        const int index = pattern[i + 1].digitValue() - 1;
+        if (index >= 0 && index < count) {
+            text += pattern.sliced(plain, i - plain);
+            text += values[index];
+            plain = ++i + 1;
+        }
     }
+    text += pattern.sliced(plain);
 }
 
 QString Filled(QStringView pattern, const QStringList& values) {

@@ -10,23 +10,16 @@
 
 namespace {
 
-// Blanks up to `end`; a longer text keeps all of it.
-void PadTo(QString& text, qsizetype end) {
-    if (text.size() < end) {
-        text.resize(end, QLatin1Char(' '));
-    }
-}
-
-void AppendGap(QString& text) {
-    text.append(QLatin1String("  "));
+// Blanks up to `end`, a longer text keeping all of it, then the two between columns.
+void PadWithGap(QString& text, qsizetype end) {
+    text.resize(std::max(text.size(), end) + 2, QLatin1Char(' '));
 }
 
 // The slot as `show` lays it out: the name in its width, then the number.
 void AppendSlotValue(QString& text, const TDirectoryEntry& entry) {
     const qsizetype start = text.size();
     Console::AppendShown(text, SlotView::Name(entry));
-    PadTo(text, start + TNumberDirectory::NameWidth);
-    AppendGap(text);
+    PadWithGap(text, start + TNumberDirectory::NameWidth);
     Console::AppendShown(text, SlotView::TNumber(entry).View());
 }
 
@@ -76,8 +69,7 @@ private:
 
     // Ends the column started last, padded to `width`, and starts the next one.
     void Column(qsizetype width) {
-        PadTo(text_, columnStart_ + width);
-        AppendGap(text_);
+        PadWithGap(text_, columnStart_ + width);
         columnStart_ = text_.size();
     }
 
