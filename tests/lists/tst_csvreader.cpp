@@ -78,6 +78,30 @@ private slots:
         QCOMPARE(parsed, records);
     }
 
+    // The import keeps every row's views until the last record is read: a field joined from a
+    // quoted one must not move when later ones are joined.
+    void viewsOutliveLaterRecords() {
+        QString text = QStringLiteral("a,b\n");
+        for (int row = 0; row < 200; ++row) {
+            text += QStringLiteral("\"n\"\"%1\",\"x\r\n%1\"\n").arg(row);
+        }
+        TCsvReader reader(text);
+        QList<QList<QStringView>> kept;
+        TCsvRecord record;
+        while (reader.Next(record)) {
+            kept.append(record.Fields);
+        }
+        const TCsvTable table = ParseCsv(text);
+        QCOMPARE(kept.size(), table.Records.size());
+        for (qsizetype i = 0; i < kept.size(); ++i) {
+            QCOMPARE(kept[i].size(), table.Records[i].Fields.size());
+            for (qsizetype field = 0; field < kept[i].size(); ++field) {
+                QCOMPARE(kept[i][field].toString(), table.Records[i].Fields[field]);
+            }
+        }
+        QCOMPARE(table.Records.last().Fields, QStringList({"n\"199", "x\n199"}));
+    }
+
     void csvProblems_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("line");
