@@ -138,4 +138,13 @@ QString Shown(const QString& text) {
     return shown;
 }
 
+void AppendShown(QString& line, QStringView text) {
+    const qsizetype first = FirstToEscape(text);
+    if (first < 0) {
+        line += text;
+    } else {
+        AppendEscaped(line, text, first);
+    }
+}
+
 }  // namespace Console

@@ -35,5 +35,7 @@ QString Shown(const QString& text);
 bool NeedsEscape(QStringView text);
 // True when Shown() changes a line of `lines`, each ended by a line feed.
 bool NeedsEscapeInLines(QStringView lines);
+// `text` as Shown() gives it, appended to `line`.
+void AppendShown(QString& line, QStringView text);
 
 }  // namespace Console

@@ -1,6 +1,7 @@
 #include "lists/CsvReader.h"
 
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -17,32 +18,33 @@ QChar DetectDelimiter(QStringView text) {
 
 }  // namespace
 
-// Fields are taken as slices of the text: a plain field is copied once, a quoted one in the
-// pieces between its quotes and line ends.
+// Fields are views into the text; only a quoted field with a doubled quote or a line end
+// inside is copied, once, into a text the reader keeps.
 class TCsvReader::TParser {
 public:
     TParser(QStringView text, QChar delimiter) : text_(text), delimiter_(delimiter) {}
 
     QChar Delimiter() const { return delimiter_; }
 
-    std::optional<TCsvRecord> Next() {
+    bool Next(TCsvRecord& record) {
+        record.Fields.clear();
         while (!ended_) {
             const TFieldEnd end = TakeField();
             if (end == TFieldEnd::Delimiter) {
-                EndField();
+                EndField(record);
                 continue;
             }
-            std::optional<TCsvRecord> record = EndRecord();
+            const bool found = EndRecord(record);
             if (end == TFieldEnd::LineEnd) {
                 recordLine_ = line_;
             } else {
                 ended_ = true;
             }
-            if (record) {
-                return record;
+            if (found) {
+                return true;
             }
         }
-        return std::nullopt;
+        return false;
     }
 
 private:
@@ -82,7 +84,7 @@ private:
             pos_ = end;
         } else {
             const qsizetype end = PlainEnd(pos_);
-            field_ = text_.sliced(pos_, end - pos_).toString();
+            field_ = text_.sliced(pos_, end - pos_);
             pos_ = end;
         }
         if (pos_ == text_.size()) {
@@ -97,62 +99,76 @@ private:
     }
 
     // The inside of a quoted field, up to its closing quote; false when the text ends first. A
-    // doubled quote is one quote of the field, a line end one LF.
+    // doubled quote is one quote of the field, a line end one LF: a field with either is
+    // joined into a text of its own, any other is the slice between its quotes.
     bool TakeQuoted() {
+        const qsizetype start = pos_;
+        unquoted_.clear();
+        bool changed = false;
         for (;;) {
             const qsizetype quote = text_.indexOf(QLatin1Char('"'), pos_);
-            TakeQuotedText(quote < 0 ? text_.size() : quote);
+            const qsizetype end = quote < 0 ? text_.size() : quote;
+            changed = TakeQuotedText(end) || changed;
+            if (quote >= 0 && quote + 1 < text_.size() && text_[quote + 1] == QLatin1Char('"')) {
+                unquoted_ += QLatin1Char('"');
+                changed = true;
+                pos_ = quote + 2;
+                continue;
+            }
+            if (changed) {
+                kept_.push_back(std::exchange(unquoted_, QString()));
+                field_ = kept_.back();
+            } else {
+                field_ = text_.sliced(start, end - start);
+            }
             if (quote < 0) {
                 return false;
             }
-            if (quote + 1 < text_.size() && text_[quote + 1] == QLatin1Char('"')) {
-                field_ += QLatin1Char('"');
-                pos_ = quote + 2;
-            } else {
-                pos_ = quote + 1;
-                return true;
-            }
+            pos_ = quote + 1;
+            return true;
         }
     }
 
-    void TakeQuotedText(qsizetype end) {
+    // True when a line end was met.
+    bool TakeQuotedText(qsizetype end) {
+        bool lineEnds = false;
         while (pos_ < end) {
             qsizetype lineEnd = pos_;
             while (lineEnd < end && !IsLineEnd(text_[lineEnd])) {
                 ++lineEnd;
             }
-            field_ += text_.sliced(pos_, lineEnd - pos_);
+            unquoted_ += text_.sliced(pos_, lineEnd - pos_);
             pos_ = lineEnd;
             if (pos_ < end) {
-                field_ += QLatin1Char('\n');
+                unquoted_ += QLatin1Char('\n');
                 SkipLineEnd();
+                lineEnds = true;
             }
         }
+        return lineEnds;
     }
 
-    void EndField() {
-        if (fields_.size() < FieldLimit) {
-            fields_ << std::exchange(field_, QString());
+    void EndField(TCsvRecord& record) {
+        if (record.Fields.size() < FieldLimit) {
+            record.Fields.append(field_);
         } else {
             Complain(TCsvProblem::TooManyFields);
-            field_.clear();
         }
+        field_ = QStringView();
     }
 
-    std::optional<TCsvRecord> EndRecord() {
-        std::optional<TCsvRecord> record;
-        const bool blank = fields_.isEmpty() && field_.isEmpty() && !quoted_;
+    // True when the record is one: a blank line is none.
+    bool EndRecord(TCsvRecord& record) {
+        const bool blank = record.Fields.isEmpty() && field_.isEmpty() && !quoted_;
         if (!blank) {
-            EndField();
-            record = TCsvRecord{recordLine_, std::exchange(fields_, QStringList()), problem_};
-            // The next record most likely has as many fields.
-            fields_.reserve(record->Fields.size());
+            EndField(record);
+            record.Line = recordLine_;
+            record.Problem = problem_;
         }
-        fields_.clear();
-        field_.clear();
+        field_ = QStringView();
         problem_ = TCsvProblem::None;
         quoted_ = false;
-        return record;
+        return !blank;
     }
 
     void Complain(TCsvProblem problem) {
@@ -168,8 +184,11 @@ private:
     int recordLine_ = 1;
     bool quoted_ = false;  // the record holds a quoted field, so it is not blank
     bool ended_ = false;
-    QString field_;
-    QStringList fields_;
+    QStringView field_;
+    QString unquoted_;  // the quoted field being joined
+    // The joined quoted fields, for the records' views: a text's characters stay where they
+    // are when the list grows.
+    std::vector<QString> kept_;
     TCsvProblem problem_ = TCsvProblem::None;
 };
 
@@ -182,15 +201,21 @@ QChar TCsvReader::Delimiter() const {
     return parser_->Delimiter();
 }
 
-std::optional<TCsvRecord> TCsvReader::Next() {
-    return parser_->Next();
+bool TCsvReader::Next(TCsvRecord& record) {
+    return parser_->Next(record);
 }
 
 TCsvTable ParseCsv(QStringView text) {
     TCsvReader reader(text);
     TCsvTable table{reader.Delimiter(), {}};
-    while (std::optional<TCsvRecord> record = reader.Next()) {
-        table.Records.append(std::move(*record));
+    TCsvRecord record;
+    while (reader.Next(record)) {
+        QStringList fields;
+        fields.reserve(record.Fields.size());
+        for (QStringView field : std::as_const(record.Fields)) {
+            fields.append(field.toString());
+        }
+        table.Records.append({record.Line, fields, record.Problem});
     }
     return table;
 }

@@ -3,8 +3,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <memory>
-#include <optional>
 
 // Comma- or semicolon-separated text as spreadsheets write it: fields may be quoted, a quote
 // inside a quoted field is doubled, and a quoted field may span lines. Lines end with CR LF,
@@ -16,15 +16,24 @@ enum class TCsvProblem {
     TooManyFields,   // more than TCsvReader::FieldLimit
 };
 
+// A record as the reader hands it out: its fields are views into the text, or into the
+// reader's own copy of a quoted field whose quotes or line ends it took out, valid while the
+// text and the reader are.
 struct TCsvRecord {
     int Line = 0;  // the line the record starts on, counted from 1
-    QStringList Fields;
+    QList<QStringView> Fields;
     TCsvProblem Problem = TCsvProblem::None;  // the first one the record has
 };
 
 struct TCsvTable {
+    // A record with fields of its own.
+    struct TRecord {
+        int Line = 0;
+        QStringList Fields;
+        TCsvProblem Problem = TCsvProblem::None;
+    };
     QChar Delimiter;
-    QList<TCsvRecord> Records;
+    QList<TRecord> Records;
 };
 
 // The records one at a time, so that a list of any length costs only its text. The delimiter
@@ -40,8 +49,8 @@ public:
     TCsvReader& operator=(const TCsvReader&) = delete;
 
     QChar Delimiter() const;
-    // The next record; none once the text is used up.
-    std::optional<TCsvRecord> Next();
+    // The next record into `record`, whose list is reused; false once the text is used up.
+    bool Next(TCsvRecord& record);
 
 private:
     class TParser;

@@ -12,6 +12,7 @@
 #include "model/DirectoryEditing.h"
 #include "model/NumberDirectory.h"
 #include "model/SlotText.h"
+#include "model/SlotView.h"
 #include "texts/Italian.h"
 
 namespace {
@@ -21,17 +22,18 @@ enum TColumn { SlotColumn, NameColumn, NumberColumn, ColumnCount };
 using TKind = TImportProblem::TKind;
 using TWarning = TImportWarning::TKind;
 
+// Its name and number are views into the list (TCsvRecord) or into the checker's texts.
 struct TRow {
     int Line;
     std::optional<int> Slot;  // none: the next free slot
-    QString Name;
-    QString Number;
+    QStringView Name;
+    QStringView Number;
 };
 
 // Of a cell quoted in a problem, no more than this is shown: a cell can be megabytes long.
 constexpr qsizetype kQuotedLimit = 40;
 
-TExcerpt Quoted(const QString& text) {
+TExcerpt Quoted(QStringView text) {
     return TExcerpt::Of(text, kQuotedLimit);
 }
 
@@ -61,7 +63,7 @@ std::optional<THeader> HeaderOf(const TCsvRecord& record) {
     }
     THeader header;
     for (int field = 0; field < record.Fields.size(); ++field) {
-        const QString heading = record.Fields[field].trimmed();
+        const QString heading = record.Fields[field].trimmed().toString();
         int column = 0;
         while (column < ColumnCount && !kHeadings[column].contains(heading.toLower())) {
             ++column;
@@ -81,7 +83,7 @@ std::optional<THeader> HeaderOf(const TCsvRecord& record) {
     return header;
 }
 
-bool AllNumberCharacters(const QString& text) {
+bool AllNumberCharacters(QStringView text) {
     return std::all_of(text.begin(), text.end(), IsNumberCharacter);
 }
 
@@ -89,36 +91,39 @@ class TRowChecker {
 public:
     explicit TRowChecker(QList<TImportProblem>& errors) : errors_(errors) {}
 
-    std::optional<int> Slot(int line, const QString& field) {
-        const QString text = field.trimmed();
+    std::optional<int> Slot(int line, QStringView field) {
+        const QStringView text = field.trimmed();
         if (text.isEmpty()) {
             return std::nullopt;
         }
-        bool digits = true;
-        for (QChar c : text) {
-            digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        // Leading zeros are allowed; the length guard keeps the value from overflowing.
+        int slot = text.size() <= 9 ? 0 : -1;
+        for (qsizetype i = 0; i < text.size() && slot >= 0; ++i) {
+            const char16_t c = text[i].unicode();
+            slot = c >= u'0' && c <= u'9' ? slot * 10 + (c - u'0') : -1;
         }
-        // The length guard keeps toInt() from overflowing; leading zeros are allowed.
-        const int slot = digits && text.size() <= 9 ? text.toInt() : -1;
         if (slot < 0 || slot >= TNumberDirectory::SlotCount) {
             Add(line, TKind::SlotNotNumber, {Quoted(text)});
             return std::nullopt;
         }
-        const auto given = slotLines_.constFind(slot);
-        if (given != slotLines_.cend()) {
-            Add(line, TKind::SlotGivenTwice, {slot, *given});
+        if (slotLines_[slot] > 0) {
+            Add(line, TKind::SlotGivenTwice, {slot, slotLines_[slot]});
         } else {
-            slotLines_.insert(slot, line);
+            slotLines_[slot] = line;
         }
         return slot;
     }
 
-    QString Name(int line, const QString& field) {
-        const QString name = SlotText::WithoutTrailingBlanks(SpreadsheetCells::Restored(field));
+    QStringView Name(int line, QStringView field) {
+        const QStringView name = SlotView::WithoutTrailingBlanks(SpreadsheetCells::Restored(field));
         if (name.size() > TNumberDirectory::NameWidth) {
             Add(line, TKind::NameTooLong, {Quoted(name), TNumberDirectory::NameWidth});
         }
         for (QChar c : name) {
+            // Printable ASCII, most of every name, is in the code page.
+            if (c.unicode() >= 0x20 && c.unicode() < 0x7f) {
+                continue;
+            }
             if (c.unicode() < 0x20 || c.unicode() == 0x7f) {
                 Add(line, TKind::NameControlCharacter, {Shown(c)});
                 break;
@@ -131,10 +136,16 @@ public:
         return name;
     }
 
-    // An empty number empties the row's slot, so it needs one.
-    QString Number(int line, const QString& field, bool slotGiven) {
-        const QString number = SpreadsheetCells::Restored(
-            SpreadsheetCells::WithoutTextFormula(field.trimmed()).trimmed());
+    // An empty number empties the row's slot, so it needs one. A number whose text formula
+    // doubled its quotes is kept by the checker; it holds a quote, so its row is refused.
+    QStringView Number(int line, QStringView field, bool slotGiven) {
+        QString unquoted;
+        const QStringView formula = SpreadsheetCells::WithoutTextFormula(field.trimmed(), unquoted);
+        if (!unquoted.isNull()) {
+            // Moved, its characters stay where `formula` sees them.
+            unquoted_.push_back(std::move(unquoted));
+        }
+        const QStringView number = SpreadsheetCells::Restored(formula.trimmed());
         if (number.isEmpty()) {
             if (!slotGiven) {
                 Add(line, TKind::NumberMissing);
@@ -154,7 +165,7 @@ public:
         return number;
     }
 
-    bool IsGiven(int slot) const { return slotLines_.contains(slot); }
+    bool IsGiven(int slot) const { return slotLines_[slot] > 0; }
 
     void Add(int line, TKind kind, const TMessageArguments& arguments = {}) {
         errors_.append({line, kind, arguments});
@@ -180,15 +191,18 @@ private:
     // A number written with '+' for the international prefix or with spaces is refused with
     // the form to write instead; it is never changed behind the user's back. True when it
     // was such a number.
-    bool WrittenOtherwise(int line, const QString& number) {
+    bool WrittenOtherwise(int line, QStringView number) {
         const bool plus = number.startsWith(QLatin1Char('+'));
-        const bool spaces = number.contains(QLatin1Char(' '));
-        QString written = number;
+        const bool spaces = number.contains(u' ');
+        if (!(plus || spaces)) {
+            return false;
+        }
+        QString written = number.toString();
         written.remove(QLatin1Char(' '));
         if (plus) {
             written.replace(0, 1, QStringLiteral("00"));
         }
-        if (!(plus || spaces) || !AllNumberCharacters(written)) {
+        if (!AllNumberCharacters(written)) {
             return false;
         }
         Add(line, plus ? TKind::NumberWithPlus : TKind::NumberWithSpaces,
@@ -197,34 +211,35 @@ private:
         return true;
     }
 
-    void CheckNumberLength(int line, const QString& number) {
+    void CheckNumberLength(int line, QStringView number) {
         if (number.size() > TNumberDirectory::DigitCellCount) {
             Add(line, TKind::NumberTooLong, {Quoted(number), TNumberDirectory::DigitCellCount});
         }
     }
 
     QList<TImportProblem>& errors_;
-    QHash<int, int> slotLines_;  // slot -> the line that gives it
+    std::array<int, TNumberDirectory::SlotCount> slotLines_{};  // the line giving each slot, or 0
+    std::vector<QString> unquoted_;
 };
 
 bool IsBlank(const TCsvRecord& record) {
     return record.Problem == TCsvProblem::None &&
            std::all_of(record.Fields.begin(), record.Fields.end(),
-                       [](const QString& field) { return field.trimmed().isEmpty(); });
+                       [](QStringView field) { return field.trimmed().isEmpty(); });
 }
 
 // Rows beyond the number of slots are only counted: a list of any length is checked, and
 // reported on, in the memory of one that fits.
 QList<TRow> CheckRows(TCsvReader& reader, TImportReport& report, TRowChecker& checker) {
     QList<TRow> rows;
-    const std::optional<TCsvRecord> record = reader.Next();
-    if (!record) {
+    TCsvRecord record;
+    if (!reader.Next(record)) {
         report.Errors.append({0, TKind::ListEmpty, {}});
         return rows;
     }
-    const auto header = HeaderOf(*record);
+    const auto header = HeaderOf(record);
     if (!header) {
-        report.Errors.append({record->Line, TKind::HeaderMissing, {}});
+        report.Errors.append({record.Line, TKind::HeaderMissing, {}});
         return rows;
     }
     if (!header->Ignored.isEmpty()) {
@@ -233,30 +248,34 @@ QList<TRow> CheckRows(TCsvReader& reader, TImportReport& report, TRowChecker& ch
              {header->Ignored}});
     }
     const std::array<int, ColumnCount>& columns = header->Columns;
+    const qsizetype headings = record.Fields.size();
     // Ignored columns at the end may be left out of a row.
     const qsizetype needed = *std::max_element(columns.begin(), columns.end()) + 1;
     qint64 dataRows = 0;
     int firstRowBeyond = 0;
-    while (const std::optional<TCsvRecord> row = reader.Next()) {
-        if (IsBlank(*row)) {
+    rows.reserve(TNumberDirectory::SlotCount);
+    while (reader.Next(record)) {
+        if (IsBlank(record)) {
             continue;
         }
         if (++dataRows > TNumberDirectory::SlotCount) {
-            firstRowBeyond = firstRowBeyond > 0 ? firstRowBeyond : row->Line;
+            firstRowBeyond = firstRowBeyond > 0 ? firstRowBeyond : record.Line;
             continue;
         }
-        if (row->Problem != TCsvProblem::None) {
-            checker.AddRecordProblem(row->Line, row->Problem);
+        if (record.Problem != TCsvProblem::None) {
+            checker.AddRecordProblem(record.Line, record.Problem);
             continue;
         }
-        if (row->Fields.size() < needed || row->Fields.size() > record->Fields.size()) {
-            checker.Add(row->Line, TKind::FieldCount, {record->Fields.size(), row->Fields.size()});
+        if (record.Fields.size() < needed || record.Fields.size() > headings) {
+            checker.Add(record.Line, TKind::FieldCount, {headings, record.Fields.size()});
             continue;
         }
-        const std::optional<int> slot = checker.Slot(row->Line, row->Fields[columns[SlotColumn]]);
-        const bool slotGiven = !row->Fields[columns[SlotColumn]].trimmed().isEmpty();
-        rows.append({row->Line, slot, checker.Name(row->Line, row->Fields[columns[NameColumn]]),
-                     checker.Number(row->Line, row->Fields[columns[NumberColumn]], slotGiven)});
+        const QStringView slotField = record.Fields[columns[SlotColumn]];
+        const std::optional<int> slot = checker.Slot(record.Line, slotField);
+        const bool slotGiven = !slotField.trimmed().isEmpty();
+        rows.append({record.Line, slot,
+                     checker.Name(record.Line, record.Fields[columns[NameColumn]]),
+                     checker.Number(record.Line, record.Fields[columns[NumberColumn]], slotGiven)});
     }
     if (firstRowBeyond > 0) {
         checker.Add(firstRowBeyond, TKind::TooManyRows, {dataRows, TNumberDirectory::SlotCount});
@@ -291,44 +310,58 @@ void AssignFreeSlots(QList<TRow>& rows, const TNumberDirectory& directory, TImpo
 // with it comes. Grouped by sorting: a map from each number to its slots cost more than the rest
 // of an import.
 QList<TImportWarning> DuplicateNumbers(const TNumberDirectory& directory) {
-    using TSlotNumber = std::pair<QString, int>;
-    std::vector<TSlotNumber> numbers;
+    std::vector<SlotView::TNumber> numbers;
     numbers.reserve(TNumberDirectory::SlotCount);
+    struct TKey {
+        size_t Hash;
+        int Slot;
+    };
+    std::vector<TKey> keys;
+    keys.reserve(TNumberDirectory::SlotCount);
     for (int slot = 0; slot < TNumberDirectory::SlotCount; ++slot) {
-        QString number = SlotText::Number(directory.Entry(slot));
+        const QStringView number = numbers.emplace_back(directory.Entry(slot)).View();
         if (!number.isEmpty()) {
-            numbers.emplace_back(std::move(number), slot);
+            keys.push_back({qHash(number), slot});
         }
     }
-    // Each number's slots together, in the slots' order.
-    std::stable_sort(numbers.begin(), numbers.end(),
-                     [](const TSlotNumber& a, const TSlotNumber& b) { return a.first < b.first; });
+    const auto number = [&numbers](const TKey& key) { return numbers[key.Slot].View(); };
+    // Each number's slots together, in the slots' order; the hash only spares comparing texts.
+    std::sort(keys.begin(), keys.end(), [&number](const TKey& a, const TKey& b) {
+        if (a.Hash != b.Hash) {
+            return a.Hash < b.Hash;
+        }
+        const int order = number(a).compare(number(b));
+        return order != 0 ? order < 0 : a.Slot < b.Slot;
+    });
+    const auto same = [&number](const TKey& a, const TKey& b) {
+        return a.Hash == b.Hash && number(a) == number(b);
+    };
     struct TGroup {
         qsizetype First;
         qsizetype End;
     };
     std::vector<TGroup> groups;
-    for (qsizetype first = 0, end = 0; first < qsizetype(numbers.size()); first = end) {
+    for (qsizetype first = 0, end = 0; first < qsizetype(keys.size()); first = end) {
         end = first + 1;
-        while (end < qsizetype(numbers.size()) && numbers[end].first == numbers[first].first) {
+        while (end < qsizetype(keys.size()) && same(keys[end], keys[first])) {
             ++end;
         }
         if (end - first > 1) {
             groups.push_back({first, end});
         }
     }
-    std::sort(groups.begin(), groups.end(), [&numbers](const TGroup& a, const TGroup& b) {
-        return numbers[a.First + 1].second < numbers[b.First + 1].second;
+    std::sort(groups.begin(), groups.end(), [&keys](const TGroup& a, const TGroup& b) {
+        return keys[a.First + 1].Slot < keys[b.First + 1].Slot;
     });
     QList<TImportWarning> warnings;
     for (const TGroup& group : groups) {
         QStringList shown;
         for (qsizetype i = group.First; i < group.End - 1; ++i) {
-            shown << QString::number(numbers[i].second);
+            shown << QString::number(keys[i].Slot);
         }
         warnings.append({TWarning::DuplicateNumber,
-                         {numbers[group.First].first, shown.join(QStringLiteral(", ")),
-                          QString::number(numbers[group.End - 1].second)}});
+                         {number(keys[group.First]).toString(), shown.join(QStringLiteral(", ")),
+                          QString::number(keys[group.End - 1].Slot)}});
     }
     return warnings;
 }
@@ -346,6 +379,7 @@ TImportReport ImportDirectory(TCsvReader& reader, TNumberDirectory& directory, T
             [](const TImportProblem& a, const TImportProblem& b) { return a.Line < b.Line; });
         return report;
     }
+    report.Rows.reserve(rows.size());
     {
         TNumberDirectory::TUpdateScope scope(directory);
         if (mode == TImportMode::Replace) {

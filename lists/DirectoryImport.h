@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 #include "model/MessageArguments.h"
 #include "texts/MessageKinds.h"
@@ -29,13 +30,14 @@ struct TImportWarning {
     friend bool operator==(const TImportWarning&, const TImportWarning&) = default;
 };
 
-// A row of the list as it was stored: its slot, and its name and number as checked. An empty
-// number cleared the slot.
+// A row of the list as it was stored: its slot, and its name and number as checked, views into
+// the list's text or the reader's (TCsvRecord), valid while they are. An empty number cleared
+// the slot.
 struct TImportedRow {
     int Line;
     int Slot;
-    QString Name;
-    QString Number;
+    QStringView Name;
+    QStringView Number;
 };
 
 struct TImportReport {

@@ -41,10 +41,8 @@ QString Neutralised(const QString& text) {
     return NeedsApostrophe(text) ? kApostrophe + text : text;
 }
 
-QString Restored(const QString& cell) {
-    return cell.startsWith(kApostrophe) && NeedsApostrophe(QStringView(cell).sliced(1))
-               ? cell.mid(1)
-               : cell;
+QStringView Restored(QStringView cell) {
+    return cell.startsWith(kApostrophe) && NeedsApostrophe(cell.sliced(1)) ? cell.sliced(1) : cell;
 }
 
 QString AsTextFormula(const QString& text) {
@@ -52,15 +50,20 @@ QString AsTextFormula(const QString& text) {
     return kFormulaStart + inner.replace(kQuote, kDoubledQuote) + kQuote;
 }
 
-QString WithoutTextFormula(const QString& cell) {
+QStringView WithoutTextFormula(QStringView cell, QString& unquoted) {
     if (cell.size() < kFormulaStart.size() + kQuote.size() || !cell.startsWith(kFormulaStart) ||
         !cell.endsWith(kQuote)) {
         return cell;
     }
-    QString text = cell.mid(kFormulaStart.size(), cell.size() - kFormulaStart.size() - 1);
-    text.replace(kDoubledQuote, kQuote);
+    const QStringView inside =
+        cell.sliced(kFormulaStart.size(), cell.size() - kFormulaStart.size() - 1);
+    if (!inside.contains(kQuote)) {
+        return inside;
+    }
+    unquoted = inside.toString();
+    unquoted.replace(kDoubledQuote, kQuote);
     // Only the exact form AsTextFormula() writes; any other formula stays as it is.
-    return AsTextFormula(text) == cell ? text : cell;
+    return AsTextFormula(unquoted) == cell ? QStringView(unquoted) : cell;
 }
 
 }  // namespace SpreadsheetCells

@@ -13,13 +13,14 @@ namespace SpreadsheetCells {
 QString Neutralised(const QString& text);
 // True when Neutralised() puts an apostrophe in front of `text`.
 bool NeedsApostrophe(QStringView text);
-// The text of a cell written by Neutralised().
-QString Restored(const QString& cell);
+// The text of a cell written by Neutralised(): a slice of `cell`.
+QStringView Restored(QStringView cell);
 
 // ="0612345678": a formula that gives the text itself, so that a spreadsheet keeps a
 // number's leading zeros and all its 24 digits instead of reading it as a quantity.
 QString AsTextFormula(const QString& text);
-// The text of such a cell; `cell` itself when it is none.
-QString WithoutTextFormula(const QString& cell);
+// The text of such a cell, a slice of `cell`, or `unquoted` filled with it when its quotes were
+// doubled; `cell` itself when it is none.
+QStringView WithoutTextFormula(QStringView cell, QString& unquoted);
 
 }  // namespace SpreadsheetCells

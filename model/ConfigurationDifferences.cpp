@@ -2,7 +2,7 @@
 
 #include "model/Configuration.h"
 #include "model/SettingsText.h"
-#include "model/SlotText.h"
+#include "model/SlotView.h"
 
 QList<TConfigurationDifference> ConfigurationDifferences(const TConfiguration& a,
                                                          const TConfiguration& b) {
@@ -23,8 +23,8 @@ QList<TConfigurationDifference> ConfigurationDifferences(const TConfiguration& a
     for (int slot = 0; slot < TNumberDirectory::SlotCount; ++slot) {
         const TDirectoryEntry& left = a.Directory.Entry(slot);
         const TDirectoryEntry& right = b.Directory.Entry(slot);
-        if (SlotText::Name(left) != SlotText::Name(right) ||
-            SlotText::Number(left) != SlotText::Number(right)) {
+        if (SlotView::Name(left) != SlotView::Name(right) ||
+            SlotView::TNumber(left).View() != SlotView::TNumber(right).View()) {
             differences.append({TField::Slot, slot});
         }
     }

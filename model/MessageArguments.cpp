@@ -1,5 +1,5 @@
 #include "model/MessageArguments.h"
 
-TExcerpt TExcerpt::Of(const QString& text, qsizetype limit) {
-    return {text.left(limit), text.size()};
+TExcerpt TExcerpt::Of(QStringView text, qsizetype limit) {
+    return {text.left(limit).toString(), text.size()};
 }

@@ -16,7 +16,7 @@ struct TExcerpt {
 
     bool IsCut() const { return Length > Start.size(); }
     // `text` itself when it holds at most `limit` characters, otherwise its first `limit`.
-    static TExcerpt Of(const QString& text, qsizetype limit);
+    static TExcerpt Of(QStringView text, qsizetype limit);
 
     friend bool operator==(const TExcerpt&, const TExcerpt&) = default;
 };

@@ -97,16 +97,17 @@ void TNumberDirectory::ClearAll() {
     Touch(0, SlotCount - 1);
 }
 
-void TNumberDirectory::StoreEntry(int slot, const QString& name, const QString& number) {
+void TNumberDirectory::StoreEntry(int slot, QStringView name, QStringView number) {
     TDirectoryEntry entry;
     entry.Digits.fill(TDigitCell(kBlank.unicode()));
     const int digitCount = std::min<int>(number.size(), DigitCellCount);
     for (int i = 0; i < digitCount; ++i) {
         entry.Digits[i] = TDigitCell(number[i].unicode());
     }
-    entry.Name = name.left(NameWidth);
-    std::transform(entry.Name.begin(), entry.Name.end(), entry.Name.begin(), UpperAsciiOnly);
-    entry.Name = entry.Name.leftJustified(NameWidth, kBlank);
+    // Made at its width at once: an import stores a thousand of them.
+    entry.Name = QString(NameWidth, kBlank);
+    const QStringView kept = name.left(NameWidth);
+    std::transform(kept.begin(), kept.end(), entry.Name.begin(), UpperAsciiOnly);
     SetEntry(slot, entry);
 }
 

@@ -40,7 +40,10 @@ public:
     // Stores one slot as the window's Insert does: all blanks first, then the number's
     // characters into the leading cells unchanged, then the name upper-cased ('a'..'z' only)
     // and filled with blanks to NameWidth. The caller has checked the lengths.
-    void StoreEntry(int slot, const QString& name, const QString& number);
+    void StoreEntry(int slot, QStringView name, QStringView number);
+    void StoreEntry(int slot, const QString& name, const QString& number) {
+        StoreEntry(slot, QStringView(name), QStringView(number));
+    }
 
     // Drops slots without a name (compaction, keeping order), then orders the rest by name:
     // ordinal UTF-16 comparison, equal names keep their relative order.

@@ -1,29 +1,63 @@
 #include "wording/Wording.h"
 
+#include <array>
+#include <iterator>
+#include <tuple>
+
 #include "model/Configuration.h"
 #include "model/SettingsText.h"
 
 namespace {
 
-// `pattern` with each %1 ... %9 replaced by its value, in one pass: a value is never read
-// again for placeholders, whatever it holds.
+// `pattern` with each %1 ... %9 replaced by its value, in one pass, appended to `text`: a value
+// is never read again for placeholders, whatever it holds.
+template <typename TValues>
+void AppendFilled(QString& text, QStringView pattern, const TValues& values) {
+    const qsizetype count = qsizetype(std::size(values));
+    qsizetype plain = 0;  // where the text not yet appended starts
+    for (qsizetype i = 0; i + 1 < pattern.size(); ++i) {
+        if (pattern[i] != QLatin1Char('%')) {
+            continue;
+        }
+        const int index = pattern[i + 1].digitValue() - 1;
+        if (index >= 0 && index < count) {
+            text += pattern.sliced(plain, i - plain);
+            text += values[index];
+            plain = ++i + 1;
+        }
+    }
+    text += pattern.sliced(plain);
+}
+
 QString Filled(QStringView pattern, const QStringList& values) {
     QString text;
     text.reserve(pattern.size());
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        const QChar c = pattern[i];
-        if (c == QLatin1Char('%') && i + 1 < pattern.size()) {
-            const int index = pattern[i + 1].digitValue() - 1;
-            if (index >= 0 && index < values.size()) {
-                text += values[index];
-                ++i;
-                continue;
-            }
-        }
-        text += c;
-    }
+    AppendFilled(text, pattern, values);
     return text;
 }
+
+// A number's decimal digits, made without a text of their own.
+class TDigits {
+public:
+    explicit TDigits(qint64 value) {
+        const bool negative = value < 0;
+        quint64 rest = negative ? 0 - quint64(value) : quint64(value);
+        do {
+            characters_[--start_] = char16_t(u'0' + rest % 10);
+            rest /= 10;
+        } while (rest > 0);
+        if (negative) {
+            characters_[--start_] = u'-';
+        }
+    }
+    QStringView View() const {
+        return {characters_.data() + start_, qsizetype(characters_.size()) - start_};
+    }
+
+private:
+    std::array<char16_t, 21> characters_;
+    qsizetype start_ = qsizetype(std::tuple_size_v<decltype(characters_)>);
+};
 
 QString Quoted(const TLanguage& language, const TExcerpt& excerpt) {
     if (excerpt.IsCut()) {
@@ -74,27 +108,50 @@ QString Worded(const TLanguage& language, const TImportWarning& warning) {
     return Filled(language, language.ImportWarning(warning.Kind), warning.Arguments);
 }
 
-TDifferenceText Worded(const TLanguage& language, const TConfigurationDifference& difference,
-                       const TConfiguration& a, const TConfiguration& b,
-                       const std::function<QString(const TDirectoryEntry&)>& slotValue) {
+void AppendField(QString& text, const TLanguage& language,
+                 const TConfigurationDifference& difference, const TConfiguration& side) {
     using TField = TConfigurationDifference::TField;
     const int index = difference.Index;
     switch (difference.Field) {
-        case TField::Setting: {
-            const SettingsText::TSetting left = SettingsText::Settings(a.Settings).at(index);
-            const SettingsText::TSetting right = SettingsText::Settings(b.Settings).at(index);
-            return {left.Caption, QString::number(left.Value), QString::number(right.Value)};
-        }
-        case TField::Flag: {
-            const auto state = [&](bool on) {
-                return (on ? language.FlagOn : language.FlagOff).toString();
-            };
-            return {TDeviceSettings::FlagCaption(index), state(a.Settings.OptionFlag(index)),
-                    state(b.Settings.OptionFlag(index))};
-        }
+        case TField::Setting:
+            text += SettingsText::Settings(side.Settings).at(index).Caption;
+            return;
+        case TField::Flag:
+            text += TDeviceSettings::FlagCaption(index);
+            return;
         case TField::Slot:
             break;
     }
-    return {Filled(language.SlotField, {QString::number(index)}),
-            slotValue(a.Directory.Entry(index)), slotValue(b.Directory.Entry(index))};
+    AppendFilled(text, language.SlotField, std::array{TDigits(index).View()});
+}
+
+void AppendValue(QString& text, const TLanguage& language,
+                 const TConfigurationDifference& difference, const TConfiguration& side,
+                 const TSlotValue& slotValue) {
+    using TField = TConfigurationDifference::TField;
+    const int index = difference.Index;
+    switch (difference.Field) {
+        case TField::Setting:
+            text += TDigits(SettingsText::Settings(side.Settings).at(index).Value).View();
+            return;
+        case TField::Flag:
+            text += side.Settings.OptionFlag(index) ? language.FlagOn : language.FlagOff;
+            return;
+        case TField::Slot:
+            break;
+    }
+    slotValue(text, side.Directory.Entry(index));
+}
+
+TDifferenceText Worded(const TLanguage& language, const TConfigurationDifference& difference,
+                       const TConfiguration& a, const TConfiguration& b,
+                       const std::function<QString(const TDirectoryEntry&)>& slotValue) {
+    const TSlotValue appended = [&slotValue](QString& text, const TDirectoryEntry& entry) {
+        text += slotValue(entry);
+    };
+    TDifferenceText worded;
+    AppendField(worded.Field, language, difference, a);
+    AppendValue(worded.Left, language, difference, a, appended);
+    AppendValue(worded.Right, language, difference, b, appended);
+    return worded;
 }

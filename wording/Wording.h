@@ -28,3 +28,12 @@ struct TDifferenceText {
 TDifferenceText Worded(const TLanguage& language, const TConfigurationDifference& difference,
                        const TConfiguration& a, const TConfiguration& b,
                        const std::function<QString(const TDirectoryEntry&)>& slotValue);
+
+// The same, each part appended to a text: the field's name, and the value it has in `side`
+// (one of the two configurations), a slot's as `slotValue` appends an entry.
+void AppendField(QString& text, const TLanguage& language,
+                 const TConfigurationDifference& difference, const TConfiguration& side);
+using TSlotValue = std::function<void(QString& text, const TDirectoryEntry& entry)>;
+void AppendValue(QString& text, const TLanguage& language,
+                 const TConfigurationDifference& difference, const TConfiguration& side,
+                 const TSlotValue& slotValue);

@@ -125,13 +125,16 @@ int LineCount(QStringView text) {
 
 void RequireCellsComeBack(TCsvReader& reader) {
     static const QString formulaStarts = QStringLiteral("=+-@\t\r\n");
-    while (const std::optional<TCsvRecord> record = reader.Next()) {
-        for (const QString& cell : record->Fields) {
+    TCsvRecord record;
+    while (reader.Next(record)) {
+        for (const QStringView field : std::as_const(record.Fields)) {
+            const QString cell = field.toString();
             const QString neutralised = SpreadsheetCells::Neutralised(cell);
             Require(SpreadsheetCells::Restored(neutralised) == cell);
             Require(neutralised.isEmpty() || !formulaStarts.contains(neutralised.front()));
-            Require(SpreadsheetCells::WithoutTextFormula(SpreadsheetCells::AsTextFormula(cell)) ==
-                    cell);
+            QString unquoted;
+            Require(SpreadsheetCells::WithoutTextFormula(SpreadsheetCells::AsTextFormula(cell),
+                                                         unquoted) == cell);
         }
     }
 }
@@ -175,7 +178,8 @@ void RequireStored(const TNumberDirectory& directory, const TImportReport& repor
         Require(row.Name.size() <= TNumberDirectory::NameWidth);
         Require(row.Number.size() <= TNumberDirectory::DigitCellCount);
         Require(std::all_of(row.Number.begin(), row.Number.end(), IsNumberCharacter));
-        Require(SlotText::Name(entry) == SlotText::WithoutTrailingBlanks(UpperAsciiOnly(row.Name)));
+        Require(SlotText::Name(entry) ==
+                SlotText::WithoutTrailingBlanks(UpperAsciiOnly(row.Name.toString())));
         Require(SlotText::Number(entry) == row.Number);
     }
     for (int slot = 0; slot < TNumberDirectory::SlotCount; ++slot) {

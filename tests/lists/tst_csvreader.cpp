@@ -71,11 +71,35 @@ private slots:
         const TCsvTable table = ParseCsv(text);
         QCOMPARE(table.Delimiter, delimiter);
         TRecords parsed;
-        for (const TCsvRecord& record : table.Records) {
+        for (const TCsvTable::TRecord& record : table.Records) {
             QCOMPARE(record.Problem, TCsvProblem::None);
             parsed.append({record.Line, record.Fields});
         }
         QCOMPARE(parsed, records);
+    }
+
+    // The import keeps every row's views until the last record is read: a field joined from a
+    // quoted one must not move when later ones are joined.
+    void viewsOutliveLaterRecords() {
+        QString text = QStringLiteral("a,b\n");
+        for (int row = 0; row < 200; ++row) {
+            text += QStringLiteral("\"n\"\"%1\",\"x\r\n%1\"\n").arg(row);
+        }
+        TCsvReader reader(text);
+        QList<QList<QStringView>> kept;
+        TCsvRecord record;
+        while (reader.Next(record)) {
+            kept.append(record.Fields);
+        }
+        const TCsvTable table = ParseCsv(text);
+        QCOMPARE(kept.size(), table.Records.size());
+        for (qsizetype i = 0; i < kept.size(); ++i) {
+            QCOMPARE(kept[i].size(), table.Records[i].Fields.size());
+            for (qsizetype field = 0; field < kept[i].size(); ++field) {
+                QCOMPARE(kept[i][field].toString(), table.Records[i].Fields[field]);
+            }
+        }
+        QCOMPARE(table.Records.last().Fields, QStringList({"n\"199", "x\n199"}));
     }
 
     void csvProblems_data() {
