@@ -99,6 +99,14 @@ void ReadField(QByteArrayView field, TUnit* into, qsizetype width) {
     std::fill(into + size, into + width, TUnit(char16_t(EndOfFileMark)));
 }
 
+// A record's number field and its line end.
+TDirectoryEntry::TDigits ReadNumber(TByteCursor& cursor) {
+    TDirectoryEntry::TDigits digits;
+    ReadField(cursor.Take(NumberFieldWidth), digits.data(), NumberFieldWidth);
+    cursor.Skip(LineEndWidth);
+    return digits;
+}
+
 // Straight into the slot's name, made once at its width, and its cells: a record read through
 // a text per field cost more than the rest of the load. The reader never looks for line ends
 // inside a record: a CR or LF there is a blank.
@@ -106,14 +114,14 @@ TDirectoryEntry ReadRecord(TByteCursor& cursor) {
     TDirectoryEntry entry;
     entry.Name = QString(NameFieldWidth, Qt::Uninitialized);
     ReadField(cursor.Take(NameFieldWidth), entry.Name.data(), NameFieldWidth);
-    ReadField(cursor.Take(NumberFieldWidth), entry.Digits.data(), NumberFieldWidth);
-    cursor.Skip(LineEndWidth);
+    entry.Digits = ReadNumber(cursor);
     return entry;
 }
 
 }  // namespace
 
-TConfigReadResult ReadConfig(QByteArrayView bytes, TConfiguration& configuration) {
+TConfigReadResult ReadConfig(QByteArrayView bytes, TConfiguration& configuration,
+                             TRecordFields fields) {
     TByteCursor cursor(bytes);
     const QChar marker = cursor.ReadChar();
     cursor.SkipLine();
@@ -134,7 +142,12 @@ TConfigReadResult ReadConfig(QByteArrayView bytes, TConfiguration& configuration
     }
     // Records past the last slot have nowhere to go and are not read.
     for (int slot = 0; slot < RecordCount && !cursor.AtEnd(); ++slot) {
-        configuration.Directory.SetEntry(slot, ReadRecord(cursor));
+        if (fields == TRecordFields::NumbersOnly) {
+            cursor.Skip(NameFieldWidth);
+            configuration.Directory.SetDigits(slot, ReadNumber(cursor));
+        } else {
+            configuration.Directory.SetEntry(slot, ReadRecord(cursor));
+        }
     }
     return {true, cursor.RanOut()};
 }
