@@ -100,11 +100,9 @@ void ReadField(QByteArrayView field, TUnit* into, qsizetype width) {
 }
 
 // A record's number field and its line end.
-TDirectoryEntry::TDigits ReadNumber(TByteCursor& cursor) {
-    TDirectoryEntry::TDigits digits;
+void ReadNumber(TByteCursor& cursor, TDirectoryEntry::TDigits& digits) {
     ReadField(cursor.Take(NumberFieldWidth), digits.data(), NumberFieldWidth);
     cursor.Skip(LineEndWidth);
-    return digits;
 }
 
 // Straight into the slot's name, made once at its width, and its cells: a record read through
@@ -114,7 +112,7 @@ TDirectoryEntry ReadRecord(TByteCursor& cursor) {
     TDirectoryEntry entry;
     entry.Name = QString(NameFieldWidth, Qt::Uninitialized);
     ReadField(cursor.Take(NameFieldWidth), entry.Name.data(), NameFieldWidth);
-    entry.Digits = ReadNumber(cursor);
+    ReadNumber(cursor, entry.Digits);
     return entry;
 }
 
@@ -144,7 +142,9 @@ TConfigReadResult ReadConfig(QByteArrayView bytes, TConfiguration& configuration
     for (int slot = 0; slot < RecordCount && !cursor.AtEnd(); ++slot) {
         if (fields == TRecordFields::NumbersOnly) {
             cursor.Skip(NameFieldWidth);
-            configuration.Directory.SetDigits(slot, ReadNumber(cursor));
+            TDirectoryEntry::TDigits digits;
+            ReadNumber(cursor, digits);
+            configuration.Directory.SetDigits(slot, digits);
         } else {
             configuration.Directory.SetEntry(slot, ReadRecord(cursor));
         }
