@@ -27,29 +27,29 @@ bool TConfigFile::LoadConfig(const QString& path) {
         ~TCloseOnExit() { file.CloseIfOpen(); }
     } closeOnExit{*this};
 
-    return Load(InputFile::ReadStart(channel_, ReadLimit));
+    return Load(InputFile::ReadStart(channel_, ReadLimit), TRecordFields::NamesAndNumbers);
 }
 
-bool TConfigFile::LoadConfigFrom(const InputFile::TStart& start) {
+bool TConfigFile::LoadConfigFrom(const InputFile::TStart& start, TRecordFields fields) {
     TDeviceSettings::TUpdateScope settingsScope(configuration_.Settings);
     TNumberDirectory::TUpdateScope directoryScope(configuration_.Directory);
     configuration_.Directory.ClearAll();
     loadedFindings_.clear();
-    return Load(start);
+    return Load(start, fields);
 }
 
-bool TConfigFile::Load(const InputFile::TStart& start) {
+bool TConfigFile::Load(const InputFile::TStart& start, TRecordFields fields) {
     loadedFindings_ = CheckDatStart(start);
     if (!start.Whole) {
         // Tried aside first: a file whose configuration runs past the limit is refused before
         // any of it is loaded.
         TConfiguration scratch;
-        const TConfigReadResult trial = ReadConfig(start.Bytes, scratch);
+        const TConfigReadResult trial = ReadConfig(start.Bytes, scratch, fields);
         if (trial.Marked && trial.RanOut) {
             throw TError(English::FileTooLarge());
         }
     }
-    return ReadConfig(start.Bytes, configuration_).Marked;
+    return ReadConfig(start.Bytes, configuration_, fields).Marked;
 }
 
 void TConfigFile::CloseIfOpen() {

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "file/ConfigFormat.h"
+#include "file/ConfigReader.h"
 #include "file/DatCheck.h"
 #include "file/InputFile.h"
 
@@ -25,8 +26,10 @@ public:
     // whose configuration would run past it is refused.
     bool LoadConfig(const QString& path);
     // LoadConfig on the first bytes of a file, read by the caller with ReadLimit
-    // (InputFile::ReadRegular), so that it can check the very bytes it loads.
-    bool LoadConfigFrom(const InputFile::TStart& start);
+    // (InputFile::ReadRegular), so that it can check the very bytes it loads; with NumbersOnly
+    // every name is left empty.
+    bool LoadConfigFrom(const InputFile::TStart& start,
+                        TRecordFields fields = TRecordFields::NamesAndNumbers);
 
     // How much of a file is read: ConfigFormat::ReadLimit.
     static constexpr qint64 ReadLimit = ConfigFormat::ReadLimit;
@@ -42,7 +45,7 @@ public:
     void CloseIfOpen();
 
 private:
-    bool Load(const InputFile::TStart& start);
+    bool Load(const InputFile::TStart& start, TRecordFields fields);
 
     TConfiguration& configuration_;
     QFile channel_;  // open only inside LoadConfig

@@ -3,7 +3,6 @@
 #include <QChar>
 #include <QString>
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 #include "file/ConfigFormat.h"
@@ -14,28 +13,14 @@ using namespace ConfigFormat;
 
 namespace {
 
-// Each byte's character, looked up rather than worked out for each of a file's 42000 bytes.
-using TChars = std::array<QChar, 256>;
-
-TChars MakeChars(bool fieldFill) {
-    TChars chars;
-    for (int byte = 0; byte < 256; ++byte) {
-        chars[byte] = fieldFill && (byte == '\r' || byte == '\n') ? QLatin1Char(FieldFill)
-                                                                  : AnsiCodePage::ToChar(byte);
-    }
-    return chars;
-}
-
-const TChars& PageChars() {
-    static const TChars chars = MakeChars(false);
-    return chars;
-}
-
-// Inside a record.
-const TChars& FieldChars() {
-    static const TChars chars = MakeChars(true);
-    return chars;
-}
+// Inside a record each byte's code unit as the page gives it, looked up rather than worked out
+// for each of a file's 42000 bytes, except that CR and LF are blanks.
+constexpr AnsiCodePage::TCodes kFieldCodes = [] {
+    AnsiCodePage::TCodes codes = AnsiCodePage::Codes;
+    codes['\r'] = FieldFill;
+    codes['\n'] = FieldFill;
+    return codes;
+}();
 
 // The file's bytes character by character. Its end, or a byte 0x1A, reads as the character
 // 0x1A for ever after: nothing behind a 0x1A is ever seen.
@@ -55,20 +40,15 @@ public:
     bool RanOut() const { return ranOut_; }
 
     QChar ReadChar() {
-        QChar ch;
-        ReadChars(&ch, 1, PageChars());
-        return ch;
+        const QByteArrayView byte = Take(1);
+        return byte.isEmpty() ? QChar(char16_t(EndOfFileMark))
+                              : AnsiCodePage::ToChar(static_cast<unsigned char>(byte.front()));
     }
 
-    // The next `count` characters as ReadChar would give them one at a time, each byte read
-    // through `chars`.
-    void ReadChars(QChar* into, qsizetype count, const TChars& chars) {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(next_);
-        const qsizetype read = Skip(count);
-        for (qsizetype i = 0; i < read; ++i) {
-            into[i] = chars[bytes[i]];
-        }
-        std::fill(into + read, into + count, QChar(char16_t(EndOfFileMark)));
+    // Passes over up to `count` bytes and returns them.
+    QByteArrayView Take(qsizetype count) {
+        const char* const from = next_;
+        return QByteArrayView(from, Skip(count));
     }
 
     // Passes over up to `count` characters and returns how many there were.
@@ -107,22 +87,39 @@ private:
     bool ranOut_ = false;
 };
 
-// Straight into the slot: a record read through a text per field cost more than the rest of
-// the load. The reader never looks for line ends inside a record: a CR or LF there is a blank.
-TDirectoryEntry ReadRecord(TByteCursor& cursor) {
-    std::array<QChar, RecordWidth> fields;
-    cursor.ReadChars(fields.data(), fields.size(), FieldChars());
+// A field of `width` characters from the bytes a record has of it, into QChars or digit cells,
+// each byte read through kFieldCodes; past the bytes, the end-of-file mark.
+template <typename TUnit>
+void ReadField(QByteArrayView field, TUnit* into, qsizetype width) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(field.data());
+    const qsizetype size = field.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        into[i] = TUnit(kFieldCodes[bytes[i]]);
+    }
+    std::fill(into + size, into + width, TUnit(char16_t(EndOfFileMark)));
+}
+
+// A record's number field and its line end.
+void ReadNumber(TByteCursor& cursor, TDirectoryEntry::TDigits& digits) {
+    ReadField(cursor.Take(NumberFieldWidth), digits.data(), NumberFieldWidth);
     cursor.Skip(LineEndWidth);
+}
+
+// Straight into the slot's name, made once at its width, and its cells: a record read through
+// a text per field cost more than the rest of the load. The reader never looks for line ends
+// inside a record: a CR or LF there is a blank.
+TDirectoryEntry ReadRecord(TByteCursor& cursor) {
     TDirectoryEntry entry;
-    entry.Name = QString(fields.data(), NameFieldWidth);
-    std::transform(fields.begin() + NameFieldWidth, fields.end(), entry.Digits.begin(),
-                   [](QChar ch) { return TDigitCell(ch.unicode()); });
+    entry.Name = QString(NameFieldWidth, Qt::Uninitialized);
+    ReadField(cursor.Take(NameFieldWidth), entry.Name.data(), NameFieldWidth);
+    ReadNumber(cursor, entry.Digits);
     return entry;
 }
 
 }  // namespace
 
-TConfigReadResult ReadConfig(QByteArrayView bytes, TConfiguration& configuration) {
+TConfigReadResult ReadConfig(QByteArrayView bytes, TConfiguration& configuration,
+                             TRecordFields fields) {
     TByteCursor cursor(bytes);
     const QChar marker = cursor.ReadChar();
     cursor.SkipLine();
@@ -143,7 +140,14 @@ TConfigReadResult ReadConfig(QByteArrayView bytes, TConfiguration& configuration
     }
     // Records past the last slot have nowhere to go and are not read.
     for (int slot = 0; slot < RecordCount && !cursor.AtEnd(); ++slot) {
-        configuration.Directory.SetEntry(slot, ReadRecord(cursor));
+        if (fields == TRecordFields::NumbersOnly) {
+            cursor.Skip(NameFieldWidth);
+            TDirectoryEntry::TDigits digits;
+            ReadNumber(cursor, digits);
+            configuration.Directory.SetDigits(slot, digits);
+        } else {
+            configuration.Directory.SetEntry(slot, ReadRecord(cursor));
+        }
     }
     return {true, cursor.RanOut()};
 }

@@ -12,8 +12,17 @@ struct TConfigReadResult {
     bool RanOut = false;
 };
 
+// What is taken from each record.
+enum class TRecordFields {
+    NamesAndNumbers,
+    // The digit cells alone, the names left as they are: for a caller that never looks at the
+    // names, which then costs no text per slot. Everything else is read as with both.
+    NumbersOnly,
+};
+
 // Reads the bytes of a ".dat" file into the configuration by the format's reading rules:
 // settings and flags from the first character of the value lines, then one fixed-width record per
 // slot until the file ends, a 0x1A is met or the last slot is filled. The directory is not
 // cleared first.
-TConfigReadResult ReadConfig(QByteArrayView bytes, TConfiguration& configuration);
+TConfigReadResult ReadConfig(QByteArrayView bytes, TConfiguration& configuration,
+                             TRecordFields fields = TRecordFields::NamesAndNumbers);

@@ -1,5 +1,6 @@
 #include "file/ConfigWriter.h"
 
+#include <QtGlobal>
 #include <algorithm>
 
 #include "file/ConfigFormat.h"
@@ -10,16 +11,26 @@ using namespace ConfigFormat;
 
 namespace {
 
-QByteArray ValueLineText(const TDeviceSettings& settings, const TValueLine& line) {
+// A header line's one character: every setting's range is of single digits.
+char ValueLineChar(const TDeviceSettings& settings, const TValueLine& line) {
     switch (line.Kind) {
         case TLineKind::Setting:
-            return QByteArray::number(settings.Value(line.Setting));
+            return char(DigitZero + settings.Value(line.Setting));
         case TLineKind::Flag:
-            return QByteArray(1, settings.OptionFlag(line.Flag) ? FlagSet : FlagClear);
+            return settings.OptionFlag(line.Flag) ? FlagSet : FlagClear;
         case TLineKind::Fixed:
-            return QByteArray(1, line.Text);
+            return line.Text;
     }
-    return QByteArray();
+    return line.Text;
+}
+
+char* PutLineEnd(char* out) {
+    return std::copy_n(LineEnd, LineEndWidth, out);
+}
+
+char* PutHeaderLine(char* out, char text) {
+    *out++ = text;
+    return PutLineEnd(out);
 }
 
 // Writes the text's first `width` characters at `out`, one byte each, filled up with blanks.
@@ -50,26 +61,22 @@ char* PutNumberField(char* out, const TDirectoryEntry& entry) {
 
 }  // namespace
 
+// Every line straight into the one buffer of the file's size.
 QByteArray ConfigFileBytes(const TConfiguration& configuration) {
-    QByteArray bytes;
-    bytes.reserve(WrittenSize);
-    auto appendLine = [&bytes](const QByteArray& text) { bytes.append(text).append(LineEnd); };
-
-    appendLine(QByteArray(1, Marker));
+    QByteArray bytes(WrittenSize, Qt::Uninitialized);
+    char* out = bytes.data();
+    out = PutHeaderLine(out, Marker);
     for (const TValueLine& line : ValueLines) {
-        appendLine(ValueLineText(configuration.Settings, line));
+        out = PutHeaderLine(out, ValueLineChar(configuration.Settings, line));
     }
     for (int i = 0; i < FillerLineCount; ++i) {
-        appendLine(QByteArray(1, FillerMark));
+        out = PutHeaderLine(out, FillerMark);
     }
-    const qsizetype recordsStart = bytes.size();
-    bytes.resize(recordsStart + RecordCount * RecordLength);
-    char* out = bytes.data() + recordsStart;
-    for (int s = 0; s < RecordCount; ++s) {
-        const TDirectoryEntry& entry = configuration.Directory.Entry(s);
+    for (const TDirectoryEntry& entry : configuration.Directory.Entries()) {
         out = PutField(out, entry.Name, NameFieldWidth);
         out = PutNumberField(out, entry);
-        out = std::copy_n(LineEnd, LineEndWidth, out);
+        out = PutLineEnd(out);
     }
+    Q_ASSERT(out == bytes.data() + bytes.size());
     return bytes;
 }

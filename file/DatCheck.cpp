@@ -49,6 +49,12 @@ qsizetype IndexOf(QByteArrayView bytes, char byte, qsizetype from = 0) {
     return found == nullptr ? -1 : static_cast<const char*>(found) - bytes.data();
 }
 
+// Where the first end-of-file mark from `from` on is, or the end of `bytes`.
+qsizetype NextMark(QByteArrayView bytes, qsizetype from) {
+    const qsizetype mark = IndexOf(bytes, ConfigFormat::EndOfFileMark, from);
+    return mark < 0 ? bytes.size() : mark;
+}
+
 class TChecker {
 public:
     // `whole` is false when `bytes` are only the start of the file: its last line then goes on
@@ -56,6 +62,9 @@ public:
     QList<TDatFinding> Check(QByteArrayView bytes, bool whole) {
         int line = 0;
         qsizetype start = 0;
+        // The next end-of-file mark, or the end: found for the whole file rather than looked
+        // for in every line, since a file rarely holds one.
+        qsizetype mark = NextMark(bytes, 0);
         while (start < bytes.size()) {
             ++line;
             const qsizetype lineFeed = IndexOf(bytes, '\n', start);
@@ -70,7 +79,11 @@ public:
             } else {
                 Add(line, TDatProblem::LineFeedAlone);
             }
-            CheckLine(line, text);
+            const bool marked = mark < end;
+            if (marked) {
+                mark = NextMark(bytes, end);
+            }
+            CheckLine(line, text, marked);
             start = end + 1;
         }
         if (whole ? line != ConfigFormat::LineCount : line > ConfigFormat::LineCount) {
@@ -82,8 +95,9 @@ public:
     }
 
 private:
-    void CheckLine(int line, QByteArrayView text) {
-        if (IndexOf(text, ConfigFormat::EndOfFileMark) >= 0) {
+    // `marked`: the line holds an end-of-file mark.
+    void CheckLine(int line, QByteArrayView text, bool marked) {
+        if (marked) {
             Add(line, TDatProblem::EndOfFileMark);
         }
         if (IndexOf(text, '\r') >= 0) {
@@ -154,15 +168,17 @@ private:
             }
             return bytes;
         }();
+        // Every byte looked at, without a branch for each: a loop the compiler can widen.
+        bool onlyAllowed = true;
         for (const char c : number) {
-            if (!allowed[static_cast<unsigned char>(c)]) {
-                QByteArrayView shown = number;
-                while (shown.endsWith(ConfigFormat::FieldFill)) {
-                    shown.chop(1);
-                }
-                Add(line, TDatProblem::NumberFieldNotDigits, {Shown(shown)});
-                break;
+            onlyAllowed &= allowed[static_cast<unsigned char>(c)];
+        }
+        if (!onlyAllowed) {
+            QByteArrayView shown = number;
+            while (shown.endsWith(ConfigFormat::FieldFill)) {
+                shown.chop(1);
             }
+            Add(line, TDatProblem::NumberFieldNotDigits, {Shown(shown)});
         }
     }
 

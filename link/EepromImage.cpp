@@ -1,5 +1,7 @@
 #include "link/EepromImage.h"
 
+#include <algorithm>
+
 #include "link/EepromLayout.h"
 #include "model/AnsiCodePage.h"
 #include "model/Configuration.h"
@@ -17,14 +19,15 @@ int ValueOf(QChar ch) {
 }
 
 // Through the code page the image was decoded with, so every byte read comes back unchanged;
-// a character the page cannot hold gives its low 8 bits. Below 0x80 (digits, '*' and blanks,
-// what cells normally hold) the page keeps every code as it is, so only the rest is looked up.
+// a character the page cannot hold gives its low 8 bits. Below 0x100 both give the code itself
+// (the page's byte of that value, or the low 8 bits of a C1 control it lacks), so only the
+// rest is looked up.
 char EncodeCell(TDigitCell cell) {
     if (cell.IsEmpty()) {
         return Blank;
     }
     const char16_t code = cell.Char();
-    if (code < 0x80) {
+    if (code < 0x100) {
         return char(code);
     }
     return AnsiCodePage::PageByte(QChar(code)).value_or(char(code & 0xFF));
@@ -58,11 +61,8 @@ QByteArray TEepromImage::Encode(const TConfiguration& configuration) {
     }
 
     for (int s = 0; s < RecordCount; ++s) {
-        const TDirectoryEntry& entry = directory.Entry(s);
-        char* record = bytes + RecordOffset(s);
-        for (int d = 0; d < RecordDigitCount; ++d) {
-            record[d] = EncodeCell(entry.Digits[d]);
-        }
+        const TDirectoryEntry::TDigits& digits = directory.Entry(s).Digits;
+        std::transform(digits.begin(), digits.end(), bytes + RecordOffset(s), EncodeCell);
     }
     return image;
 }

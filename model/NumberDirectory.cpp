@@ -1,6 +1,7 @@
 #include "model/NumberDirectory.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -17,11 +18,6 @@ bool NameLess(const QString& a, const QString& b) {
 QChar UpperAsciiOnly(QChar ch) {
     const char16_t code = ch.unicode();
     return code >= u'a' && code <= u'z' ? QChar(char16_t(code - u'a' + u'A')) : ch;
-}
-
-TDirectoryEntry WithNameCut(TDirectoryEntry entry) {
-    entry.Name.truncate(TDirectoryEntry::NameWidth);
-    return entry;
 }
 
 }  // namespace
@@ -58,10 +54,14 @@ void TNumberDirectory::SetDigits(int slot, const TDirectoryEntry::TDigits& digit
 }
 
 void TNumberDirectory::SetEntry(int slot, const TDirectoryEntry& entry) {
+    SetEntry(slot, TDirectoryEntry(entry));
+}
+
+void TNumberDirectory::SetEntry(int slot, TDirectoryEntry&& entry) {
     TDirectoryEntry& stored = entries_.at(slot);
-    const TDirectoryEntry cut = WithNameCut(entry);
-    if (stored != cut) {
-        stored = cut;
+    entry.Name.truncate(NameWidth);
+    if (stored != entry) {
+        stored = std::move(entry);
         Touch(slot, slot);
     }
 }
@@ -108,7 +108,7 @@ void TNumberDirectory::StoreEntry(int slot, QStringView name, QStringView number
     entry.Name = QString(NameWidth, kBlank);
     const QStringView kept = name.left(NameWidth);
     std::transform(kept.begin(), kept.end(), entry.Name.begin(), UpperAsciiOnly);
-    SetEntry(slot, entry);
+    SetEntry(slot, std::move(entry));
 }
 
 void TNumberDirectory::SortByName() {

@@ -30,6 +30,8 @@ public:
     void SetDigit(int slot, int cell, TDigitCell value);
     void SetDigits(int slot, const TDirectoryEntry::TDigits& digits);
     void SetEntry(int slot, const TDirectoryEntry& entry);
+    // The same, taking the entry's texts over instead of copying them.
+    void SetEntry(int slot, TDirectoryEntry&& entry);
     // Every slot as SetEntry does, in one SlotsChanged() covering what changed.
     void SetEntries(const TEntries& entries);
 

@@ -50,11 +50,12 @@ TDamaged StrictOrWarn(const QCommandLineParser& parser) {
     return parser.isSet(kStrict) ? TDamaged::Refuse : TDamaged::Warn;
 }
 
-void Load(const QString& command, const QString& path, TConfiguration& into, TDamaged damaged) {
+void Load(const QString& command, const QString& path, TConfiguration& into, TDamaged damaged,
+          TRecordFields fields) {
     TConfigFile file(into);
     bool marked = false;
     try {
-        marked = file.LoadConfigFrom(InputFile::ReadRegular(path, TConfigFile::ReadLimit));
+        marked = file.LoadConfigFrom(InputFile::ReadRegular(path, TConfigFile::ReadLimit), fields);
     } catch (const TError& error) {
         throw TError(QStringLiteral("%1: %2").arg(path, error.Message()));
     }

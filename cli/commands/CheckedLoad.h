@@ -3,6 +3,8 @@
 #include <QCommandLineParser>
 #include <QString>
 
+#include "file/ConfigReader.h"
+
 struct TConfiguration;
 struct TDatFinding;
 
@@ -28,7 +30,8 @@ TDamaged StrictOrWarn(const QCommandLineParser& parser);
 
 // Loads the file at `path` into `into`; `command` names the command in the warnings. Raises
 // TError when the file cannot be read or lacks its marker ("File non corretto"), and for a
-// damaged file with Refuse.
-void Load(const QString& command, const QString& path, TConfiguration& into, TDamaged damaged);
+// damaged file with Refuse. With NumbersOnly every name is left empty.
+void Load(const QString& command, const QString& path, TConfiguration& into, TDamaged damaged,
+          TRecordFields fields = TRecordFields::NamesAndNumbers);
 
 }  // namespace CheckedLoad

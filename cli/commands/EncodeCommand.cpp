@@ -12,8 +12,9 @@ int Run(const QCommandLineParser& parser) {
     const QString path = Arguments::Positionals(parser, {QStringLiteral("FILE.dat")}).first();
     const QString output = SharedOptions::RequiredOutput(parser);
     TConfiguration configuration;
+    // The image holds no names: reading them would only cost a text per slot.
     CheckedLoad::Load(QStringLiteral("encode"), path, configuration,
-                      CheckedLoad::StrictOrWarn(parser));
+                      CheckedLoad::StrictOrWarn(parser), TRecordFields::NumbersOnly);
     Files::WriteOutput(output, TEepromImage::Encode(configuration));
     return ExitSuccess;
 }

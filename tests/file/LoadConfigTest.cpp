@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "file/DatCheck.h"
+#include "file/InputFile.h"
 #include "model/Error.h"
 #include "tests/file/ConfigFileTest.h"
 #include "tests/file/ConfigFileTestSupport.h"
@@ -206,6 +207,21 @@ void TConfigFileTest::readerEdgeCases() {
         QCOMPARE(model.Directory.Entry(s), TDirectoryEntry());
     }
     QVERIFY(file.CurrentFileName().isEmpty());
+
+    // The numbers alone: the same settings and cells, every name empty.
+    TConfiguration numbers;
+    TConfigFile numbersFile(numbers);
+    SetEarlierModel(numbers);
+    QCOMPARE(numbersFile.LoadConfigFrom(InputFile::ReadRegular(path, TConfigFile::ReadLimit),
+                                        TRecordFields::NumbersOnly),
+             accepted);
+    QCOMPARE(SettingsText(numbers.Settings), settings);
+    QCOMPARE(FlagsText(numbers.Settings), flags);
+    for (int s = 0; s < TNumberDirectory::SlotCount; ++s) {
+        QCOMPARE(numbers.Directory.Entry(s).Digits, model.Directory.Entry(s).Digits);
+        QVERIFY(numbers.Directory.Entry(s).Name.isEmpty());
+    }
+    QCOMPARE(numbersFile.LoadedFindings(), file.LoadedFindings());
 }
 
 void TConfigFileTest::recordsAfterTheLastSlotIgnored() {

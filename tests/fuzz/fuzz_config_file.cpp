@@ -1,6 +1,7 @@
 // Any bytes as a ".dat" file: the reading rules never crash or read past the input, a refused
-// file leaves the settings alone, and whatever they load saves to a file of the one size every
-// save has, which loads back to the same model.
+// file leaves the settings alone, the numbers read alone are those read with the names, and
+// whatever they load saves to a file of the one size every save has, which loads back to the
+// same model.
 // One input length in 32 also goes through real files, which must agree with the bytes.
 #include <QFile>
 #include <QTemporaryDir>
@@ -42,6 +43,11 @@ TModel& Loaded() {
 }
 
 TModel& Reloaded() {
+    static TModel model;
+    return model;
+}
+
+TModel& NumbersOnly() {
     static TModel model;
     return model;
 }
@@ -151,6 +157,22 @@ void RequireReloadsToSameModel(const TModel& loaded, const QByteArray& saved) {
     }
 }
 
+// Reading the numbers alone gives what reading both fields gives, without the names.
+void RequireNumbersOnlyAgree(QByteArrayView input, const TConfigReadResult& read) {
+    TModel& numbers = NumbersOnly();
+    numbers.configuration.Settings.ApplyStartupValues();
+    numbers.configuration.Directory.ClearAll();
+    const TConfigReadResult numbersRead =
+        ReadConfig(input, numbers.configuration, TRecordFields::NumbersOnly);
+    Require(numbersRead.Marked == read.Marked && numbersRead.RanOut == read.RanOut);
+    Require(SameSettings(numbers.configuration.Settings, Loaded().configuration.Settings));
+    for (int s = 0; s < TNumberDirectory::SlotCount; ++s) {
+        const TDirectoryEntry& entry = numbers.configuration.Directory.Entry(s);
+        Require(entry.Name.isEmpty() &&
+                entry.Digits == Loaded().configuration.Directory.Entry(s).Digits);
+    }
+}
+
 void WriteFile(const QString& path, QByteArrayView bytes) {
     QFile file(path);
     Require(file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
@@ -187,6 +209,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArrayView input(data, qsizetype(size));
     TModel& loaded = Loaded();
     const TConfigReadResult read = loaded.Load(input);
+    RequireNumbersOnlyAgree(input, read);
     QByteArray saved;
     if (read.Marked) {
         saved = ConfigFileBytes(loaded.configuration);

@@ -204,6 +204,10 @@ void TEepromImageTest::cellEncoding_data() {
     QTest::newRow("digit") << TDigitCell(u'7') << '7';
     QTest::newRow("star") << TDigitCell(u'*') << '*';
     QTest::newRow("e acute") << TDigitCell(u'\u00E9') << '\xE9';
+    QTest::newRow("C1 control the page lacks, its own value") << TDigitCell(u'\u0080') << '\x80';
+    QTest::newRow("C1 control the page holds") << TDigitCell(u'\u0081') << '\x81';
+    QTest::newRow("y with diaeresis, the last of Latin-1") << TDigitCell(u'\u00FF') << '\xFF';
+    QTest::newRow("A with macron, low 8 bits") << TDigitCell(u'\u0100') << '\x00';
     QTest::newRow("euro sign, its byte in the code page") << TDigitCell(u'\u20AC') << '\x80';
     QTest::newRow("SUB keeps its byte") << TDigitCell(u'\u001A') << '\x1A';
     QTest::newRow("L with stroke, low 8 bits") << TDigitCell(u'\u0141') << 'A';

@@ -1,6 +1,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 #include <functional>
+#include <utility>
 
 #include "model/NumberDirectory.h"
 #include "tests/model/ModelTest.h"
@@ -110,6 +111,8 @@ void TModelTest::nameIsCutToWidth() {
     entry.Name = QStringLiteral("abcdefghijklmnopq");
     directory.SetEntry(4, entry);
     QCOMPARE(directory.Entry(4).Name, QStringLiteral("abcdefghijklmnop"));
+    directory.SetEntry(5, std::move(entry));
+    QCOMPARE(directory.Entry(5).Name, QStringLiteral("abcdefghijklmnop"));
 }
 
 void TModelTest::storeEntry_data() {
@@ -184,6 +187,27 @@ void TModelTest::directoryNotifications_data() {
     QTest::newRow("unchanged digits: nothing")
         << TDirectoryOperation([](TNumberDirectory& d) { d.SetDigits(3, d.Entry(3).Digits); })
         << TRanges{};
+    QTest::newRow("unchanged entry: nothing")
+        << TDirectoryOperation([](TNumberDirectory& d) { d.SetEntry(3, d.Entry(3)); }) << TRanges{};
+    QTest::newRow("unchanged entry taken over: nothing")
+        << TDirectoryOperation(
+               [](TNumberDirectory& d) { d.SetEntry(3, TDirectoryEntry(d.Entry(3))); })
+        << TRanges{};
+    QTest::newRow("entry taken over: its slot once")
+        << TDirectoryOperation([](TNumberDirectory& d) {
+               TDirectoryEntry entry = d.Entry(8);
+               entry.Name = QStringLiteral("B");
+               d.SetEntry(8, std::move(entry));
+           })
+        << TRanges{{8, 8}};
+    QTest::newRow("name past the width taken over, the same once cut: only the store before")
+        << TDirectoryOperation([](TNumberDirectory& d) {
+               d.SetName(2, QStringLiteral("ABCDEFGHIJKLMNOP"));
+               TDirectoryEntry entry = d.Entry(2);
+               entry.Name += QStringLiteral("Q");
+               d.SetEntry(2, std::move(entry));
+           })
+        << TRanges{{2, 2}};
     QTest::newRow("digits of a slot: its slot once")
         << TDirectoryOperation([](TNumberDirectory& d) {
                TDirectoryEntry::TDigits digits = d.Entry(6).Digits;
