@@ -13,23 +13,9 @@ QString failure =
     QStringLiteral("the sheet's module is loaded only when the program starts as report");
 
 const TSheetModule& Find() {
-    const QString name = QStringLiteral(DORVANEX_SHEET_MODULE);
-    const QString prefix = QStringLiteral("cannot write the sheet: ");
-    const TSheetModule* module = nullptr;
-    try {
-        module = ModuleLoader::Load<TSheetModule>(name, SheetModuleEntry);
-    } catch (const TError& error) {
-        throw TError(prefix + error.Message());
-    }
-    if (module == nullptr) {
-        const QStringList folders = ModuleLoader::Folders();
-        throw TError(prefix +
-                     (folders.size() == 1
-                          ? QStringLiteral("its module %1 is not in %2").arg(name, folders[0])
-                          : QStringLiteral("its module %1 is in neither %2 nor %3")
-                                .arg(name, folders[0], folders[1])));
-    }
-    return *module;
+    return ModuleLoader::Require<TSheetModule>(QStringLiteral(DORVANEX_SHEET_MODULE),
+                                               SheetModuleEntry,
+                                               QStringLiteral("cannot write the sheet: "));
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 // The serial port component on Qt's serial port: 9600 baud, 8N1, no flow control, DTR and RTS
 // held off; how it names ports and announces received bytes is TComPortBase's.
 // Port names are those of PortNames; what the system does beyond QSerialPort is in SerialLine.
+// It is the one part of the program on Qt SerialPort, a library of its own (dorvanex_serial):
+// the window links it, dorvanex-cli loads it as a module (SerialPortModule.h).
 class TComPort : public TComPortBase {
     Q_OBJECT
 public:

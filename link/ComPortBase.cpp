@@ -72,3 +72,7 @@ void TComPortBase::DeliverReceiveEvent() {
         ScheduleReceiveEvent();
     }
 }
+
+// The meta-object here rather than with the core's others, so that it comes into a program only
+// with the class: dorvanex-cli, which makes its port in a module, carries neither.
+#include "moc_ComPortBase.cpp"

@@ -78,4 +78,22 @@ const void* LoadTable(const QString& fileName, const char* entry) {
     return nullptr;
 }
 
+const void* RequireTable(const QString& fileName, const char* entry, const QString& failure) {
+    const void* table = nullptr;
+    try {
+        table = LoadTable(fileName, entry);
+    } catch (const TError& error) {
+        throw TError(failure + error.Message());
+    }
+    if (table == nullptr) {
+        const QStringList folders = Folders();
+        throw TError(failure +
+                     (folders.size() == 1
+                          ? QStringLiteral("its module %1 is not in %2").arg(fileName, folders[0])
+                          : QStringLiteral("its module %1 is in neither %2 nor %3")
+                                .arg(fileName, folders[0], folders[1])));
+    }
+    return table;
+}
+
 }  // namespace ModuleLoader

@@ -24,13 +24,25 @@ QStringList Folders();
 template <typename TTable>
 const TTable* Load(const QString& fileName, const char* entry);
 
-// What Load does, for a table whose first member is `const char* Version`.
+// Load, for a module the command cannot run without: raises TError with `failure` ("cannot
+// write the sheet: ") in front of why it does not load, or of where it was looked for in vain.
+template <typename TTable>
+const TTable& Require(const QString& fileName, const char* entry, const QString& failure);
+
+// What Load and Require do, for a table whose first member is `const char* Version`.
 const void* LoadTable(const QString& fileName, const char* entry);
+const void* RequireTable(const QString& fileName, const char* entry, const QString& failure);
 
 template <typename TTable>
 const TTable* Load(const QString& fileName, const char* entry) {
     static_assert(std::is_standard_layout_v<TTable>);
     return static_cast<const TTable*>(LoadTable(fileName, entry));
+}
+
+template <typename TTable>
+const TTable& Require(const QString& fileName, const char* entry, const QString& failure) {
+    static_assert(std::is_standard_layout_v<TTable>);
+    return *static_cast<const TTable*>(RequireTable(fileName, entry, failure));
 }
 
 }  // namespace ModuleLoader

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "cli/Command.h"
+#include "cli/device/ComPortMaker.h"
 #include "link/DeviceLink.h"
 #include "link/PortCheck.h"
 #include "link/PortNames.h"
@@ -30,11 +31,25 @@ const QString kWriteUnderWay = QStringLiteral(
 // Raised through the link to end its operation where an interrupt came; never shown.
 const QString kInterrupted = QStringLiteral("interrupted");
 
+// Every failure of the session names the port in front.
+TError PortFailure(const QString& portName, const QString& message) {
+    return TError(QStringLiteral("%1: %2").arg(portName, message));
+}
+
+std::unique_ptr<TComPortBase> MadePort(const QString& portName) {
+    try {
+        return ComPortMaker::Make();
+    } catch (const TError& error) {
+        throw PortFailure(portName, error.Message());
+    }
+}
+
 }  // namespace
 
 TDeviceSession::TDeviceSession(const QString& portName, double timeScale)
     : portName_(portName),
       interruptNotifier_(signals_),
+      comPort_(MadePort(portName)),
       clock_(timeScale, signals_,
              [this](int signal) {
                  if (TakeInterrupt(signal)) {
@@ -131,7 +146,7 @@ void TDeviceSession::WatchSignal(int count, std::chrono::seconds quietLimit) {
 }
 
 std::unique_ptr<TDeviceLink> TDeviceSession::MakeLink(TConfiguration& configuration) {
-    auto link = std::make_unique<TDeviceLink>(comPort_, clock_, view_, configuration);
+    auto link = std::make_unique<TDeviceLink>(*comPort_, clock_, view_, configuration);
     link->FormCreate();
     link->SelectPort(portName_);
     return link;
@@ -149,7 +164,7 @@ TLinkOutcome TDeviceSession::RunUntilEnd(TDeviceLink& link, const std::function<
         start();
     } catch (const TError& error) {
         EndIfInterrupted(link);
-        if (!comPort_.IsOpen()) {
+        if (!comPort_->IsOpen()) {
             FailToOpen(error.Message());
         }
         Fail(error.Message());
@@ -202,7 +217,7 @@ void TDeviceSession::RunTransfer(TDeviceLink& link, const std::function<void()>&
 // The failure itself comes with the outcome, through the error sinks.
 QString TDeviceSession::PortErrorMessage() const {
     const QString message = error_ ? error_->Message() : QStringLiteral("the port failed");
-    return comPort_.HungUp() ? message + kHungUp : message;
+    return comPort_->HungUp() ? message + kHungUp : message;
 }
 
 int TDeviceSession::ScaledMilliseconds(double milliseconds) const {
@@ -349,7 +364,7 @@ QString TDeviceSession::EndLinkAtOnce(TDeviceLink& link) {
         done = QStringLiteral("the disconnect command failed (%1); the port is closed")
                    .arg(error.Message());
     }
-    comPort_.Close();
+    comPort_->Close();
     return done;
 }
 
@@ -378,5 +393,5 @@ void TDeviceSession::KeepError(const TError& error) {
 }
 
 void TDeviceSession::Fail(const QString& message) const {
-    throw TError(QStringLiteral("%1: %2").arg(portName_, message));
+    throw PortFailure(portName_, message);
 }

@@ -11,7 +11,7 @@
 #include "cli/device/ConsoleLinkView.h"
 #include "cli/device/InterruptSignals.h"
 #include "cli/device/InterruptibleClock.h"
-#include "link/ComPort.h"
+#include "link/ComPortBase.h"
 #include "model/Error.h"
 
 struct TConfiguration;
@@ -33,6 +33,7 @@ class QEventLoop;
 // with the disconnect command and the port is closed (which removes its lock file).
 class TDeviceSession {
 public:
+    // Makes the port (ComPortMaker.h), which raises TError when it cannot be made.
     TDeviceSession(const QString& portName, double timeScale);
     ~TDeviceSession();
 
@@ -96,7 +97,7 @@ private:
     QString portName_;
     TInterruptSignals signals_;
     TInterruptNotifier interruptNotifier_;
-    TComPort comPort_;
+    std::unique_ptr<TComPortBase> comPort_;
     TInterruptibleClock clock_;
     TConsoleLinkView view_;
     // A read has no time limit of its own; a terminal program must not wait forever for an

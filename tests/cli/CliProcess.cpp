@@ -1,6 +1,8 @@
 #include "tests/cli/CliProcess.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 
@@ -43,6 +45,32 @@ QStringList ReadPortFailure(const QString& port, const QString& message, int exi
 
 QString CliProgram() {
     return QStringLiteral(DORVANEX_CLI);
+}
+
+QString InstalledCopy(const QString& root, const QString& moduleFolder,
+                      const QStringList& modules) {
+    const QDir bin(root + QStringLiteral("/bin"));
+    const QString program = bin.filePath(QFileInfo(CliProgram()).fileName());
+    if (!QDir().mkpath(bin.path()) || !QFile::copy(CliProgram(), program)) {
+        return {};
+    }
+    const QDir folder(QDir::cleanPath(bin.filePath(moduleFolder)));
+    for (const QString& module : modules) {
+        if (!QDir().mkpath(folder.path()) ||
+            !QFile::copy(module, folder.filePath(QFileInfo(module).fileName()))) {
+            return {};
+        }
+    }
+    return program;
+}
+
+QString ModuleNotFound(const QString& program, const QString& fileName) {
+    const QString bin = QFileInfo(program).absolutePath();
+    const QString installed = QStringLiteral(DORVANEX_MODULE_FOLDER);
+    return QStringLiteral("its module ") + fileName +
+           (installed.isEmpty()
+                ? " is not in " + bin
+                : " is in neither " + bin + " nor " + QDir::cleanPath(bin + "/" + installed));
 }
 
 QStringList FolderEntries(const QString& path) {

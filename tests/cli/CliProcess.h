@@ -32,5 +32,14 @@ QStringList ReadPortFailure(const QString& port, const QString& message, int exi
 // The built program, for a test that starts it itself.
 QString CliProgram();
 
+// The program copied into `root`/bin, as an installation lays it out, with copies of the built
+// modules `modules` in `moduleFolder` (relative to bin); empty when a copy failed.
+QString InstalledCopy(const QString& root, const QString& moduleFolder = QString(),
+                      const QStringList& modules = {});
+
+// Where a copy of the program at `program` says it looked in vain for its module `fileName`:
+// "its module NAME is in neither BIN nor BIN/FOLDER" (beside the program alone on Windows).
+QString ModuleNotFound(const QString& program, const QString& fileName);
+
 // Every name in the folder at `path`, hidden ones and FIFOs and devices too.
 QStringList FolderEntries(const QString& path);

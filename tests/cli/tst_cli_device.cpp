@@ -181,6 +181,79 @@ private slots:
         QVERIFY(!QFile::exists(out));
     }
 
+    // Without the serial port's module every device command says where it looked, before it
+    // writes anything or sends the dialer a byte; listing the ports does not need it.
+    void withoutThePortsModuleTheDeviceCommandsFail_data() {
+        QTest::addColumn<QStringList>("arguments");  // %1: the port, %2: the test's folder
+        QTest::newRow("read") << QStringList{"read", "--port", "%1", "-o", "%2/read.dat"};
+        QTest::newRow("write with its backup")
+            << QStringList{"write", "--port", "%1", "%2/plan.dat"};
+        QTest::newRow("write without a backup")
+            << QStringList{"write", "--port", "%1", "%2/plan.dat", "--no-backup"};
+        QTest::newRow("signal") << QStringList{"signal", "--port", "%1", "--count", "1"};
+    }
+    void withoutThePortsModuleTheDeviceCommandsFail() {
+        QFETCH(QStringList, arguments);
+        StartDevice({});
+        QVERIFY(QFile::copy(kSample, dir_->filePath("plan.dat")));
+        const QStringList before = FolderEntries(dir_->path());
+        const QString program = InstalledCopy(dir_->filePath("usr"));
+        QVERIFY(!program.isEmpty());
+        for (QString& argument : arguments) {
+            argument.replace("%1", port_).replace("%2", dir_->path());
+        }
+        const TCliRun run = RunProgram(program, arguments << "--time-scale" << kTimeScaleText);
+        QCOMPARE(run.ErrLines(),
+                 QStringList{
+                     "dorvanex-cli " + arguments[0] + ": " + port_ + ": cannot open the port: " +
+                     ModuleNotFound(program, QFileInfo(DORVANEX_SERIAL_MODULE_FILE).fileName())});
+        QCOMPARE(run.ExitCode, 1);
+        QCOMPARE(run.Out, QString());
+        // No file read, no backup.
+        QStringList after = FolderEntries(dir_->path());
+        after.removeOne("usr");
+        QCOMPARE(after, before);
+        QCOMPARE(device_->ReceivedData(), QByteArray());
+
+        const TCliRun ports = RunProgram(program, {"ports"});
+        QCOMPARE(ports.ExitCode, 0);
+        QCOMPARE(ports.OutBytes, RunCli({"ports"}).OutBytes);
+    }
+
+    // A module file that does not load is named, in the system loader's words.
+    void aPortsModuleThatDoesNotLoadIsNamed() {
+        const QString program = InstalledCopy(dir_->filePath("usr"));
+        QVERIFY(!program.isEmpty());
+        const QString module =
+            QFileInfo(program).dir().filePath(QFileInfo(DORVANEX_SERIAL_MODULE_FILE).fileName());
+        QVERIFY(WriteBytes(module, "not a library\n"));
+        const QString out = dir_->filePath("read.dat");
+        const TCliRun run =
+            RunProgram(program, {"read", "--port", "/dev/dorvanex-none", "-o", out});
+        QCOMPARE(run.ExitCode, 1);
+        QVERIFY2(
+            run.Err.startsWith("dorvanex-cli read: /dev/dorvanex-none: cannot open the port: ") &&
+                run.Err.contains(module),
+            qPrintable(run.Err));
+        QVERIFY(!QFile::exists(out));
+    }
+
+    // Installed, the program finds the module in its library folder.
+    void thePortsModuleIsFoundWhereItIsInstalled() {
+        StartDevice({});
+        const QString program = InstalledCopy(dir_->filePath("usr"), DORVANEX_MODULE_FOLDER,
+                                              {DORVANEX_SERIAL_MODULE_FILE});
+        QVERIFY(!program.isEmpty());
+        const QString out = dir_->filePath("read.dat");
+        const TCliRun run = RunProgram(
+            program, {"read", "--port", port_, "-o", out, "--time-scale", kTimeScaleText});
+        QCOMPARE(run.Err, QString());
+        QCOMPARE(run.ExitCode, 0);
+        TConfiguration read;
+        QVERIFY(TConfigFile(read).LoadConfig(out));
+        QCOMPARE(TEepromImage::Encode(read), DeviceImages::Configured());
+    }
+
     void writeSavesABackupFirstAndVerifies() {
         // The dialer reads back what was written: the verify finds the file, not the image
         // the dialer started with (which is what the backup holds).

@@ -55,25 +55,6 @@ QByteArray WithoutCreationDate(const QByteArray& pdf) {
     return QString::fromLatin1(pdf).remove(date).toLatin1();
 }
 
-// The program copied into `root`/bin, as an installation lays it out, with the sheet's module
-// at `moduleFolder` (relative to bin), or without it.
-QString InstalledCopy(const QString& root, const QString& moduleFolder) {
-    const QDir bin(root + QStringLiteral("/bin"));
-    const QString program = bin.filePath(QFileInfo(CliProgram()).fileName());
-    if (!QDir().mkpath(bin.path()) || !QFile::copy(CliProgram(), program)) {
-        return {};
-    }
-    if (!moduleFolder.isNull()) {
-        const QDir folder(QDir::cleanPath(bin.filePath(moduleFolder)));
-        if (!QDir().mkpath(folder.path()) ||
-            !QFile::copy(QStringLiteral(DORVANEX_SHEET_MODULE_FILE),
-                         folder.filePath(QFileInfo(DORVANEX_SHEET_MODULE_FILE).fileName()))) {
-            return {};
-        }
-    }
-    return program;
-}
-
 }  // namespace
 
 class TCliReportTest : public QObject {
@@ -162,7 +143,8 @@ private slots:
     }
 
     void theModuleIsFoundWhereItIsInstalled() {
-        const QString program = InstalledCopy(dir_->filePath("usr"), DORVANEX_MODULE_FOLDER);
+        const QString program = InstalledCopy(dir_->filePath("usr"), DORVANEX_MODULE_FOLDER,
+                                              {DORVANEX_SHEET_MODULE_FILE});
         QVERIFY(!program.isEmpty());
         const TCliRun run = RunProgram(program, {"report", kSample, "-o", pdf_}, WithoutDisplay());
         QCOMPARE(run.Err, QString());
@@ -176,19 +158,12 @@ private slots:
     // runs as before.
     void withoutItsModuleOnlyTheReportFails() {
         const QString root = dir_->filePath("usr");
-        const QString program = InstalledCopy(root, QString());
+        const QString program = InstalledCopy(root);
         QVERIFY(!program.isEmpty());
         const TCliRun report = RunProgram(program, {"report", kSample, "-o", pdf_});
         const QString name = QFileInfo(DORVANEX_SHEET_MODULE_FILE).fileName();
-        const QString bin = QFileInfo(program).absolutePath();
-        // Windows looks beside the program alone.
-        const QString installed = QStringLiteral(DORVANEX_MODULE_FOLDER);
-        const QString where = installed.isEmpty() ? " is not in " + bin
-                                                  : " is in neither " + bin + " nor " +
-                                                        QDir::cleanPath(bin + "/" + installed);
-        QCOMPARE(
-            report.ErrLines(),
-            QStringList{"dorvanex-cli report: cannot write the sheet: its module " + name + where});
+        QCOMPARE(report.ErrLines(), QStringList{"dorvanex-cli report: cannot write the sheet: " +
+                                                ModuleNotFound(program, name)});
         QCOMPARE(report.ExitCode, 1);
         QVERIFY(!QFile::exists(pdf_));
 
@@ -202,7 +177,7 @@ private slots:
     }
 
     void aModuleThatDoesNotLoadIsNamed() {
-        const QString program = InstalledCopy(dir_->filePath("usr"), QString());
+        const QString program = InstalledCopy(dir_->filePath("usr"));
         QVERIFY(!program.isEmpty());
         const QString module =
             QFileInfo(program).dir().filePath(QFileInfo(DORVANEX_SHEET_MODULE_FILE).fileName());

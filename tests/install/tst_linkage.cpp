@@ -1,6 +1,7 @@
 // Which of Qt's libraries each program and module is linked against (readelf's NEEDED
 // entries): the command line starts on Qt Core alone, and the window without Qt PrintSupport;
-// Qt Gui and PrintSupport come with the modules `report` and "Stampa scheda..." load.
+// Qt Gui, SerialPort and PrintSupport come with the modules `report`, the device commands and
+// "Stampa scheda..." load.
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -12,12 +13,14 @@ private slots:
     void qtLibraries_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QStringList>("qt");
-        QTest::newRow("command line") << DORVANEX_CLI << QStringList{"Core", "SerialPort"};
+        QTest::newRow("command line") << DORVANEX_CLI << QStringList{"Core"};
         QTest::newRow("window") << DORVANEX_WINDOW
                                 << QStringList{"Core", "Gui", "SerialPort", "Widgets"};
-        QTest::newRow("simulated dialer") << DORVANEX_SIM << QStringList{"Core", "SerialPort"};
+        QTest::newRow("simulated dialer") << DORVANEX_SIM << QStringList{"Core"};
         QTest::newRow("printable sheet's module")
-            << DORVANEX_SHEET_MODULE << QStringList{"Core", "Gui", "SerialPort"};
+            << DORVANEX_SHEET_MODULE << QStringList{"Core", "Gui"};
+        QTest::newRow("serial port's module")
+            << DORVANEX_SERIAL_MODULE << QStringList{"Core", "SerialPort"};
         QTest::newRow("printing module")
             << DORVANEX_PRINTING_MODULE << QStringList{"Core", "Gui", "PrintSupport", "Widgets"};
     }

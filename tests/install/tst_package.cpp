@@ -72,10 +72,12 @@ private slots:
         QTest::newRow("window") << "./usr/bin/dorvanex" << program;
         QTest::newRow("command line") << "./usr/bin/dorvanex-cli" << program;
         QTest::newRow("simulated dialer") << "./usr/bin/dorvanex-sim" << program;
-        // What the command line loads for `report` and the window for "Stampa scheda...", found
-        // from their own folder.
+        // What the command line loads for `report` and its device commands and the window for
+        // "Stampa scheda...", found from their own folder.
         QTest::newRow("printable sheet's module")
             << "./usr/lib/" DORVANEX_MULTIARCH "/dorvanex/dorvanex-sheet.so" << data;
+        QTest::newRow("serial port's module")
+            << "./usr/lib/" DORVANEX_MULTIARCH "/dorvanex/dorvanex-serial.so" << data;
         QTest::newRow("printing module")
             << "./usr/lib/" DORVANEX_MULTIARCH "/dorvanex/dorvanex-printing.so" << data;
         QTest::newRow("desktop entry") << "./usr/share/applications/dorvanex.desktop" << data;
@@ -154,6 +156,20 @@ private slots:
         QFile written(pdf);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QVERIFY(written.readAll().startsWith("%PDF-"));
+    }
+
+    // And the serial port's module its device commands load: only the port itself says that a
+    // device that is not there cannot be opened.
+    void theDeviceCommandsRunFromThePackage() {
+        const QString root = dir_.filePath(QStringLiteral("device-root"));
+        QCOMPARE(Run("dpkg-deb", {"--extract", package_, root}).ExitCode, 0);
+        const QString out = dir_.filePath(QStringLiteral("read.dat"));
+        const TRun read = Run(root + "/usr/bin/dorvanex-cli",
+                              {"read", "--port", "/dev/dorvanex-none", "-o", out});
+        QCOMPARE(read.ExitCode, 1);
+        QCOMPARE(read.Err, QStringLiteral("dorvanex-cli read: /dev/dorvanex-none: Unable to open "
+                                          "com port (Error: 2) - no such device\n"));
+        QVERIFY(!QFile::exists(out));
     }
 
     void maintainerIsNamed() {
