@@ -110,7 +110,8 @@ void TDifferenceWording::AppendField(TTextBuilder& text, const TConfigurationDif
         case TField::Slot:
             break;
     }
-    const QStringView slot = TDigits(index).View();
+    const TDigits digits(index);
+    const QStringView slot = digits.View();
     slotField_.Append(text, {&slot, 1});
 }
 

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "cli/Arguments.h"
 #include "cli/Console.h"
 #include "cli/Files.h"
@@ -19,8 +21,12 @@ public:
     TDiffText(const TConfiguration& a, const TConfiguration& b,
               const QList<TConfigurationDifference>& differences)
         : a_(a), b_(b), differences_(differences), wording_(English::Language) {
+        // Slots come last, in order: the last one's is the widest of theirs.
         for (const TConfigurationDifference& difference : differences) {
-            whatWidth_ = std::max(whatWidth_, wording_.FieldSize(difference, a));
+            if (difference.Field != TConfigurationDifference::TField::Slot ||
+                &difference == &differences.back()) {
+                whatWidth_ = std::max(whatWidth_, wording_.FieldSize(difference, a));
+            }
         }
         // Enough for every line unless a name or a number holds what the console escapes.
         text_.reserve((differences.size() + 1) * (whatWidth_ + 2 * (kValueWidth + 2) + 1));
@@ -68,10 +74,31 @@ private:
 
     // The slot as `show` lays it out: the name in its width, then the number.
     static void AppendSlotValue(TTextBuilder& text, const TDirectoryEntry& entry, bool shown) {
+        if (!shown && AppendSlotInWidth(text, entry)) {
+            return;
+        }
         const qsizetype start = text.Size();
         Append(text, SlotText::NameView(entry), shown);
         PadWithGap(text, start + TNumberDirectory::NameWidth);
         Append(text, SlotText::TNumberView(entry).View(), shown);
+    }
+
+    // A slot as a file gives it, its name no longer than its width and no cell empty, written
+    // at its full width, trailing blanks and all: they are the padding's, which the next column
+    // or the end of the line puts back or cuts, so the slot needs no look for where they start.
+    // False, and nothing written, for any other slot.
+    static bool AppendSlotInWidth(TTextBuilder& text, const TDirectoryEntry& entry) {
+        const TDirectoryEntry::TDigits& cells = entry.Digits;
+        if (entry.Name.size() > TNumberDirectory::NameWidth ||
+            std::count_if(cells.begin(), cells.end(),
+                          [](TDigitCell cell) { return cell.IsEmpty(); }) != 0) {
+            return false;
+        }
+        text.Append(entry.Name);
+        text.Fill(TNumberDirectory::NameWidth - entry.Name.size() + 2, QLatin1Char(' '));
+        std::transform(cells.begin(), cells.end(), text.Room(cells.size()),
+                       [](TDigitCell cell) { return QChar(cell.Char()); });
+        return true;
     }
 
     static void Append(TTextBuilder& text, QStringView value, bool shown) {
