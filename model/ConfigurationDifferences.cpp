@@ -1,8 +1,22 @@
 #include "model/ConfigurationDifferences.h"
 
+#include <algorithm>
+
 #include "model/Configuration.h"
 #include "model/SettingsText.h"
 #include "model/SlotView.h"
+
+namespace {
+
+// The same without their trailing blanks: alike up to where they part, and only blanks after
+// it in both. Most slots compared part at their first character, so neither is looked through.
+bool SameWithoutTrailingBlanks(QStringView a, QStringView b) {
+    const auto [inA, inB] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    const auto blank = [](QChar c) { return c == QLatin1Char(' '); };
+    return std::all_of(inA, a.end(), blank) && std::all_of(inB, b.end(), blank);
+}
+
+}  // namespace
 
 QList<TConfigurationDifference> ConfigurationDifferences(const TConfiguration& a,
                                                          const TConfiguration& b) {
@@ -23,7 +37,7 @@ QList<TConfigurationDifference> ConfigurationDifferences(const TConfiguration& a
     for (int slot = 0; slot < TNumberDirectory::SlotCount; ++slot) {
         const TDirectoryEntry& left = a.Directory.Entry(slot);
         const TDirectoryEntry& right = b.Directory.Entry(slot);
-        if (SlotView::Name(left) != SlotView::Name(right) ||
+        if (!SameWithoutTrailingBlanks(left.Name, right.Name) ||
             SlotView::TNumber(left).View() != SlotView::TNumber(right).View()) {
             differences.append({TField::Slot, slot});
         }

@@ -1,38 +1,23 @@
 #include "wording/Wording.h"
 
+#include <QVarLengthArray>
 #include <array>
-#include <iterator>
 #include <tuple>
 
 #include "model/Configuration.h"
 #include "model/SettingsText.h"
+#include "model/TextBuilder.h"
 
 namespace {
 
-// `pattern` with each %1 ... %9 replaced by its value, in one pass, appended to `text`: a value
-// is never read again for placeholders, whatever it holds.
-template <typename TValues>
-void AppendFilled(QString& text, QStringView pattern, const TValues& values) {
-    const qsizetype count = qsizetype(std::size(values));
-    qsizetype plain = 0;  // where the text not yet appended starts
-    for (qsizetype i = 0; i + 1 < pattern.size(); ++i) {
-        if (pattern[i] != QLatin1Char('%')) {
-            continue;
-        }
-        const int index = pattern[i + 1].digitValue() - 1;
-        if (index >= 0 && index < count) {
-            text += pattern.sliced(plain, i - plain);
-            text += values[index];
-            plain = ++i + 1;
-        }
-    }
-    text += pattern.sliced(plain);
-}
-
+// `pattern` with each %1 ... %9 replaced by its value.
 QString Filled(QStringView pattern, const QStringList& values) {
+    const QVarLengthArray<QStringView, 4> views(values.cbegin(), values.cend());
     QString text;
-    text.reserve(pattern.size());
-    AppendFilled(text, pattern, values);
+    {
+        TTextBuilder builder(text);
+        TFilledPattern(pattern, views.size()).Append(builder, {views.data(), size_t(views.size())});
+    }
     return text;
 }
 
@@ -108,34 +93,55 @@ QString Worded(const TLanguage& language, const TImportWarning& warning) {
     return Filled(language, language.ImportWarning(warning.Kind), warning.Arguments);
 }
 
-void AppendField(QString& text, const TLanguage& language,
-                 const TConfigurationDifference& difference, const TConfiguration& side) {
+TDifferenceWording::TDifferenceWording(const TLanguage& language)
+    : language_(language), slotField_(language.SlotField, 1) {}
+
+void TDifferenceWording::AppendField(TTextBuilder& text, const TConfigurationDifference& difference,
+                                     const TConfiguration& side) const {
     using TField = TConfigurationDifference::TField;
     const int index = difference.Index;
     switch (difference.Field) {
         case TField::Setting:
-            text += SettingsText::Settings(side.Settings).at(index).Caption;
+            text.Append(SettingsText::Settings(side.Settings).at(index).Caption);
             return;
         case TField::Flag:
-            text += TDeviceSettings::FlagCaption(index);
+            text.Append(TDeviceSettings::FlagCaption(index));
             return;
         case TField::Slot:
             break;
     }
-    AppendFilled(text, language.SlotField, std::array{TDigits(index).View()});
+    const TDigits digits(index);
+    const QStringView slot = digits.View();
+    slotField_.Append(text, {&slot, 1});
 }
 
-void AppendValue(QString& text, const TLanguage& language,
-                 const TConfigurationDifference& difference, const TConfiguration& side,
-                 const TSlotValue& slotValue) {
+qsizetype TDifferenceWording::FieldSize(const TConfigurationDifference& difference,
+                                        const TConfiguration& side) const {
     using TField = TConfigurationDifference::TField;
     const int index = difference.Index;
     switch (difference.Field) {
         case TField::Setting:
-            text += TDigits(SettingsText::Settings(side.Settings).at(index).Value).View();
+            return SettingsText::Settings(side.Settings).at(index).Caption.size();
+        case TField::Flag:
+            return TDeviceSettings::FlagCaption(index).size();
+        case TField::Slot:
+            break;
+    }
+    const qsizetype slot = TDigits(index).View().size();
+    return slotField_.Size({&slot, 1});
+}
+
+void TDifferenceWording::AppendValue(TTextBuilder& text, const TConfigurationDifference& difference,
+                                     const TConfiguration& side,
+                                     const TSlotValue& slotValue) const {
+    using TField = TConfigurationDifference::TField;
+    const int index = difference.Index;
+    switch (difference.Field) {
+        case TField::Setting:
+            text.Append(TDigits(SettingsText::Settings(side.Settings).at(index).Value).View());
             return;
         case TField::Flag:
-            text += side.Settings.OptionFlag(index) ? language.FlagOn : language.FlagOff;
+            text.Append(side.Settings.OptionFlag(index) ? language_.FlagOn : language_.FlagOff);
             return;
         case TField::Slot:
             break;
@@ -146,12 +152,19 @@ void AppendValue(QString& text, const TLanguage& language,
 TDifferenceText Worded(const TLanguage& language, const TConfigurationDifference& difference,
                        const TConfiguration& a, const TConfiguration& b,
                        const std::function<QString(const TDirectoryEntry&)>& slotValue) {
-    const TSlotValue appended = [&slotValue](QString& text, const TDirectoryEntry& entry) {
-        text += slotValue(entry);
+    const TDifferenceWording wording(language);
+    const TDifferenceWording::TSlotValue appended = [&slotValue](TTextBuilder& text,
+                                                                 const TDirectoryEntry& entry) {
+        text.Append(slotValue(entry));
     };
     TDifferenceText worded;
-    AppendField(worded.Field, language, difference, a);
-    AppendValue(worded.Left, language, difference, a, appended);
-    AppendValue(worded.Right, language, difference, b, appended);
+    {
+        TTextBuilder field(worded.Field);
+        wording.AppendField(field, difference, a);
+        TTextBuilder left(worded.Left);
+        wording.AppendValue(left, difference, a, appended);
+        TTextBuilder right(worded.Right);
+        wording.AppendValue(right, difference, b, appended);
+    }
     return worded;
 }

@@ -1,60 +1,53 @@
+#include <algorithm>
+
 #include "cli/Arguments.h"
 #include "cli/Console.h"
 #include "cli/Files.h"
 #include "cli/commands/Commands.h"
 #include "model/Configuration.h"
 #include "model/ConfigurationDifferences.h"
-#include "model/SlotView.h"
+#include "model/SlotText.h"
+#include "model/TextBuilder.h"
 #include "texts/English.h"
 #include "wording/Wording.h"
 
 namespace {
 
-// Blanks up to `end`, a longer text keeping all of it, then the two between columns.
-void PadWithGap(QString& text, qsizetype end) {
-    text.resize(std::max(text.size(), end) + 2, QLatin1Char(' '));
-}
-
-// The slot as `show` lays it out: the name in its width, then the number.
-void AppendSlotValue(QString& text, const TDirectoryEntry& entry) {
-    const qsizetype start = text.size();
-    Console::AppendShown(text, SlotView::Name(entry));
-    PadWithGap(text, start + TNumberDirectory::NameWidth);
-    Console::AppendShown(text, SlotView::TNumber(entry).View());
-}
-
-// Every line is written straight into one text: a text for each field, value and line cost
-// more than the rest of `diff`.
+// Every line is written straight into one text made once, each piece into room made ahead of
+// it: a text for each field, value and line, or a Qt append for each piece, cost more than the
+// rest of `diff`.
 class TDiffText {
 public:
     TDiffText(const TConfiguration& a, const TConfiguration& b,
               const QList<TConfigurationDifference>& differences)
-        : a_(a), b_(b), differences_(differences) {
-        QString field;
+        : a_(a), b_(b), differences_(differences), wording_(English::Language) {
+        // Slots come last, in order: the last one's is the widest of theirs.
         for (const TConfigurationDifference& difference : differences) {
-            field.truncate(0);
-            AppendField(field, English::Language, difference, a);
-            whatWidth_ = std::max(whatWidth_, field.size());
+            if (difference.Field != TConfigurationDifference::TField::Slot ||
+                &difference == &differences.back()) {
+                whatWidth_ = std::max(whatWidth_, wording_.FieldSize(difference, a));
+            }
         }
+        // Enough for every line unless a name or a number holds what the console escapes.
         text_.reserve((differences.size() + 1) * (whatWidth_ + 2 * (kValueWidth + 2) + 1));
     }
 
-    QString Text(const QStringList& names) {
+    QString Text(const QStringList& paths) {
         StartLine();
         Column(whatWidth_);
-        Console::AppendShown(text_, names[0]);
+        builder_.Append(Console::Shown(paths[0]));
         Column(kValueWidth);
-        Console::AppendShown(text_, names[1]);
+        builder_.Append(Console::Shown(paths[1]));
         EndLine();
-        for (const TConfigurationDifference& difference : differences_) {
-            StartLine();
-            AppendField(text_, English::Language, difference, a_);
-            Column(whatWidth_);
-            AppendValue(text_, English::Language, difference, a_, AppendSlotValue);
-            Column(kValueWidth);
-            AppendValue(text_, English::Language, difference, b_, AppendSlotValue);
-            EndLine();
+        // Names and numbers seldom hold what the console escapes: the lines are written as
+        // they are and looked over once, and written again escaped only when one needs it.
+        const qsizetype start = builder_.Size();
+        WriteLines(false);
+        if (Console::NeedsEscapeInLines(builder_.Written().sliced(start))) {
+            builder_.Truncate(start);
+            WriteLines(true);
         }
+        builder_.Finish();
         return std::move(text_);
     }
 
@@ -62,32 +55,90 @@ private:
     static constexpr qsizetype kValueWidth =
         TNumberDirectory::NameWidth + 2 + TNumberDirectory::DigitCellCount;
 
+    // `shown`: each name and number as the console shows it.
+    void WriteLines(bool shown) {
+        const TDifferenceWording::TSlotValue slotValue =
+            [this, shown](TTextBuilder& text, const TDirectoryEntry& entry) {
+                AppendSlotValue(text, entry, shown);
+            };
+        for (const TConfigurationDifference& difference : differences_) {
+            StartLine();
+            wording_.AppendField(builder_, difference, a_);
+            Column(whatWidth_);
+            wording_.AppendValue(builder_, difference, a_, slotValue);
+            Column(kValueWidth);
+            wording_.AppendValue(builder_, difference, b_, slotValue);
+            EndLine();
+        }
+    }
+
+    // The slot as `show` lays it out: the name in its width, then the number.
+    static void AppendSlotValue(TTextBuilder& text, const TDirectoryEntry& entry, bool shown) {
+        if (!shown && AppendSlotInWidth(text, entry)) {
+            return;
+        }
+        const qsizetype start = text.Size();
+        Append(text, SlotText::NameView(entry), shown);
+        PadWithGap(text, start + TNumberDirectory::NameWidth);
+        Append(text, SlotText::TNumberView(entry).View(), shown);
+    }
+
+    // A slot as a file gives it, its name no longer than its width and no cell empty, written
+    // at its full width, trailing blanks and all: they are the padding's, which the next column
+    // or the end of the line puts back or cuts, so the slot needs no look for where they start.
+    // False, and nothing written, for any other slot.
+    static bool AppendSlotInWidth(TTextBuilder& text, const TDirectoryEntry& entry) {
+        const TDirectoryEntry::TDigits& cells = entry.Digits;
+        if (entry.Name.size() > TNumberDirectory::NameWidth ||
+            std::count_if(cells.begin(), cells.end(),
+                          [](TDigitCell cell) { return cell.IsEmpty(); }) != 0) {
+            return false;
+        }
+        text.Append(entry.Name);
+        text.Fill(TNumberDirectory::NameWidth - entry.Name.size() + 2, QLatin1Char(' '));
+        std::transform(cells.begin(), cells.end(), text.Room(cells.size()),
+                       [](TDigitCell cell) { return QChar(cell.Char()); });
+        return true;
+    }
+
+    static void Append(TTextBuilder& text, QStringView value, bool shown) {
+        if (shown && Console::NeedsEscape(value)) {
+            text.Append(Console::Shown(value.toString()));
+        } else {
+            text.Append(value);
+        }
+    }
+
+    // Blanks up to `end`, a longer text keeping all of it, then the two between columns.
+    static void PadWithGap(TTextBuilder& text, qsizetype end) {
+        text.Fill(std::max(end - text.Size(), qsizetype(0)) + 2, QLatin1Char(' '));
+    }
+
     void StartLine() {
-        lineStart_ = text_.size();
+        lineStart_ = builder_.Size();
         columnStart_ = lineStart_;
     }
 
     // Ends the column started last, padded to `width`, and starts the next one.
     void Column(qsizetype width) {
-        PadWithGap(text_, columnStart_ + width);
-        columnStart_ = text_.size();
+        PadWithGap(builder_, columnStart_ + width);
+        columnStart_ = builder_.Size();
     }
 
     // Without its trailing blanks.
     void EndLine() {
-        qsizetype end = text_.size();
-        while (end > lineStart_ && text_.at(end - 1) == QLatin1Char(' ')) {
-            --end;
-        }
-        text_.truncate(end);
-        text_.append(QLatin1Char('\n'));
+        const QStringView line = builder_.Written().sliced(lineStart_);
+        builder_.Truncate(lineStart_ + SlotText::WithoutTrailingBlanks(line).size());
+        builder_.Append(QLatin1Char('\n'));
     }
 
     const TConfiguration& a_;
     const TConfiguration& b_;
     const QList<TConfigurationDifference>& differences_;
+    const TDifferenceWording wording_;
     qsizetype whatWidth_ = 0;
     QString text_;
+    TTextBuilder builder_{text_};
     qsizetype lineStart_ = 0;
     qsizetype columnStart_ = 0;
 };
@@ -100,14 +151,14 @@ int Run(const QCommandLineParser& parser) {
     Files::LoadConfiguration(paths[0], a);
     Files::LoadConfiguration(paths[1], b);
     const QList<TConfigurationDifference> differences = ConfigurationDifferences(a, b);
-    QTextStream& out = Console::Out();
     if (differences.isEmpty()) {
+        QTextStream& out = Console::Out();
         out << "no differences\n";
-    } else {
-        out << TDiffText(a, b, differences).Text(paths);
+        out.flush();
+        return ExitSuccess;
     }
-    out.flush();
-    return differences.isEmpty() ? ExitSuccess : ExitDifferent;
+    Console::Write(TDiffText(a, b, differences).Text(paths).toUtf8());
+    return ExitDifferent;
 }
 
 }  // namespace

@@ -275,38 +275,51 @@ private slots:
     void diff_data() {
         QTest::addColumn<bool>("changed");
         QTest::addColumn<QString>("name");  // of the new slot 5
+        QTest::addColumn<QString>("number");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("identical") << false << QString() << 0 << "no differences\n";
+        QTest::newRow("identical") << false << QString() << QString() << 0 << "no differences\n";
         QTest::newRow("a setting, a flag and two slots")
-            << true << "new" << 1
+            << true << "new"
+            << "77" << 1
             << "                A.dat                                       B.dat\n"
                "Volume RX:      2                                           5\n"
                "Tono di libero  off                                         on\n"
                "slot 1          ANNA              *12                       ANNA              *13\n"
                "slot 5                                                      NEW               77\n";
         QTest::newRow("a name holding placeholders is shown as it is")
-            << true << "%1 %2" << 1
+            << true << "%1 %2"
+            << "77" << 1
             << "                A.dat                                       B.dat\n"
                "Volume RX:      2                                           5\n"
                "Tono di libero  off                                         on\n"
                "slot 1          ANNA              *12                       ANNA              *13\n"
                "slot 5                                                      %1 %2             77\n";
+        QTest::newRow("escaped, padded as printed: a name past its width moves the number")
+            << true << "\x01\x02\x03\x04\x05"
+            << "7\x07" << 1
+            << "                A.dat                                       B.dat\n"
+               "Volume RX:      2                                           5\n"
+               "Tono di libero  off                                         on\n"
+               "slot 1          ANNA              *12                       ANNA              *13\n"
+               "slot 5                                                      "
+               "\\x01\\x02\\x03\\x04\\x05  7\\x07\n";
     }
     void diff() {
         QFETCH(bool, changed);
         QFETCH(QString, name);
+        QFETCH(QString, number);
         QFETCH(int, exitCode);
         QFETCH(QString, expected);
         const QString a = dir_->filePath("A.dat");
         const QString b = dir_->filePath("B.dat");
         QVERIFY(QFile::copy(kSample, a));
-        SaveChangedSample(b, [changed, name](TConfiguration& sample) {
+        SaveChangedSample(b, [changed, name, number](TConfiguration& sample) {
             if (changed) {
                 sample.Settings.SetVolumeRx(5);
                 sample.Settings.SetOptionFlag(TDeviceSettings::DialTone, true);
                 sample.Directory.StoreEntry(1, "ANNA", "*13");
-                sample.Directory.StoreEntry(5, name, "77");
+                sample.Directory.StoreEntry(5, name, number);
             }
         });
         QVERIFY(QDir::setCurrent(dir_->path()));

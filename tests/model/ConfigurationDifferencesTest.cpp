@@ -53,3 +53,41 @@ void TModelTest::configurationDifferences() {
     QCOMPARE(ConfigurationDifferences(a, b), differences);
     QCOMPARE(ConfigurationDifferences(b, a), differences);
 }
+
+void TModelTest::slotNamesCompared_data() {
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("right");
+    QTest::addColumn<bool>("differ");
+    QTest::newRow("padded and not") << "ANNA"
+                                    << "ANNA            " << false;
+    QTest::newRow("a blank more") << "A "
+                                  << "A" << false;
+    QTest::newRow("empty and blanks") << ""
+                                      << "                " << false;
+    QTest::newRow("one a start of the other") << "ANNA"
+                                              << "ANNAB" << true;
+    QTest::newRow("alike up to a blank, a letter after it") << "AN NA"
+                                                            << "AN" << true;
+    QTest::newRow("a letter after blanks") << "A  B"
+                                           << "A   " << true;
+    QTest::newRow("empty and a letter") << ""
+                                        << "A" << true;
+    QTest::newRow("a leading blank") << " A"
+                                     << "A" << true;
+    QTest::newRow("parting at the first character") << "ANNA"
+                                                    << "BRUNO" << true;
+}
+
+// Names are compared as they are shown, without their trailing blanks, from either side.
+void TModelTest::slotNamesCompared() {
+    QFETCH(QString, left);
+    QFETCH(QString, right);
+    QFETCH(bool, differ);
+    TConfiguration a;
+    TConfiguration b;
+    a.Directory.SetEntry(7, TDirectoryEntry{left, {}});
+    b.Directory.SetEntry(7, TDirectoryEntry{right, {}});
+    const TDifferences expected = differ ? TDifferences{{TField::Slot, 7}} : TDifferences{};
+    QCOMPARE(ConfigurationDifferences(a, b), expected);
+    QCOMPARE(ConfigurationDifferences(b, a), expected);
+}

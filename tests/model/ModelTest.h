@@ -58,4 +58,6 @@ private slots:
     // ConfigurationDifferencesTest.cpp
     void configurationDifferences_data();
     void configurationDifferences();
+    void slotNamesCompared_data();
+    void slotNamesCompared();
 };

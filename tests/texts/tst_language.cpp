@@ -4,8 +4,12 @@
 #include <functional>
 #include <set>
 
+#include "model/Configuration.h"
+#include "model/SlotText.h"
+#include "model/TextBuilder.h"
 #include "texts/English.h"
 #include "texts/Italian.h"
+#include "wording/FilledPattern.h"
 #include "wording/Wording.h"
 
 namespace {
@@ -67,6 +71,7 @@ TWorded Of(const TFound& found) {
 }  // namespace
 
 Q_DECLARE_METATYPE(TWorded)
+Q_DECLARE_METATYPE(TConfigurationDifference)
 
 class TLanguageTest : public QObject {
     Q_OBJECT
@@ -147,6 +152,88 @@ private slots:
         QFETCH(QString, italian);
         QCOMPARE(worded(English::Language), english);
         QCOMPARE(worded(Italian::Language), italian);
+    }
+
+    void filledPattern_data() {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<QString>("filled");
+        QTest::newRow("at the start, inside and at the end, one twice")
+            << "%1 is %2, not %1" << QStringList{"A", "BC"} << "A is BC, not A";
+        QTest::newRow("without placeholders") << "plain" << QStringList{"A"} << "plain";
+        QTest::newRow("an empty pattern") << "" << QStringList{"A"} << "";
+        QTest::newRow("only a placeholder") << "%1" << QStringList{"A"} << "A";
+        QTest::newRow("a placeholder beyond the values stays")
+            << "%1 %2 %3" << QStringList{"A", "B"} << "A B %3";
+        QTest::newRow("no placeholder without values") << "%1" << QStringList{} << "%1";
+        QTest::newRow("a % not before a digit, and one at the end")
+            << "%%1 100% %x %0 %" << QStringList{"A"} << "%A 100% %x %0 %";
+        QTest::newRow("values holding placeholders are not read again")
+            << "%1-%2" << QStringList{"%2", "%1"} << "%2-%1";
+        QTest::newRow("empty values") << "<%1|%2>" << QStringList{"", ""} << "<|>";
+        QTest::newRow("placeholders side by side") << "%2%1%2" << QStringList{"A", "B"} << "BAB";
+    }
+    // Written on after what the text holds, as long as Size() says.
+    void filledPattern() {
+        QFETCH(QString, pattern);
+        QFETCH(QStringList, values);
+        QFETCH(QString, filled);
+        const QList<QStringView> views(values.cbegin(), values.cend());
+        QList<qsizetype> sizes;
+        for (const QString& value : values) {
+            sizes.append(value.size());
+        }
+        const TFilledPattern split(pattern, values.size());
+        QString text = QStringLiteral("> ");
+        {
+            TTextBuilder builder(text);
+            split.Append(builder, {views.data(), size_t(views.size())});
+            split.Append(builder, {views.data(), size_t(views.size())});
+        }
+        QCOMPARE(text, "> " + filled + filled);
+        QCOMPARE(split.Size({sizes.data(), size_t(sizes.size())}), filled.size());
+    }
+
+    void differenceWording_data() {
+        using TField = TConfigurationDifference::TField;
+        QTest::addColumn<TConfigurationDifference>("difference");
+        QTest::addColumn<QStringList>("english");  // the field, the value in a, in b
+        QTest::addColumn<QStringList>("italian");
+        QTest::newRow("a setting")
+            << TConfigurationDifference{TField::Setting, 1} << QStringList{"Volume RX:", "3", "9"}
+            << QStringList{"Volume RX:", "3", "9"};
+        QTest::newRow("a flag") << TConfigurationDifference{TField::Flag, TDeviceSettings::RingTone}
+                                << QStringList{"Tono chiamata", "off", "on"}
+                                << QStringList{"Tono chiamata", "no", "sì"};
+        QTest::newRow("the first slot")
+            << TConfigurationDifference{TField::Slot, 0} << QStringList{"slot 0", "|", "|"}
+            << QStringList{"Voce 0", "|", "|"};
+        QTest::newRow("the last slot")
+            << TConfigurationDifference{TField::Slot, 999}
+            << QStringList{"slot 999", "|", "ANNA|12"} << QStringList{"Voce 999", "|", "ANNA|12"};
+    }
+    // The field's width is worked out without wording it: the command line's columns rely
+    // on the two being alike.
+    void differenceWording() {
+        QFETCH(TConfigurationDifference, difference);
+        QFETCH(QStringList, english);
+        QFETCH(QStringList, italian);
+        TConfiguration a;
+        a.ApplyResetDefaults();
+        TConfiguration b;
+        b.ApplyResetDefaults();
+        b.Settings.SetVolumeRx(9);
+        b.Settings.SetOptionFlag(TDeviceSettings::RingTone, true);
+        b.Directory.StoreEntry(999, QStringLiteral("anna"), QStringLiteral("12"));
+        const auto slotValue = [](const TDirectoryEntry& entry) {
+            return SlotText::Name(entry) + QLatin1Char('|') + SlotText::Number(entry);
+        };
+        for (const auto& [language, expected] :
+             {std::pair{&English::Language, english}, std::pair{&Italian::Language, italian}}) {
+            const TDifferenceText worded = Worded(*language, difference, a, b, slotValue);
+            QCOMPARE((QStringList{worded.Field, worded.Left, worded.Right}), expected);
+            QCOMPARE(TDifferenceWording(*language).FieldSize(difference, a), expected[0].size());
+        }
     }
 };
 
