@@ -18,6 +18,10 @@ const QByteArray kByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
 constexpr qsizetype kRowSize =
     3 + 1 + TNumberDirectory::NameWidth + 1 + 4 + TNumberDirectory::DigitCellCount + 3 + 2;
 
+TCsvWriter::TContent Content(bool plain) {
+    return plain ? TCsvWriter::TContent::Plain : TCsvWriter::TContent::Any;
+}
+
 bool IsLineEnd(char byte) {
     return byte == '\n' || byte == '\r';
 }
@@ -63,12 +67,16 @@ QByteArray Exported(const TNumberDirectory& directory, TForm form) {
         if (!SlotText::InUse(entry)) {
             continue;
         }
+        // Most names and numbers are letters, digits and blanks: known to need nothing, they are
+        // not looked over again.
         const SlotText::TSlotUtf8 texts(entry);
-        csv.DigitsField(SlotText::TSlotDigitBytes(slot).View()).NeutralisedField(texts.Name());
+        csv.Field(SlotText::TSlotDigitBytes(slot).View(), TCsvWriter::TContent::Plain)
+            .NeutralisedField(texts.Name(), Content(texts.NameIsPlain()));
+        const TCsvWriter::TContent number = Content(texts.NumberIsPlain());
         if (excel) {
-            csv.TextFormulaField(texts.Number());
+            csv.TextFormulaField(texts.Number(), number);
         } else {
-            csv.NeutralisedField(texts.Number());
+            csv.NeutralisedField(texts.Number(), number);
         }
         csv.EndRow();
     }

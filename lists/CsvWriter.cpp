@@ -21,34 +21,37 @@ TCsvWriter::TCsvWriter(char delimiter, qsizetype size, QByteArrayView start)
     builder_.Append(start);
 }
 
-TCsvWriter& TCsvWriter::Field(QByteArrayView text) {
+TCsvWriter& TCsvWriter::Field(QByteArrayView text, TContent content) {
     const qsizetype start = BeginField();
     builder_.Append(text);
-    EndField(start);
+    if (content == TContent::Any) {
+        EndField(start);
+    }
     return *this;
 }
 
-TCsvWriter& TCsvWriter::DigitsField(QByteArrayView digits) {
-    BeginField();
-    builder_.Append(digits);
-    return *this;
-}
-
-TCsvWriter& TCsvWriter::NeutralisedField(QByteArrayView text) {
+TCsvWriter& TCsvWriter::NeutralisedField(QByteArrayView text, TContent content) {
+    if (content == TContent::Plain) {
+        return Field(text, content);
+    }
     const qsizetype start = BeginField();
     AppendNeutralised(text);
     EndField(start);
     return *this;
 }
 
-TCsvWriter& TCsvWriter::TextFormulaField(QByteArrayView text) {
+TCsvWriter& TCsvWriter::TextFormulaField(QByteArrayView text, TContent content) {
     // ="text" with the text's quotes doubled: a field that holds quotes, so it is quoted with
     // its quotes doubled once more. Written so straight away.
     BeginField();
     builder_.Append("\"=\"\"");
-    const qsizetype inner = builder_.Size();
-    AppendNeutralised(text);
-    RepeatQuotesFrom(inner, 4, false);
+    if (content == TContent::Plain) {
+        builder_.Append(text);
+    } else {
+        const qsizetype inner = builder_.Size();
+        AppendNeutralised(text);
+        RepeatQuotesFrom(inner, 4, false);
+    }
     builder_.Append("\"\"\"");
     return *this;
 }
@@ -62,14 +65,6 @@ TCsvWriter& TCsvWriter::EndRow() {
 QByteArray TCsvWriter::Bytes() {
     builder_.Finish();
     return bytes_;
-}
-
-qsizetype TCsvWriter::BeginField() {
-    if (rowStarted_) {
-        builder_.Append(delimiter_);
-    }
-    rowStarted_ = true;
-    return builder_.Size();
 }
 
 void TCsvWriter::EndField(qsizetype start) {

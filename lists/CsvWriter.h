@@ -15,14 +15,19 @@ public:
     // starts with `start` as it is (a byte-order mark).
     TCsvWriter(char delimiter, qsizetype size, QByteArrayView start = {});
 
-    TCsvWriter& Field(QByteArrayView text);
-    // A field of digits only, which never needs quotes: not looked over.
-    TCsvWriter& DigitsField(QByteArrayView digits);
+    // What a field is known to hold.
+    enum class TContent {
+        Any,
+        Plain,  // letters, digits and blanks only: it needs neither quotes nor an apostrophe,
+                // and is not looked over
+    };
+
+    TCsvWriter& Field(QByteArrayView text, TContent content = TContent::Any);
     // `text`, with an apostrophe in front when a spreadsheet would run it as a formula
     // (SpreadsheetCells::Neutralised).
-    TCsvWriter& NeutralisedField(QByteArrayView text);
+    TCsvWriter& NeutralisedField(QByteArrayView text, TContent content = TContent::Any);
     // `text` neutralised and then as a text formula (SpreadsheetCells::AsTextFormula).
-    TCsvWriter& TextFormulaField(QByteArrayView text);
+    TCsvWriter& TextFormulaField(QByteArrayView text, TContent content = TContent::Any);
     TCsvWriter& EndRow();
 
     // The list's bytes.
@@ -30,7 +35,13 @@ public:
 
 private:
     // Starts a field: the delimiter after the row's previous one. Returns where it starts.
-    qsizetype BeginField();
+    qsizetype BeginField() {
+        if (rowStarted_) {
+            builder_.Append(delimiter_);
+        }
+        rowStarted_ = true;
+        return builder_.Size();
+    }
     // Quotes the field from `start` on when it needs it.
     void EndField(qsizetype start);
     void AppendNeutralised(QByteArrayView text);

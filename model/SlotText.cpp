@@ -55,6 +55,19 @@ bool AsAscii(const std::array<Unit, Count>& units, std::array<char, Count>& byte
     return all < 0x80;
 }
 
+// True when `bytes` are only ASCII letters, digits and blanks; all looked at, as AsAscii().
+template <std::size_t Count>
+bool OnlyLettersDigitsBlanks(const std::array<char, Count>& bytes) {
+    unsigned char other = 0;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool kept = static_cast<unsigned char>(byte - '0') < 10 ||
+                          static_cast<unsigned char>((byte | 0x20) - 'a') < 26 || byte == ' ';
+        other |= static_cast<unsigned char>(!kept);
+    }
+    return other == 0;
+}
+
 template <std::size_t Count>
 QByteArrayView AllOf(const std::array<char, Count>& bytes) {
     return QByteArrayView(bytes.data(), qsizetype(Count));
@@ -122,6 +135,7 @@ TSlotUtf8::TSlotUtf8(const TDirectoryEntry& entry) {
     }
     if (fits && AsAscii(units, nameAscii_)) {
         name_ = WithoutTrailingBlanksIn(AllOf(nameAscii_));
+        namePlain_ = OnlyLettersDigitsBlanks(nameAscii_);
     } else {
         nameOther_ = NameView(entry).toUtf8();
         name_ = nameOther_;
@@ -132,6 +146,7 @@ TSlotUtf8::TSlotUtf8(const TDirectoryEntry& entry) {
                    [](TDigitCell cell) { return cell.Code(); });
     if (AsAscii(cells, numberAscii_)) {
         number_ = WithoutTrailingBlanksIn(AllOf(numberAscii_));
+        numberPlain_ = OnlyLettersDigitsBlanks(numberAscii_);
     } else {
         numberOther_ = TNumberView(entry).View().toUtf8();
         number_ = numberOther_;

@@ -64,6 +64,10 @@ public:
 
     QByteArrayView Name() const { return name_; }
     QByteArrayView Number() const { return number_; }
+    // True when the name, or the number, holds only ASCII letters, digits and blanks: no
+    // punctuation, no control character, nothing a list has to quote or neutralise.
+    bool NameIsPlain() const { return namePlain_; }
+    bool NumberIsPlain() const { return numberPlain_; }
 
 private:
     // Nearly every name and number is ASCII, a byte a unit.
@@ -74,6 +78,8 @@ private:
     QByteArray numberOther_;
     QByteArrayView name_;
     QByteArrayView number_;
+    bool namePlain_ = false;
+    bool numberPlain_ = false;
 };
 
 // True when the slot has a name or a digit: Name or Number is not empty.

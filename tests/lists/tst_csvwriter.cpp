@@ -136,7 +136,7 @@ private slots:
     void rows() {
         QFETCH(QByteArray, start);
         TCsvWriter csv(';', 0, start);
-        csv.DigitsField("12").Field("a").Field("").Field("b;c").EndRow();
+        csv.Field("12", TCsvWriter::TContent::Plain).Field("a").Field("").Field("b;c").EndRow();
         csv.EndRow();
         csv.NeutralisedField("=x").EndRow();
         QCOMPARE(csv.Bytes(), start + "12;a;;\"b;c\"\r\n\r\n'=x\r\n");
@@ -150,6 +150,7 @@ private slots:
                                       "slot,name,number\r\n"
                                       "0,MARIO,0612345678\r\n"
                                       "1,PERCH\xC3\x88,\"\xE2\x82\xAC\"\"1\"\r\n"
+                                      "2,ANNA,*31#\r\n"
                                       "5,,'+39 1\r\n"
                                       "7,\"A,\"\"B\"\"\",\r\n"
                                       "998,               X,\r\n"
@@ -160,6 +161,7 @@ private slots:
                                       "slot;name;number\r\n"
                                       "0;MARIO;\"=\"\"0612345678\"\"\"\r\n"
                                       "1;PERCH\xC3\x88;\"=\"\"\xE2\x82\xAC\"\"\"\"1\"\"\"\r\n"
+                                      "2;ANNA;\"=\"\"*31#\"\"\"\r\n"
                                       "5;;\"=\"\"'+39 1\"\"\"\r\n"
                                       "7;\"A,\"\"B\"\"\";\"=\"\"\"\"\"\r\n"
                                       "998;               X;\"=\"\"\"\"\"\r\n"
@@ -167,7 +169,7 @@ private slots:
     }
     // Slots in use only, whatever their names and cells hold: empty cells, blank names,
     // 16 blanks before a character, a name that is a formula, code-page characters beside a
-    // quote.
+    // quote, a plain name beside a number that is not.
     void exported() {
         QFETCH(int, form);
         QFETCH(QByteArray, csv);
@@ -183,6 +185,7 @@ private slots:
         };
         store(0, "MARIO", u"0612345678");
         store(1, "PERCH\u00C8", u"\u20AC\"1");
+        store(2, "ANNA" + QString(12, u' '), u"*31#                    ");
         store(3, QString(16, u' '), u"   ___   ");
         store(5, "", u"+39_ 1  ");
         store(7, "A,\"B\"", u"   ");

@@ -103,6 +103,40 @@ private slots:
         QCOMPARE(SlotText::TSlotUtf8(entry).Name(), name.toUtf8());
     }
 
+    // A name or a number is plain when it holds only ASCII letters, digits and blanks: every
+    // ASCII code unit in each, beside letters; a name and number that take Qt's conversion are
+    // never plain.
+    void plain_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("cells");
+        QTest::addColumn<bool>("plain");
+        for (char16_t unit = 0; unit < 0x80; ++unit) {
+            const QChar c(unit);
+            const bool plain = (c.isLetterOrNumber() && c.isPrint()) || unit == u' ';
+            QTest::addRow("U+%04X", unsigned(unit))
+                << "A" + QString(c) + "Z"
+                << "0" + QString(c) + QString(22, u'9') << plain;
+        }
+        QTest::newRow("empty name, blank cells") << "" << QString(24, u' ') << true;
+        QTest::newRow("a letter beyond ASCII") << "PERCH\u00C8"
+                                               << "\u00E8" + QString(23, u'1') << false;
+        QTest::newRow("a name longer than its width, an empty cell")
+            << QString(17, u'A') << "12" + QString(22, u'_') << false;
+    }
+    void plain() {
+        QFETCH(QString, name);
+        QFETCH(QString, cells);
+        QFETCH(bool, plain);
+        TDirectoryEntry entry;
+        entry.Name = name;
+        entry.Digits = Cells(cells);
+        const SlotText::TSlotUtf8 texts(entry);
+        QCOMPARE(texts.NameIsPlain(), plain);
+        QCOMPARE(texts.NumberIsPlain(), plain);
+        QCOMPARE(texts.Name(), SlotText::Name(entry).toUtf8());
+        QCOMPARE(texts.Number(), SlotText::Number(entry).toUtf8());
+    }
+
     // Every count of blanks after every count of other units, across the words the blanks are
     // looked at in: units whose low byte is a blank are no blanks.
     void withoutTrailingBlanks_data() {
