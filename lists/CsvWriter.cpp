@@ -68,9 +68,9 @@ QByteArray TCsvWriter::Bytes() {
 }
 
 void TCsvWriter::EndField(qsizetype start) {
-    // Added up, not searched, so that the compiler takes many bytes at a time: over blanks
-    // after the field up to a whole number of 16 bytes, which its vector loop takes without a
-    // byte-at-a-time end (a name or a number is hardly longer than that end).
+    // Added up, not searched, so that the compiler takes many bytes at a time. Blanks after
+    // the field, up to a whole number of 16 bytes, spare that loop its byte-at-a-time end, which
+    // would be most of a name or a number.
     const qsizetype end = builder_.Size();
     builder_.Fill(kBlock, ' ');
     const qsizetype blocks = (end - start + kBlock - 1) / kBlock;

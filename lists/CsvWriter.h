@@ -11,8 +11,8 @@
 // for the whole list to convert, cost more than the rest of `export`.
 class TCsvWriter {
 public:
-    // Room made for `size` bytes; more still fit. `delimiter` is an ASCII character. The list
-    // starts with `start` as it is (a byte-order mark).
+    // Room made for `size` bytes; more still fit. `delimiter` is an ASCII character, not a blank.
+    // The list starts with `start` as it is (a byte-order mark).
     TCsvWriter(char delimiter, qsizetype size, QByteArrayView start = {});
 
     // What a field is known to hold.

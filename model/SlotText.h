@@ -32,7 +32,7 @@ private:
 };
 
 // A slot's own number (0 to 999) in decimal digits, held in place like TNumberView: as UTF-16
-// (`Char` char16_t, `View` QStringView) or as bytes (char, QByteArrayView).
+// (`Char` char16_t, `TView` QStringView) or as bytes (char, QByteArrayView).
 template <typename Char, typename TView>
 class TBasicSlotDigits {
 public:
