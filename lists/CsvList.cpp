@@ -13,10 +13,14 @@ namespace {
 // Excel takes a list as UTF-8 only after this mark; without it the accents come out wrong.
 const QByteArray kByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
 
-// A slot's row at its widest when no cell needs quotes: its number, its name, its number as a
-// text formula, the delimiters and the line end.
+// A slot's row at its widest when no cell needs quotes and every character is ASCII: its number,
+// its name, its number as a text formula, the delimiters and the line end.
 constexpr qsizetype kRowSize =
     3 + 1 + TNumberDirectory::NameWidth + 1 + 4 + TNumberDirectory::DigitCellCount + 3 + 2;
+
+TCsvWriter::TContent Content(bool plain) {
+    return plain ? TCsvWriter::TContent::Plain : TCsvWriter::TContent::Any;
+}
 
 bool IsLineEnd(char byte) {
     return byte == '\n' || byte == '\r';
@@ -55,25 +59,28 @@ int FirstLineNotUtf8(QByteArrayView bytes) {
 QByteArray Exported(const TNumberDirectory& directory, TForm form) {
     // Excel with Italian (and most European) regional settings splits columns at semicolons.
     const bool excel = form == TForm::Excel;
-    TCsvWriter csv(excel ? QLatin1Char(';') : QLatin1Char(','),
-                   (TNumberDirectory::SlotCount + 1) * kRowSize);
-    csv.Field(u"slot").Field(u"name").Field(u"number").EndRow();
+    TCsvWriter csv(excel ? ';' : ',', (TNumberDirectory::SlotCount + 1) * kRowSize,
+                   excel ? QByteArrayView(kByteOrderMark) : QByteArrayView());
+    csv.Field("slot").Field("name").Field("number").EndRow();
     for (int slot = 0; slot < TNumberDirectory::SlotCount; ++slot) {
         const TDirectoryEntry& entry = directory.Entry(slot);
         if (!SlotText::InUse(entry)) {
             continue;
         }
-        csv.DigitsField(SlotText::TSlotDigits(slot).View())
-            .NeutralisedField(SlotText::NameView(entry));
-        const SlotText::TNumberView number(entry);
+        // Most names and numbers are letters, digits and blanks: known to need nothing, they are
+        // not looked over again.
+        const SlotText::TSlotUtf8 texts(entry);
+        csv.Field(SlotText::TSlotDigitBytes(slot).View(), TCsvWriter::TContent::Plain)
+            .NeutralisedField(texts.Name(), Content(texts.NameIsPlain()));
+        const TCsvWriter::TContent number = Content(texts.NumberIsPlain());
         if (excel) {
-            csv.TextFormulaField(number.View());
+            csv.TextFormulaField(texts.Number(), number);
         } else {
-            csv.NeutralisedField(number.View());
+            csv.NeutralisedField(texts.Number(), number);
         }
         csv.EndRow();
     }
-    return csv.Utf8(excel ? QByteArrayView(kByteOrderMark) : QByteArrayView());
+    return csv.Bytes();
 }
 
 QByteArrayView ByteOrderMark() {

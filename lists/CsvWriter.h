@@ -2,44 +2,55 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QString>
-#include <QStringView>
 
 #include "model/TextBuilder.h"
 
-// A CSV text written a field at a time straight into one text: `delimiter` between the fields,
-// CR LF line ends; a field holding the delimiter, a quote or a line end is quoted, with its
-// quotes doubled. A text for each field, row and line cost more than the rest of `export`.
+// A CSV list written a field at a time straight into its bytes, from fields given as UTF-8:
+// `delimiter` between the fields, CR LF line ends; a field holding the delimiter, a quote or a
+// line end is quoted, with its quotes doubled. A text for each field, row and line, and then one
+// for the whole list to convert, cost more than the rest of `export`.
 class TCsvWriter {
 public:
-    // Room made for `size` characters; more still fit.
-    TCsvWriter(QChar delimiter, qsizetype size);
+    // Room made for `size` bytes; more still fit. `delimiter` is an ASCII character, not a blank.
+    // The list starts with `start` as it is (a byte-order mark).
+    TCsvWriter(char delimiter, qsizetype size, QByteArrayView start = {});
 
-    TCsvWriter& Field(QStringView text);
-    // A field of digits only, which never needs quotes: not looked over.
-    TCsvWriter& DigitsField(QStringView digits);
+    // What a field is known to hold.
+    enum class TContent {
+        Any,
+        Plain,  // letters, digits and blanks only: it needs neither quotes nor an apostrophe,
+                // and is not looked over
+    };
+
+    TCsvWriter& Field(QByteArrayView text, TContent content = TContent::Any);
     // `text`, with an apostrophe in front when a spreadsheet would run it as a formula
     // (SpreadsheetCells::Neutralised).
-    TCsvWriter& NeutralisedField(QStringView text);
+    TCsvWriter& NeutralisedField(QByteArrayView text, TContent content = TContent::Any);
     // `text` neutralised and then as a text formula (SpreadsheetCells::AsTextFormula).
-    TCsvWriter& TextFormulaField(QStringView text);
+    TCsvWriter& TextFormulaField(QByteArrayView text, TContent content = TContent::Any);
     TCsvWriter& EndRow();
 
-    // `prefix`, then the text as UTF-8.
-    QByteArray Utf8(QByteArrayView prefix = {});
+    // The list's bytes.
+    QByteArray Bytes();
 
 private:
     // Starts a field: the delimiter after the row's previous one. Returns where it starts.
-    qsizetype BeginField();
+    qsizetype BeginField() {
+        if (rowStarted_) {
+            builder_.Append(delimiter_);
+        }
+        rowStarted_ = true;
+        return builder_.Size();
+    }
     // Quotes the field from `start` on when it needs it.
     void EndField(qsizetype start);
-    void AppendNeutralised(QStringView text);
-    // The text from `from` on with each of its quotes made `copies` quotes, and inside quotes
-    // when `enclose`.
+    void AppendNeutralised(QByteArrayView text);
+    // The bytes from `from` on with each of their quotes made `copies` quotes, and inside
+    // quotes when `enclose`.
     void RepeatQuotesFrom(qsizetype from, qsizetype copies, bool enclose);
 
-    QString text_;
-    TTextBuilder builder_{text_};
-    QChar delimiter_;
+    QByteArray bytes_;
+    TByteBuilder builder_{bytes_};
+    char delimiter_;
     bool rowStarted_ = false;
 };

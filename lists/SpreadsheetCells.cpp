@@ -9,11 +9,20 @@ const QString kQuote = QStringLiteral("\"");
 const QString kDoubledQuote = QStringLiteral("\"\"");
 const QString kFormulaStart = QStringLiteral("=\"");
 
-bool MayRunAsFormula(QStringView text) {
+char16_t Code(QChar c) {
+    return c.unicode();
+}
+char16_t Code(char byte) {
+    return uchar(byte);
+}
+
+// Every character looked at is ASCII, so a text's UTF-8 bytes answer as its UTF-16 does.
+template <typename View>
+bool MayRunAsFormula(View text) {
     if (text.isEmpty()) {
         return false;
     }
-    switch (text.front().unicode()) {
+    switch (Code(text.front())) {
         case u'=':
         case u'+':
         case u'-':
@@ -27,14 +36,23 @@ bool MayRunAsFormula(QStringView text) {
     }
 }
 
-}  // namespace
-
-bool NeedsApostrophe(QStringView text) {
+template <typename View>
+bool NeedsApostropheIn(View text) {
     qsizetype apostrophes = 0;
-    while (apostrophes < text.size() && text[apostrophes] == kApostrophe) {
+    while (apostrophes < text.size() && Code(text[apostrophes]) == kApostrophe) {
         ++apostrophes;
     }
     return MayRunAsFormula(text.sliced(apostrophes));
+}
+
+}  // namespace
+
+bool NeedsApostrophe(QStringView text) {
+    return NeedsApostropheIn(text);
+}
+
+bool NeedsApostrophe(QByteArrayView utf8) {
+    return NeedsApostropheIn(utf8);
 }
 
 QString Neutralised(const QString& text) {

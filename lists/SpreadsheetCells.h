@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -13,6 +14,8 @@ namespace SpreadsheetCells {
 QString Neutralised(const QString& text);
 // True when Neutralised() puts an apostrophe in front of `text`.
 bool NeedsApostrophe(QStringView text);
+// The same for a text as UTF-8.
+bool NeedsApostrophe(QByteArrayView utf8);
 // The text of a cell written by Neutralised(): a slice of `cell`.
 QStringView Restored(QStringView cell);
 

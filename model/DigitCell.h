@@ -17,6 +17,8 @@ public:
 
     constexpr bool IsEmpty() const { return code_ == kEmpty; }
     constexpr char16_t Char() const { return static_cast<char16_t>(code_); }
+    // Char(), or a value above every code unit when empty.
+    constexpr uint32_t Code() const { return code_; }
     QString Text() const { return IsEmpty() ? QString() : QString(QChar(Char())); }
 
     friend constexpr bool operator==(TDigitCell, TDigitCell) = default;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 #include <array>
@@ -29,16 +31,55 @@ private:
     qsizetype size_ = 0;
 };
 
-// A slot's own number (0 to 999) in decimal digits, held in place like TNumberView.
-class TSlotDigits {
+// A slot's own number (0 to 999) in decimal digits, held in place like TNumberView: as UTF-16
+// (`Char` char16_t, `TView` QStringView) or as bytes (char, QByteArrayView).
+template <typename Char, typename TView>
+class TBasicSlotDigits {
 public:
-    explicit TSlotDigits(int slot);
+    explicit TBasicSlotDigits(int slot) {
+        // From the last digit back; a slot is never negative.
+        Char* first = digits_.data() + digits_.size();
+        unsigned value = unsigned(slot);
+        do {
+            *--first = Char('0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+        first_ = first;
+    }
 
-    QStringView View() const { return QStringView(first_, digits_.end()); }
+    TView View() const { return TView(first_, digits_.data() + digits_.size()); }
 
 private:
-    std::array<char16_t, 10> digits_;
-    const char16_t* first_ = nullptr;
+    std::array<Char, 10> digits_;
+    const Char* first_ = nullptr;
+};
+using TSlotDigits = TBasicSlotDigits<char16_t, QStringView>;
+using TSlotDigitBytes = TBasicSlotDigits<char, QByteArrayView>;
+
+// Name() and Number() as UTF-8, byte for byte what QString::toUtf8() makes of them, held in
+// place: for lists written as bytes, without a text for each slot and one to convert at the end.
+class TSlotUtf8 {
+public:
+    explicit TSlotUtf8(const TDirectoryEntry& entry);
+
+    QByteArrayView Name() const { return name_; }
+    QByteArrayView Number() const { return number_; }
+    // True when the name, or the number, holds only ASCII letters, digits and blanks: no
+    // punctuation, no control character, nothing a list has to quote or neutralise.
+    bool NameIsPlain() const { return namePlain_; }
+    bool NumberIsPlain() const { return numberPlain_; }
+
+private:
+    // Nearly every name and number is ASCII, a byte a unit.
+    std::array<char, TDirectoryEntry::NameWidth> nameAscii_;
+    std::array<char, TDirectoryEntry::DigitCellCount> numberAscii_;
+    // Any other, converted by Qt.
+    QByteArray nameOther_;
+    QByteArray numberOther_;
+    QByteArrayView name_;
+    QByteArrayView number_;
+    bool namePlain_ = false;
+    bool numberPlain_ = false;
 };
 
 // True when the slot has a name or a digit: Name or Number is not empty.
@@ -49,5 +90,6 @@ QString WithoutTrailingBlanks(QString text);
 
 // `text` without its trailing blanks, as a view into it.
 QStringView WithoutTrailingBlanks(QStringView text);
+QByteArrayView WithoutTrailingBlanks(QByteArrayView text);
 
 }  // namespace SlotText

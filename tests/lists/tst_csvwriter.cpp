@@ -18,20 +18,21 @@ QString Quoted(QString text, QChar delimiter) {
     return quote ? u'"' + text.replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"' : text;
 }
 
-QByteArray Field(TKind kind, QStringView text, QChar delimiter) {
-    TCsvWriter csv(delimiter, 1);
+QByteArray Field(TKind kind, const QString& text, QChar delimiter) {
+    TCsvWriter csv(delimiter.toLatin1(), 1);
+    const QByteArray utf8 = text.toUtf8();
     switch (kind) {
         case TKind::Plain:
-            csv.Field(text);
+            csv.Field(utf8);
             break;
         case TKind::Neutralised:
-            csv.NeutralisedField(text);
+            csv.NeutralisedField(utf8);
             break;
         case TKind::TextFormula:
-            csv.TextFormulaField(text);
+            csv.TextFormulaField(utf8);
             break;
     }
-    return csv.Utf8();
+    return csv.Bytes();
 }
 
 }  // namespace
@@ -63,6 +64,20 @@ private slots:
         QTest::newRow("CR and LF") << TKind::Plain << "a\r\nb" << comma << QByteArray("\"a\r\nb\"");
         QTest::newRow("UTF-8") << TKind::Plain << "PERCH\u00C8 \u20AC" << comma
                                << QByteArray("PERCH\xC3\x88 \xE2\x82\xAC");
+        QTest::newRow("UTF-8 beside quotes and the delimiter")
+            << TKind::Plain << "\"\u00C8\",\u20AC\"" << comma
+            << QByteArray("\"\"\"\xC3\x88\"\",\xE2\x82\xAC\"\"\"");
+        QTest::newRow("UTF-8 in a text formula")
+            << TKind::TextFormula << "\u20AC\"1" << semicolon
+            << QByteArray("\"=\"\"\xE2\x82\xAC\"\"\"\"1\"\"\"");
+        QTest::newRow("a formula of code-page characters is neutralised")
+            << TKind::Neutralised << "=\u00C8" << comma << QByteArray("'=\xC3\x88");
+        QTest::newRow("longer than the blocks looked at, a quote in the last byte")
+            << TKind::Plain << QString(33, u'a') + "\"" << comma
+            << "\"" + QByteArray(33, 'a') + "\"\"\"";
+        QTest::newRow("a line end at the 17th byte")
+            << TKind::Plain << QString(16, u'a') + "\n"
+            << comma << "\"" + QByteArray(16, 'a') + "\n\"";
         QTest::newRow("a formula gets an apostrophe")
             << TKind::Neutralised << "=1+2" << comma << QByteArray("'=1+2");
         QTest::newRow("a plus sign") << TKind::Neutralised << "+39" << comma << QByteArray("'+39");
@@ -109,16 +124,22 @@ private slots:
         QCOMPARE(Field(kind, text, delimiter), Quoted(cell, delimiter).toUtf8());
         QCOMPARE(SpreadsheetCells::NeedsApostrophe(text),
                  SpreadsheetCells::Neutralised(text) != text);
+        QCOMPARE(SpreadsheetCells::NeedsApostrophe(QByteArrayView(text.toUtf8())),
+                 SpreadsheetCells::NeedsApostrophe(text));
     }
 
+    void rows_data() {
+        QTest::addColumn<QByteArray>("start");
+        QTest::newRow("as it is") << QByteArray();
+        QTest::newRow("after a byte-order mark") << QByteArray("\xEF\xBB\xBF");
+    }
     void rows() {
-        TCsvWriter csv(u';', 0);
-        csv.DigitsField(u"12").Field(u"a").Field(u"").Field(u"b;c").EndRow();
+        QFETCH(QByteArray, start);
+        TCsvWriter csv(';', 0, start);
+        csv.Field("12", TCsvWriter::TContent::Plain).Field("a").Field("").Field("b;c").EndRow();
         csv.EndRow();
-        csv.NeutralisedField(u"=x").EndRow();
-        QCOMPARE(csv.Utf8(), QByteArray("12;a;;\"b;c\"\r\n\r\n'=x\r\n"));
-        QCOMPARE(csv.Utf8("\xEF\xBB\xBF"), QByteArray("\xEF\xBB\xBF"
-                                                      "12;a;;\"b;c\"\r\n\r\n'=x\r\n"));
+        csv.NeutralisedField("=x").EndRow();
+        QCOMPARE(csv.Bytes(), start + "12;a;;\"b;c\"\r\n\r\n'=x\r\n");
     }
 
     void exported_data() {
@@ -128,6 +149,8 @@ private slots:
                                << QByteArray(
                                       "slot,name,number\r\n"
                                       "0,MARIO,0612345678\r\n"
+                                      "1,PERCH\xC3\x88,\"\xE2\x82\xAC\"\"1\"\r\n"
+                                      "2,ANNA,*31#\r\n"
                                       "5,,'+39 1\r\n"
                                       "7,\"A,\"\"B\"\"\",\r\n"
                                       "998,               X,\r\n"
@@ -137,13 +160,16 @@ private slots:
                                       "\xEF\xBB\xBF"
                                       "slot;name;number\r\n"
                                       "0;MARIO;\"=\"\"0612345678\"\"\"\r\n"
+                                      "1;PERCH\xC3\x88;\"=\"\"\xE2\x82\xAC\"\"\"\"1\"\"\"\r\n"
+                                      "2;ANNA;\"=\"\"*31#\"\"\"\r\n"
                                       "5;;\"=\"\"'+39 1\"\"\"\r\n"
                                       "7;\"A,\"\"B\"\"\";\"=\"\"\"\"\"\r\n"
                                       "998;               X;\"=\"\"\"\"\"\r\n"
                                       "999;'=SOMMA(1);\"=\"\"12\"\"\"\r\n");
     }
     // Slots in use only, whatever their names and cells hold: empty cells, blank names,
-    // 16 blanks before a character, a name that is a formula.
+    // 16 blanks before a character, a name that is a formula, code-page characters beside a
+    // quote, a plain name beside a number that is not.
     void exported() {
         QFETCH(int, form);
         QFETCH(QByteArray, csv);
@@ -158,6 +184,8 @@ private slots:
             directory.SetEntry(slot, entry);
         };
         store(0, "MARIO", u"0612345678");
+        store(1, "PERCH\u00C8", u"\u20AC\"1");
+        store(2, "ANNA" + QString(12, u' '), u"*31#                    ");
         store(3, QString(16, u' '), u"   ___   ");
         store(5, "", u"+39_ 1  ");
         store(7, "A,\"B\"", u"   ");
