@@ -1,8 +1,9 @@
 #include "lists/DirectoryImport.h"
 
-#include <QHash>
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -83,6 +84,13 @@ std::optional<THeader> HeaderOf(const TCsvRecord& record) {
     return header;
 }
 
+// `text` without the blanks at either end. Most cells have none, which is told without a call.
+QStringView Trimmed(QStringView text) {
+    const auto printable = [](QChar c) { return c.unicode() > u' ' && c.unicode() < 0x7f; };
+    return text.isEmpty() || (printable(text.front()) && printable(text.back())) ? text
+                                                                                 : text.trimmed();
+}
+
 bool AllNumberCharacters(QStringView text) {
     return std::all_of(text.begin(), text.end(), IsNumberCharacter);
 }
@@ -92,7 +100,7 @@ public:
     explicit TRowChecker(QList<TImportProblem>& errors) : errors_(errors) {}
 
     std::optional<int> Slot(int line, QStringView field) {
-        const QStringView text = field.trimmed();
+        const QStringView text = Trimmed(field);
         if (text.isEmpty()) {
             return std::nullopt;
         }
@@ -140,16 +148,21 @@ public:
     // doubled its quotes is kept by the checker; it holds a quote, so its row is refused.
     QStringView Number(int line, QStringView field, bool slotGiven) {
         QString unquoted;
-        const QStringView formula = SpreadsheetCells::WithoutTextFormula(field.trimmed(), unquoted);
+        const QStringView formula = SpreadsheetCells::WithoutTextFormula(Trimmed(field), unquoted);
         if (!unquoted.isNull()) {
             // Moved, its characters stay where `formula` sees them.
             unquoted_.push_back(std::move(unquoted));
         }
-        const QStringView number = SpreadsheetCells::Restored(formula.trimmed());
+        const QStringView number = SpreadsheetCells::Restored(Trimmed(formula));
         if (number.isEmpty()) {
             if (!slotGiven) {
                 Add(line, TKind::NumberMissing);
             }
+            return number;
+        }
+        // Most numbers hold nothing else, which no other form of writing one does.
+        if (AllNumberCharacters(number)) {
+            CheckNumberLength(line, number);
             return number;
         }
         if (WrittenOtherwise(line, number)) {
@@ -225,7 +238,7 @@ private:
 bool IsBlank(const TCsvRecord& record) {
     return record.Problem == TCsvProblem::None &&
            std::all_of(record.Fields.begin(), record.Fields.end(),
-                       [](QStringView field) { return field.trimmed().isEmpty(); });
+                       [](QStringView field) { return Trimmed(field).isEmpty(); });
 }
 
 // Rows beyond the number of slots are only counted: a list of any length is checked, and
@@ -272,7 +285,7 @@ QList<TRow> CheckRows(TCsvReader& reader, TImportReport& report, TRowChecker& ch
         }
         const QStringView slotField = record.Fields[columns[SlotColumn]];
         const std::optional<int> slot = checker.Slot(record.Line, slotField);
-        const bool slotGiven = !slotField.trimmed().isEmpty();
+        const bool slotGiven = !Trimmed(slotField).isEmpty();
         rows.append({record.Line, slot,
                      checker.Name(record.Line, record.Fields[columns[NameColumn]]),
                      checker.Number(record.Line, record.Fields[columns[NumberColumn]], slotGiven)});
@@ -306,62 +319,98 @@ void AssignFreeSlots(QList<TRow>& rows, const TNumberDirectory& directory, TImpo
     }
 }
 
+// A number's hash, four code units at a time: a thousand numbers are hashed for each import.
+quint64 NumberHash(QStringView number) {
+    constexpr quint64 kMultiplier = 0x9E3779B97F4A7C15;
+    constexpr qsizetype kUnits = sizeof(quint64) / sizeof(QChar);
+    quint64 hash = quint64(number.size());
+    qsizetype i = 0;
+    for (; i + kUnits <= number.size(); i += kUnits) {
+        quint64 word;
+        std::memcpy(&word, number.data() + i, sizeof word);
+        hash = (hash ^ word) * kMultiplier;
+    }
+    quint64 rest = 0;
+    std::memcpy(&rest, number.data() + i, (number.size() - i) * sizeof(QChar));
+    return (hash ^ rest) * kMultiplier;
+}
+
+// The slots of each number, in the slots' order: each slot's number looked up in a table of the
+// first slot of every number, by its hash. The slots are seen in order, so a number's second
+// slot comes when its slot does, and the repeated numbers come out in the order of their
+// second slots without a sort.
+class TNumberSlots {
+public:
+    explicit TNumberSlots(const TNumberDirectory& directory) {
+        numbers_.reserve(TNumberDirectory::SlotCount);
+        for (int slot = 0; slot < TNumberDirectory::SlotCount; ++slot) {
+            Add(slot, numbers_.emplace_back(directory.Entry(slot)).View());
+        }
+    }
+
+    // The first slot of each number more than one slot holds, in the order of their second.
+    const std::vector<int>& Repeated() const { return repeated_; }
+    QStringView Number(int slot) const { return numbers_[slot].View(); }
+    // The next slot after `slot` with its number, or -1.
+    int Next(int slot) const { return next_[slot]; }
+
+private:
+    // Twice the slots, so that the probes stay short.
+    static constexpr int kTableBits = 11;
+    static_assert(1 << kTableBits >= 2 * TNumberDirectory::SlotCount);
+
+    struct TEntry {
+        quint64 Hash = 0;
+        int First = -1;  // -1: unused
+        int Last = -1;
+        int Count = 0;
+    };
+
+    void Add(int slot, QStringView number) {
+        next_[slot] = -1;
+        if (number.isEmpty()) {
+            return;
+        }
+        const quint64 hash = NumberHash(number);
+        constexpr quint64 mask = (1 << kTableBits) - 1;
+        for (quint64 index = hash >> (64 - kTableBits);; index = (index + 1) & mask) {
+            TEntry& entry = table_[index];
+            if (entry.First < 0) {
+                entry = {hash, slot, slot, 1};
+                return;
+            }
+            if (entry.Hash == hash && Number(entry.First) == number) {
+                next_[entry.Last] = slot;
+                entry.Last = slot;
+                if (++entry.Count == 2) {
+                    repeated_.push_back(entry.First);
+                }
+                return;
+            }
+        }
+    }
+
+    std::vector<SlotView::TNumber> numbers_;
+    std::array<TEntry, 1 << kTableBits> table_{};
+    std::array<int, TNumberDirectory::SlotCount> next_;
+    std::vector<int> repeated_;
+};
+
 // One warning for each number that more than one slot holds, in the order in which a second slot
-// with it comes. Grouped by sorting: a map from each number to its slots cost more than the rest
+// with it comes. A map from each number to its slots, and then sorting, cost more than the rest
 // of an import.
 QList<TImportWarning> DuplicateNumbers(const TNumberDirectory& directory) {
-    std::vector<SlotView::TNumber> numbers;
-    numbers.reserve(TNumberDirectory::SlotCount);
-    struct TKey {
-        size_t Hash;
-        int Slot;
-    };
-    std::vector<TKey> keys;
-    keys.reserve(TNumberDirectory::SlotCount);
-    for (int slot = 0; slot < TNumberDirectory::SlotCount; ++slot) {
-        const QStringView number = numbers.emplace_back(directory.Entry(slot)).View();
-        if (!number.isEmpty()) {
-            keys.push_back({qHash(number), slot});
-        }
-    }
-    const auto number = [&numbers](const TKey& key) { return numbers[key.Slot].View(); };
-    // Each number's slots together, in the slots' order; the hash only spares comparing texts.
-    std::sort(keys.begin(), keys.end(), [&number](const TKey& a, const TKey& b) {
-        if (a.Hash != b.Hash) {
-            return a.Hash < b.Hash;
-        }
-        const int order = number(a).compare(number(b));
-        return order != 0 ? order < 0 : a.Slot < b.Slot;
-    });
-    const auto same = [&number](const TKey& a, const TKey& b) {
-        return a.Hash == b.Hash && number(a) == number(b);
-    };
-    struct TGroup {
-        qsizetype First;
-        qsizetype End;
-    };
-    std::vector<TGroup> groups;
-    for (qsizetype first = 0, end = 0; first < qsizetype(keys.size()); first = end) {
-        end = first + 1;
-        while (end < qsizetype(keys.size()) && same(keys[end], keys[first])) {
-            ++end;
-        }
-        if (end - first > 1) {
-            groups.push_back({first, end});
-        }
-    }
-    std::sort(groups.begin(), groups.end(), [&keys](const TGroup& a, const TGroup& b) {
-        return keys[a.First + 1].Slot < keys[b.First + 1].Slot;
-    });
+    const auto numbers = std::make_unique<TNumberSlots>(directory);
     QList<TImportWarning> warnings;
-    for (const TGroup& group : groups) {
+    for (const int first : numbers->Repeated()) {
         QStringList shown;
-        for (qsizetype i = group.First; i < group.End - 1; ++i) {
-            shown << QString::number(keys[i].Slot);
+        int slot = first;
+        for (; numbers->Next(slot) >= 0; slot = numbers->Next(slot)) {
+            shown << QString::number(slot);
         }
         warnings.append({TWarning::DuplicateNumber,
-                         {number(keys[group.First]).toString(), shown.join(QStringLiteral(", ")),
-                          QString::number(keys[group.End - 1].Slot)}});
+                         {numbers->Number(first).toString(), shown.join(QStringLiteral(", ")),
+                          QString::number(slot)}});
     }
     return warnings;
 }
