@@ -1,5 +1,7 @@
 #include "lists/CsvReader.h"
 
+#include <QtAlgorithms>
+#include <QtEndian>
 #include <utility>
 #include <vector>
 
@@ -53,11 +55,34 @@ private:
     bool IsLineEnd(QChar c) const { return c == QLatin1Char('\n') || c == QLatin1Char('\r'); }
 
     // Where the plain text from `from` on stops: at a delimiter, a line end or the text's end.
+    // Four code units are looked at at once: a list's text is almost all plain.
     qsizetype PlainEnd(qsizetype from) const {
+        const char16_t* const units = text_.utf16();
+        for (; from + kWordUnits <= text_.size(); from += kWordUnits) {
+            const auto word = qFromLittleEndian<quint64>(units + from);
+            const quint64 stops = LanesHolding(word, delimiter_.unicode()) |
+                                  LanesHolding(word, u'\n') | LanesHolding(word, u'\r');
+            if (stops != 0) {
+                return from + qCountTrailingZeroBits(stops) / kUnitBits;
+            }
+        }
         while (from < text_.size() && text_[from] != delimiter_ && !IsLineEnd(text_[from])) {
             ++from;
         }
         return from;
+    }
+
+    static constexpr int kUnitBits = 16;
+    static constexpr qsizetype kWordUnits = sizeof(quint64) / sizeof(char16_t);
+    static constexpr quint64 kLowBits = 0x0001000100010001;
+    static constexpr quint64 kHighBits = 0x8000800080008000;
+
+    // The top bit of each of the four code units in `word` (the first unit lowest) that is
+    // `unit`, where a lane that is `unit` is the only one that borrows on subtracting one from
+    // each; a borrow carries into the lanes above, so only the lowest bit set is exact.
+    static quint64 LanesHolding(quint64 word, char16_t unit) {
+        const quint64 same = word ^ (kLowBits * unit);
+        return (same - kLowBits) & ~same & kHighBits;
     }
 
     // Consumes the line end at `pos_`: a CR LF pair counts as one.

@@ -91,8 +91,14 @@ QStringView Trimmed(QStringView text) {
                                                                                  : text.trimmed();
 }
 
+// Counted without a branch per character, a loop the compiler widens: every number is looked
+// at whole.
 bool AllNumberCharacters(QStringView text) {
-    return std::all_of(text.begin(), text.end(), IsNumberCharacter);
+    qsizetype others = 0;
+    for (const QChar c : text) {
+        others += IsNumberCharacter(c) ? 0 : 1;
+    }
+    return others == 0;
 }
 
 class TRowChecker {

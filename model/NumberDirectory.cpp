@@ -104,10 +104,12 @@ void TNumberDirectory::StoreEntry(int slot, QStringView name, QStringView number
     for (int i = 0; i < digitCount; ++i) {
         entry.Digits[i] = TDigitCell(number[i].unicode());
     }
-    // Made at its width at once: an import stores a thousand of them.
-    entry.Name = QString(NameWidth, kBlank);
+    // Made at its width at once, each character written once: an import stores a thousand.
+    entry.Name = QString(NameWidth, Qt::Uninitialized);
     const QStringView kept = name.left(NameWidth);
-    std::transform(kept.begin(), kept.end(), entry.Name.begin(), UpperAsciiOnly);
+    QChar* const blanks =
+        std::transform(kept.begin(), kept.end(), entry.Name.data(), UpperAsciiOnly);
+    std::fill(blanks, entry.Name.data() + NameWidth, kBlank);
     SetEntry(slot, std::move(entry));
 }
 
