@@ -1,9 +1,12 @@
 #include "lists/CsvReader.h"
 
 #include <QtAlgorithms>
-#include <QtEndian>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -55,34 +58,31 @@ private:
     bool IsLineEnd(QChar c) const { return c == QLatin1Char('\n') || c == QLatin1Char('\r'); }
 
     // Where the plain text from `from` on stops: at a delimiter, a line end or the text's end.
-    // Four code units are looked at at once: a list's text is almost all plain.
+    // Eight code units are looked at at once where the processor can: a list's text is almost
+    // all plain.
     qsizetype PlainEnd(qsizetype from) const {
-        const char16_t* const units = text_.utf16();
-        for (; from + kWordUnits <= text_.size(); from += kWordUnits) {
-            const auto word = qFromLittleEndian<quint64>(units + from);
-            const quint64 stops = LanesHolding(word, delimiter_.unicode()) |
-                                  LanesHolding(word, u'\n') | LanesHolding(word, u'\r');
-            if (stops != 0) {
-                return from + qCountTrailingZeroBits(stops) / kUnitBits;
+#if defined(__SSE2__)
+        const auto* const units = reinterpret_cast<const char*>(text_.utf16());
+        const __m128i delimiters = _mm_set1_epi16(short(delimiter_.unicode()));
+        const __m128i lineFeeds = _mm_set1_epi16(u'\n');
+        const __m128i returns = _mm_set1_epi16(u'\r');
+        constexpr qsizetype kUnits = sizeof(__m128i) / sizeof(char16_t);
+        for (; from + kUnits <= text_.size(); from += kUnits) {
+            const __m128i block =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + from * sizeof(char16_t)));
+            const __m128i stops = _mm_or_si128(
+                _mm_cmpeq_epi16(block, delimiters),
+                _mm_or_si128(_mm_cmpeq_epi16(block, lineFeeds), _mm_cmpeq_epi16(block, returns)));
+            // Two bits for each code unit, the first unit lowest.
+            if (const int bits = _mm_movemask_epi8(stops)) {
+                return from + qCountTrailingZeroBits(uint(bits)) / 2;
             }
         }
+#endif
         while (from < text_.size() && text_[from] != delimiter_ && !IsLineEnd(text_[from])) {
             ++from;
         }
         return from;
-    }
-
-    static constexpr int kUnitBits = 16;
-    static constexpr qsizetype kWordUnits = sizeof(quint64) / sizeof(char16_t);
-    static constexpr quint64 kLowBits = 0x0001000100010001;
-    static constexpr quint64 kHighBits = 0x8000800080008000;
-
-    // The top bit of each of the four code units in `word` (the first unit lowest) that is
-    // `unit`, where a lane that is `unit` is the only one that borrows on subtracting one from
-    // each; a borrow carries into the lanes above, so only the lowest bit set is exact.
-    static quint64 LanesHolding(quint64 word, char16_t unit) {
-        const quint64 same = word ^ (kLowBits * unit);
-        return (same - kLowBits) & ~same & kHighBits;
     }
 
     // Consumes the line end at `pos_`: a CR LF pair counts as one.

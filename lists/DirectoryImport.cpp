@@ -94,9 +94,10 @@ QStringView Trimmed(QStringView text) {
 // Counted without a branch per character, a loop the compiler widens: every number is looked
 // at whole.
 bool AllNumberCharacters(QStringView text) {
-    qsizetype others = 0;
-    for (const QChar c : text) {
-        others += IsNumberCharacter(c) ? 0 : 1;
+    const char16_t* const units = text.utf16();
+    int others = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        others += IsNumberCharacter(QChar(units[i])) ? 0 : 1;
     }
     return others == 0;
 }
@@ -105,8 +106,8 @@ class TRowChecker {
 public:
     explicit TRowChecker(QList<TImportProblem>& errors) : errors_(errors) {}
 
-    std::optional<int> Slot(int line, QStringView field) {
-        const QStringView text = Trimmed(field);
+    // `text`: the slot's cell trimmed.
+    std::optional<int> Slot(int line, QStringView text) {
         if (text.isEmpty()) {
             return std::nullopt;
         }
@@ -133,8 +134,17 @@ public:
         if (name.size() > TNumberDirectory::NameWidth) {
             Add(line, TKind::NameTooLong, {Quoted(name), TNumberDirectory::NameWidth});
         }
+        // Printable ASCII, most of every name, is in the code page: told of the whole name by
+        // a count without a branch per character, which the compiler widens.
+        const char16_t* const units = name.utf16();
+        int others = 0;
+        for (qsizetype i = 0; i < name.size(); ++i) {
+            others += units[i] >= 0x20 && units[i] < 0x7f ? 0 : 1;
+        }
+        if (others == 0) {
+            return name;
+        }
         for (QChar c : name) {
-            // Printable ASCII, most of every name, is in the code page.
             if (c.unicode() >= 0x20 && c.unicode() < 0x7f) {
                 continue;
             }
@@ -243,7 +253,7 @@ private:
 
 bool IsBlank(const TCsvRecord& record) {
     return record.Problem == TCsvProblem::None &&
-           std::all_of(record.Fields.begin(), record.Fields.end(),
+           std::all_of(record.Fields.cbegin(), record.Fields.cend(),
                        [](QStringView field) { return Trimmed(field).isEmpty(); });
 }
 
@@ -289,12 +299,12 @@ QList<TRow> CheckRows(TCsvReader& reader, TImportReport& report, TRowChecker& ch
             checker.Add(record.Line, TKind::FieldCount, {headings, record.Fields.size()});
             continue;
         }
-        const QStringView slotField = record.Fields[columns[SlotColumn]];
-        const std::optional<int> slot = checker.Slot(record.Line, slotField);
-        const bool slotGiven = !Trimmed(slotField).isEmpty();
-        rows.append({record.Line, slot,
-                     checker.Name(record.Line, record.Fields[columns[NameColumn]]),
-                     checker.Number(record.Line, record.Fields[columns[NumberColumn]], slotGiven)});
+        const QList<QStringView>& fields = record.Fields;
+        const QStringView slotText = Trimmed(fields[columns[SlotColumn]]);
+        const std::optional<int> slot = checker.Slot(record.Line, slotText);
+        rows.append(
+            {record.Line, slot, checker.Name(record.Line, fields[columns[NameColumn]]),
+             checker.Number(record.Line, fields[columns[NumberColumn]], !slotText.isEmpty())});
     }
     if (firstRowBeyond > 0) {
         checker.Add(firstRowBeyond, TKind::TooManyRows, {dataRows, TNumberDirectory::SlotCount});

@@ -51,7 +51,9 @@ QString AsTextFormula(const QString& text) {
 }
 
 QStringView WithoutTextFormula(QStringView cell, QString& unquoted) {
-    if (cell.size() < kFormulaStart.size() + kQuote.size() || !cell.startsWith(kFormulaStart) ||
+    // Told by the first character for almost every cell.
+    if (cell.isEmpty() || cell.front() != kFormulaStart.front() ||
+        cell.size() < kFormulaStart.size() + kQuote.size() || !cell.startsWith(kFormulaStart) ||
         !cell.endsWith(kQuote)) {
         return cell;
     }

@@ -18,5 +18,6 @@ QString InsertCheckMessage(TInsertCheck check);
 // True for the characters a number may hold: the digits and '*'. Inline: an import looks at
 // each of its numbers' characters.
 inline bool IsNumberCharacter(QChar c) {
-    return (c >= u'0' && c <= u'9') || c == u'*';
+    const char16_t code = c.unicode();
+    return (char16_t(code - u'0') <= 9) | (code == u'*');
 }
