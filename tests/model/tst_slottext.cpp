@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "model/SlotText.h"
+#include "model/SlotView.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ private slots:
         TDirectoryEntry entry;
         entry.Digits = Cells(cells);
         QCOMPARE(SlotText::TNumberView(entry).View().toString(), number);
+        QCOMPARE(SlotView::TNumber(entry).View().toString(), number);
         QCOMPARE(SlotText::Number(entry), number);
     }
 
