@@ -86,7 +86,8 @@ std::optional<THeader> HeaderOf(const TCsvRecord& record) {
 
 // `text` without the blanks at either end. Most cells have none, which is told without a call.
 QStringView Trimmed(QStringView text) {
-    const auto printable = [](QChar c) { return c.unicode() > u' ' && c.unicode() < 0x7f; };
+    // From '!' to '~'.
+    const auto printable = [](QChar c) { return char16_t(c.unicode() - u'!') <= u'~' - u'!'; };
     return text.isEmpty() || (printable(text.front()) && printable(text.back())) ? text
                                                                                  : text.trimmed();
 }
@@ -259,8 +260,8 @@ bool IsBlank(const TCsvRecord& record) {
 
 // Rows beyond the number of slots are only counted: a list of any length is checked, and
 // reported on, in the memory of one that fits.
-QList<TRow> CheckRows(TCsvReader& reader, TImportReport& report, TRowChecker& checker) {
-    QList<TRow> rows;
+std::vector<TRow> CheckRows(TCsvReader& reader, TImportReport& report, TRowChecker& checker) {
+    std::vector<TRow> rows;
     TCsvRecord record;
     if (!reader.Next(record)) {
         report.Errors.append({0, TKind::ListEmpty, {}});
@@ -302,7 +303,7 @@ QList<TRow> CheckRows(TCsvReader& reader, TImportReport& report, TRowChecker& ch
         const QList<QStringView>& fields = record.Fields;
         const QStringView slotText = Trimmed(fields[columns[SlotColumn]]);
         const std::optional<int> slot = checker.Slot(record.Line, slotText);
-        rows.append(
+        rows.push_back(
             {record.Line, slot, checker.Name(record.Line, fields[columns[NameColumn]]),
              checker.Number(record.Line, fields[columns[NumberColumn]], !slotText.isEmpty())});
     }
@@ -313,7 +314,7 @@ QList<TRow> CheckRows(TCsvReader& reader, TImportReport& report, TRowChecker& ch
 }
 
 // Gives every row without a slot the next slot that is neither named by a row nor kept in use.
-void AssignFreeSlots(QList<TRow>& rows, const TNumberDirectory& directory, TImportMode mode,
+void AssignFreeSlots(std::vector<TRow>& rows, const TNumberDirectory& directory, TImportMode mode,
                      TRowChecker& checker) {
     const auto kept = [&](int slot) {
         return mode == TImportMode::Merge && SlotText::InUse(directory.Entry(slot));
@@ -436,7 +437,7 @@ QList<TImportWarning> DuplicateNumbers(const TNumberDirectory& directory) {
 TImportReport ImportDirectory(TCsvReader& reader, TNumberDirectory& directory, TImportMode mode) {
     TImportReport report;
     TRowChecker checker(report.Errors);
-    QList<TRow> rows = CheckRows(reader, report, checker);
+    std::vector<TRow> rows = CheckRows(reader, report, checker);
     AssignFreeSlots(rows, directory, mode, checker);
     if (!report.Errors.isEmpty()) {
         std::stable_sort(
@@ -456,7 +457,7 @@ TImportReport ImportDirectory(TCsvReader& reader, TNumberDirectory& directory, T
             } else {
                 directory.StoreEntry(*row.Slot, row.Name, row.Number);
             }
-            report.Rows.append({row.Line, *row.Slot, row.Name, row.Number});
+            report.Rows.push_back({row.Line, *row.Slot, row.Name, row.Number});
         }
     }
     report.Warnings.append(DuplicateNumbers(directory));

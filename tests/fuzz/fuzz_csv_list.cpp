@@ -239,7 +239,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const TImportReport report = ImportDirectory(reader, directory, mode);
     if (!report.Errors.isEmpty()) {
         RequireProblemsOnLines(report.Errors, decoded.Text);
-        Require(report.Rows.isEmpty());
+        Require(report.Rows.empty());
         for (int slot = 0; slot < TNumberDirectory::SlotCount; ++slot) {
             Require(directory.Entry(slot) == before[slot]);
         }
