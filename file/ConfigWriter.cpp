@@ -61,11 +61,15 @@ char* PutField(char* out, QStringView text, int width) {
 
 // The slot's number text (its cells in order, an empty cell adding nothing) as PutField writes
 // it; the cells are as many as the field is wide. Cells none of which is empty, each its own
-// byte, are copied as PutField copies such a text.
+// byte (AnsiCodePage::IsOwnByte, told of the cell itself: an empty one holds no code unit), are
+// copied as PutField copies such a text.
 char* PutNumberField(char* out, const TDirectoryEntry& entry) {
     int others = 0;
     for (const TDigitCell cell : entry.Digits) {
-        others += cell.IsEmpty() || !AnsiCodePage::IsOwnByte(cell.Char()) ? 1 : 0;
+        others += cell.HoldsBelow(AnsiCodePage::OwnCodesStart) &&
+                          cell != TDigitCell(AnsiCodePage::Substitute)
+                      ? 0
+                      : 1;
     }
     if (others == 0) {
         for (int i = 0; i < NumberFieldWidth; ++i) {

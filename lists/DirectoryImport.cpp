@@ -348,7 +348,9 @@ quint64 NumberHash(QStringView number) {
         hash = (hash ^ word) * kMultiplier;
     }
     quint64 rest = 0;
-    std::memcpy(&rest, number.data() + i, (number.size() - i) * sizeof(QChar));
+    for (; i < number.size(); ++i) {
+        rest = rest << 16 | number[i].unicode();
+    }
     return (hash ^ rest) * kMultiplier;
 }
 

@@ -16,6 +16,8 @@ public:
     }
 
     constexpr bool IsEmpty() const { return code_ == kEmpty; }
+    // True when the cell holds a code unit below `limit`; an empty cell holds none.
+    constexpr bool HoldsBelow(char16_t limit) const { return code_ < limit; }
     constexpr char16_t Char() const { return static_cast<char16_t>(code_); }
     QString Text() const { return IsEmpty() ? QString() : QString(QChar(Char())); }
 
