@@ -174,8 +174,8 @@ private:
     }
 
     void EndField(TCsvRecord& record) {
-        if (record.Fields.size() < FieldLimit) {
-            record.Fields.append(field_);
+        if (qsizetype(record.Fields.size()) < FieldLimit) {
+            record.Fields.push_back(field_);
         } else {
             Complain(TCsvProblem::TooManyFields);
         }
@@ -184,7 +184,7 @@ private:
 
     // True when the record is one: a blank line is none.
     bool EndRecord(TCsvRecord& record) {
-        const bool blank = record.Fields.isEmpty() && field_.isEmpty() && !quoted_;
+        const bool blank = record.Fields.empty() && field_.isEmpty() && !quoted_;
         if (!blank) {
             EndField(record);
             record.Line = recordLine_;
@@ -236,8 +236,8 @@ TCsvTable ParseCsv(QStringView text) {
     TCsvRecord record;
     while (reader.Next(record)) {
         QStringList fields;
-        fields.reserve(record.Fields.size());
-        for (QStringView field : std::as_const(record.Fields)) {
+        fields.reserve(qsizetype(record.Fields.size()));
+        for (QStringView field : record.Fields) {
             fields.append(field.toString());
         }
         table.Records.append({record.Line, fields, record.Problem});

@@ -63,7 +63,7 @@ std::optional<THeader> HeaderOf(const TCsvRecord& record) {
         return std::nullopt;
     }
     THeader header;
-    for (int field = 0; field < record.Fields.size(); ++field) {
+    for (int field = 0; field < int(record.Fields.size()); ++field) {
         const QString heading = record.Fields[field].trimmed().toString();
         int column = 0;
         while (column < ColumnCount && !kHeadings[column].contains(heading.toLower())) {
@@ -85,7 +85,7 @@ std::optional<THeader> HeaderOf(const TCsvRecord& record) {
 }
 
 // `text` without the blanks at either end. Most cells have none, which is told without a call.
-QStringView Trimmed(QStringView text) {
+inline QStringView Trimmed(QStringView text) {
     // From '!' to '~'.
     const auto printable = [](QChar c) { return char16_t(c.unicode() - u'!') <= u'~' - u'!'; };
     return text.isEmpty() || (printable(text.front()) && printable(text.back())) ? text
@@ -278,7 +278,7 @@ std::vector<TRow> CheckRows(TCsvReader& reader, TImportReport& report, TRowCheck
              {header->Ignored}});
     }
     const std::array<int, ColumnCount>& columns = header->Columns;
-    const qsizetype headings = record.Fields.size();
+    const auto headings = qsizetype(record.Fields.size());
     // Ignored columns at the end may be left out of a row.
     const qsizetype needed = *std::max_element(columns.begin(), columns.end()) + 1;
     qint64 dataRows = 0;
@@ -296,11 +296,12 @@ std::vector<TRow> CheckRows(TCsvReader& reader, TImportReport& report, TRowCheck
             checker.AddRecordProblem(record.Line, record.Problem);
             continue;
         }
-        if (record.Fields.size() < needed || record.Fields.size() > headings) {
-            checker.Add(record.Line, TKind::FieldCount, {headings, record.Fields.size()});
+        const auto fieldCount = qsizetype(record.Fields.size());
+        if (fieldCount < needed || fieldCount > headings) {
+            checker.Add(record.Line, TKind::FieldCount, {headings, fieldCount});
             continue;
         }
-        const QList<QStringView>& fields = record.Fields;
+        const std::vector<QStringView>& fields = record.Fields;
         const QStringView slotText = Trimmed(fields[columns[SlotColumn]]);
         const std::optional<int> slot = checker.Slot(record.Line, slotText);
         rows.push_back(
@@ -382,7 +383,6 @@ private:
         quint64 Hash = 0;
         int First = -1;  // -1: unused
         int Last = -1;
-        int Count = 0;
     };
 
     void Add(int slot, QStringView number) {
@@ -395,15 +395,15 @@ private:
         for (quint64 index = hash >> (64 - kTableBits);; index = (index + 1) & mask) {
             TEntry& entry = table_[index];
             if (entry.First < 0) {
-                entry = {hash, slot, slot, 1};
+                entry = {hash, slot, slot};
                 return;
             }
             if (entry.Hash == hash && Number(entry.First) == number) {
-                next_[entry.Last] = slot;
-                entry.Last = slot;
-                if (++entry.Count == 2) {
+                if (entry.Last == entry.First) {
                     repeated_.push_back(entry.First);
                 }
+                next_[entry.Last] = slot;
+                entry.Last = slot;
                 return;
             }
         }

@@ -4,7 +4,6 @@ namespace SpreadsheetCells {
 
 namespace {
 
-constexpr QChar kApostrophe = u'\'';
 const QString kQuote = QStringLiteral("\"");
 const QString kDoubledQuote = QStringLiteral("\"\"");
 const QString kFormulaStart = QStringLiteral("=\"");
@@ -31,18 +30,14 @@ bool MayRunAsFormula(QStringView text) {
 
 bool NeedsApostrophe(QStringView text) {
     qsizetype apostrophes = 0;
-    while (apostrophes < text.size() && text[apostrophes] == kApostrophe) {
+    while (apostrophes < text.size() && text[apostrophes] == Apostrophe) {
         ++apostrophes;
     }
     return MayRunAsFormula(text.sliced(apostrophes));
 }
 
 QString Neutralised(const QString& text) {
-    return NeedsApostrophe(text) ? kApostrophe + text : text;
-}
-
-QStringView Restored(QStringView cell) {
-    return cell.startsWith(kApostrophe) && NeedsApostrophe(cell.sliced(1)) ? cell.sliced(1) : cell;
+    return NeedsApostrophe(text) ? Apostrophe + text : text;
 }
 
 QString AsTextFormula(const QString& text) {

@@ -127,7 +127,7 @@ void RequireCellsComeBack(TCsvReader& reader) {
     static const QString formulaStarts = QStringLiteral("=+-@\t\r\n");
     TCsvRecord record;
     while (reader.Next(record)) {
-        for (const QStringView field : std::as_const(record.Fields)) {
+        for (const QStringView field : record.Fields) {
             const QString cell = field.toString();
             const QString neutralised = SpreadsheetCells::Neutralised(cell);
             Require(SpreadsheetCells::Restored(neutralised) == cell);

@@ -142,7 +142,7 @@ private slots:
             text += QStringLiteral("\"n\"\"%1\",\"x\r\n%1\"\n").arg(row);
         }
         TCsvReader reader(text);
-        QList<QList<QStringView>> kept;
+        QList<std::vector<QStringView>> kept;
         TCsvRecord record;
         while (reader.Next(record)) {
             kept.append(record.Fields);
@@ -150,8 +150,8 @@ private slots:
         const TCsvTable table = ParseCsv(text);
         QCOMPARE(kept.size(), table.Records.size());
         for (qsizetype i = 0; i < kept.size(); ++i) {
-            QCOMPARE(kept[i].size(), table.Records[i].Fields.size());
-            for (qsizetype field = 0; field < kept[i].size(); ++field) {
+            QCOMPARE(qsizetype(kept[i].size()), table.Records[i].Fields.size());
+            for (qsizetype field = 0; field < qsizetype(kept[i].size()); ++field) {
                 QCOMPARE(kept[i][field].toString(), table.Records[i].Fields[field]);
             }
         }
