@@ -15,11 +15,9 @@ bool NameLess(const QString& a, const QString& b) {
                                         [](QChar x, QChar y) { return x.unicode() < y.unicode(); });
 }
 
-// Without a branch, so that a name is upper-cased in a loop the compiler widens.
 QChar UpperAsciiOnly(QChar ch) {
     const char16_t code = ch.unicode();
-    const bool lower = char16_t(code - u'a') <= u'z' - u'a';
-    return QChar(char16_t(code - (lower ? u'a' - u'A' : 0)));
+    return code >= u'a' && code <= u'z' ? QChar(char16_t(code - u'a' + u'A')) : ch;
 }
 
 }  // namespace
