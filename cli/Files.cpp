@@ -10,6 +10,7 @@
 #include "file/ConfigFile.h"
 #include "file/ConfigWriter.h"
 #include "file/FileDescriptor.h"
+#include "file/InputFile.h"
 #include "file/LimitedInput.h"
 #include "model/Configuration.h"
 #include "model/Error.h"
@@ -43,11 +44,12 @@ void WriteToStandardOutput(QByteArrayView bytes) {
 
 }  // namespace
 
-void LoadConfiguration(const QString& path, TConfiguration& into) {
+void LoadConfiguration(const QString& path, TConfiguration& into, TRecordFields fields) {
     TConfigFile file(into);
     bool marked = false;
     try {
-        marked = file.LoadConfig(path);
+        marked =
+            file.LoadUncheckedFrom(InputFile::ReadRegular(path, TConfigFile::ReadLimit), fields);
     } catch (const TError& error) {
         Fail(path, error.Message());
     }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <functional>
 
+#include "file/ConfigReader.h"
+
 struct TConfiguration;
 class TNumberDirectory;
 
@@ -12,7 +14,10 @@ class TNumberDirectory;
 namespace Files {
 
 // Loads a ".dat" file; a file without its marker fails with the window's "File non corretto".
-void LoadConfiguration(const QString& path, TConfiguration& into);
+// What the check would find in it is not looked for: the commands that load through here say
+// nothing of it.
+void LoadConfiguration(const QString& path, TConfiguration& into,
+                       TRecordFields fields = TRecordFields::NamesAndNumbers);
 // Saved with WriteOutput.
 void SaveConfiguration(const QString& path, const TConfiguration& from);
 

@@ -27,19 +27,30 @@ bool TConfigFile::LoadConfig(const QString& path) {
         ~TCloseOnExit() { file.CloseIfOpen(); }
     } closeOnExit{*this};
 
-    return Load(InputFile::ReadStart(channel_, ReadLimit), TRecordFields::NamesAndNumbers);
+    return Load(InputFile::ReadStart(channel_, ReadLimit), TRecordFields::NamesAndNumbers,
+                TCheck::Run);
 }
 
 bool TConfigFile::LoadConfigFrom(const InputFile::TStart& start, TRecordFields fields) {
+    return LoadCleared(start, fields, TCheck::Run);
+}
+
+bool TConfigFile::LoadUncheckedFrom(const InputFile::TStart& start, TRecordFields fields) {
+    return LoadCleared(start, fields, TCheck::Skip);
+}
+
+bool TConfigFile::LoadCleared(const InputFile::TStart& start, TRecordFields fields, TCheck check) {
     TDeviceSettings::TUpdateScope settingsScope(configuration_.Settings);
     TNumberDirectory::TUpdateScope directoryScope(configuration_.Directory);
     configuration_.Directory.ClearAll();
     loadedFindings_.clear();
-    return Load(start, fields);
+    return Load(start, fields, check);
 }
 
-bool TConfigFile::Load(const InputFile::TStart& start, TRecordFields fields) {
-    loadedFindings_ = CheckDatStart(start);
+bool TConfigFile::Load(const InputFile::TStart& start, TRecordFields fields, TCheck check) {
+    if (check == TCheck::Run) {
+        loadedFindings_ = CheckDatStart(start);
+    }
     if (!start.Whole) {
         // Tried aside first: a file whose configuration runs past the limit is refused before
         // any of it is loaded.

@@ -30,6 +30,9 @@ public:
     // every name is left empty.
     bool LoadConfigFrom(const InputFile::TStart& start,
                         TRecordFields fields = TRecordFields::NamesAndNumbers);
+    // LoadConfigFrom without the check, for a caller that never shows what it finds:
+    // LoadedFindings() is left empty. The configuration and every error are the same.
+    bool LoadUncheckedFrom(const InputFile::TStart& start, TRecordFields fields);
 
     // How much of a file is read: ConfigFormat::ReadLimit.
     static constexpr qint64 ReadLimit = ConfigFormat::ReadLimit;
@@ -45,7 +48,9 @@ public:
     void CloseIfOpen();
 
 private:
-    bool Load(const InputFile::TStart& start, TRecordFields fields);
+    enum class TCheck { Run, Skip };
+    bool LoadCleared(const InputFile::TStart& start, TRecordFields fields, TCheck check);
+    bool Load(const InputFile::TStart& start, TRecordFields fields, TCheck check);
 
     TConfiguration& configuration_;
     QFile channel_;  // open only inside LoadConfig

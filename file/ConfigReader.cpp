@@ -138,6 +138,11 @@ TConfigReadResult ReadConfig(QByteArrayView bytes, TConfiguration& configuration
     for (int i = 0; i < FillerLineCount; ++i) {
         cursor.SkipLine();
     }
+    if (fields == TRecordFields::SettingsOnly) {
+        // As far as the records would be read: they take their width whatever they hold.
+        cursor.Skip(qsizetype(RecordCount) * RecordLength);
+        return {true, cursor.RanOut()};
+    }
     // Records past the last slot have nowhere to go and are not read.
     for (int slot = 0; slot < RecordCount && !cursor.AtEnd(); ++slot) {
         if (fields == TRecordFields::NumbersOnly) {

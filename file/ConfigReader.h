@@ -18,6 +18,9 @@ enum class TRecordFields {
     // The digit cells alone, the names left as they are: for a caller that never looks at the
     // names, which then costs no text per slot. Everything else is read as with both.
     NumbersOnly,
+    // The settings and flags alone, every record passed over: for a caller that replaces the
+    // whole directory. How far the reading got is told as with both.
+    SettingsOnly,
 };
 
 // Reads the bytes of a ".dat" file into the configuration by the format's reading rules:

@@ -1,7 +1,12 @@
 #include "lists/CsvReader.h"
 
+#include <QtAlgorithms>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -53,7 +58,27 @@ private:
     bool IsLineEnd(QChar c) const { return c == QLatin1Char('\n') || c == QLatin1Char('\r'); }
 
     // Where the plain text from `from` on stops: at a delimiter, a line end or the text's end.
+    // Eight code units are looked at at once where the processor can: a list's text is almost
+    // all plain.
     qsizetype PlainEnd(qsizetype from) const {
+#if defined(__SSE2__)
+        const auto* const units = reinterpret_cast<const char*>(text_.utf16());
+        const __m128i delimiters = _mm_set1_epi16(short(delimiter_.unicode()));
+        const __m128i lineFeeds = _mm_set1_epi16(u'\n');
+        const __m128i returns = _mm_set1_epi16(u'\r');
+        constexpr qsizetype kUnits = sizeof(__m128i) / sizeof(char16_t);
+        for (; from + kUnits <= text_.size(); from += kUnits) {
+            const __m128i block =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + from * sizeof(char16_t)));
+            const __m128i stops = _mm_or_si128(
+                _mm_cmpeq_epi16(block, delimiters),
+                _mm_or_si128(_mm_cmpeq_epi16(block, lineFeeds), _mm_cmpeq_epi16(block, returns)));
+            // Two bits for each code unit, the first unit lowest.
+            if (const int bits = _mm_movemask_epi8(stops)) {
+                return from + qCountTrailingZeroBits(uint(bits)) / 2;
+            }
+        }
+#endif
         while (from < text_.size() && text_[from] != delimiter_ && !IsLineEnd(text_[from])) {
             ++from;
         }
@@ -149,8 +174,8 @@ private:
     }
 
     void EndField(TCsvRecord& record) {
-        if (record.Fields.size() < FieldLimit) {
-            record.Fields.append(field_);
+        if (qsizetype(record.Fields.size()) < FieldLimit) {
+            record.Fields.push_back(field_);
         } else {
             Complain(TCsvProblem::TooManyFields);
         }
@@ -159,7 +184,7 @@ private:
 
     // True when the record is one: a blank line is none.
     bool EndRecord(TCsvRecord& record) {
-        const bool blank = record.Fields.isEmpty() && field_.isEmpty() && !quoted_;
+        const bool blank = record.Fields.empty() && field_.isEmpty() && !quoted_;
         if (!blank) {
             EndField(record);
             record.Line = recordLine_;
@@ -211,8 +236,8 @@ TCsvTable ParseCsv(QStringView text) {
     TCsvRecord record;
     while (reader.Next(record)) {
         QStringList fields;
-        fields.reserve(record.Fields.size());
-        for (QStringView field : std::as_const(record.Fields)) {
+        fields.reserve(qsizetype(record.Fields.size()));
+        for (QStringView field : record.Fields) {
             fields.append(field.toString());
         }
         table.Records.append({record.Line, fields, record.Problem});

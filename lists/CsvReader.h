@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <memory>
+#include <vector>
 
 // Comma- or semicolon-separated text as spreadsheets write it: fields may be quoted, a quote
 // inside a quoted field is doubled, and a quoted field may span lines. Lines end with CR LF,
@@ -21,7 +22,8 @@ enum class TCsvProblem {
 // text and the reader are.
 struct TCsvRecord {
     int Line = 0;  // the line the record starts on, counted from 1
-    QList<QStringView> Fields;
+    // A vector rather than a list: a list's append cost a fifth of reading one.
+    std::vector<QStringView> Fields;
     TCsvProblem Problem = TCsvProblem::None;  // the first one the record has
 };
 

@@ -1,8 +1,9 @@
 #include "lists/DirectoryImport.h"
 
-#include <QHash>
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -62,7 +63,7 @@ std::optional<THeader> HeaderOf(const TCsvRecord& record) {
         return std::nullopt;
     }
     THeader header;
-    for (int field = 0; field < record.Fields.size(); ++field) {
+    for (int field = 0; field < int(record.Fields.size()); ++field) {
         const QString heading = record.Fields[field].trimmed().toString();
         int column = 0;
         while (column < ColumnCount && !kHeadings[column].contains(heading.toLower())) {
@@ -83,16 +84,31 @@ std::optional<THeader> HeaderOf(const TCsvRecord& record) {
     return header;
 }
 
+// `text` without the blanks at either end. Most cells have none, which is told without a call.
+inline QStringView Trimmed(QStringView text) {
+    // From '!' to '~'.
+    const auto printable = [](QChar c) { return char16_t(c.unicode() - u'!') <= u'~' - u'!'; };
+    return text.isEmpty() || (printable(text.front()) && printable(text.back())) ? text
+                                                                                 : text.trimmed();
+}
+
+// Counted without a branch per character, a loop the compiler widens: every number is looked
+// at whole.
 bool AllNumberCharacters(QStringView text) {
-    return std::all_of(text.begin(), text.end(), IsNumberCharacter);
+    const char16_t* const units = text.utf16();
+    int others = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        others += IsNumberCharacter(QChar(units[i])) ? 0 : 1;
+    }
+    return others == 0;
 }
 
 class TRowChecker {
 public:
     explicit TRowChecker(QList<TImportProblem>& errors) : errors_(errors) {}
 
-    std::optional<int> Slot(int line, QStringView field) {
-        const QStringView text = field.trimmed();
+    // `text`: the slot's cell trimmed.
+    std::optional<int> Slot(int line, QStringView text) {
         if (text.isEmpty()) {
             return std::nullopt;
         }
@@ -119,8 +135,17 @@ public:
         if (name.size() > TNumberDirectory::NameWidth) {
             Add(line, TKind::NameTooLong, {Quoted(name), TNumberDirectory::NameWidth});
         }
+        // Printable ASCII, most of every name, is in the code page: told of the whole name by
+        // a count without a branch per character, which the compiler widens.
+        const char16_t* const units = name.utf16();
+        int others = 0;
+        for (qsizetype i = 0; i < name.size(); ++i) {
+            others += units[i] >= 0x20 && units[i] < 0x7f ? 0 : 1;
+        }
+        if (others == 0) {
+            return name;
+        }
         for (QChar c : name) {
-            // Printable ASCII, most of every name, is in the code page.
             if (c.unicode() >= 0x20 && c.unicode() < 0x7f) {
                 continue;
             }
@@ -140,16 +165,21 @@ public:
     // doubled its quotes is kept by the checker; it holds a quote, so its row is refused.
     QStringView Number(int line, QStringView field, bool slotGiven) {
         QString unquoted;
-        const QStringView formula = SpreadsheetCells::WithoutTextFormula(field.trimmed(), unquoted);
+        const QStringView formula = SpreadsheetCells::WithoutTextFormula(Trimmed(field), unquoted);
         if (!unquoted.isNull()) {
             // Moved, its characters stay where `formula` sees them.
             unquoted_.push_back(std::move(unquoted));
         }
-        const QStringView number = SpreadsheetCells::Restored(formula.trimmed());
+        const QStringView number = SpreadsheetCells::Restored(Trimmed(formula));
         if (number.isEmpty()) {
             if (!slotGiven) {
                 Add(line, TKind::NumberMissing);
             }
+            return number;
+        }
+        // Most numbers hold nothing else, which no other form of writing one does.
+        if (AllNumberCharacters(number)) {
+            CheckNumberLength(line, number);
             return number;
         }
         if (WrittenOtherwise(line, number)) {
@@ -224,14 +254,14 @@ private:
 
 bool IsBlank(const TCsvRecord& record) {
     return record.Problem == TCsvProblem::None &&
-           std::all_of(record.Fields.begin(), record.Fields.end(),
-                       [](QStringView field) { return field.trimmed().isEmpty(); });
+           std::all_of(record.Fields.cbegin(), record.Fields.cend(),
+                       [](QStringView field) { return Trimmed(field).isEmpty(); });
 }
 
 // Rows beyond the number of slots are only counted: a list of any length is checked, and
 // reported on, in the memory of one that fits.
-QList<TRow> CheckRows(TCsvReader& reader, TImportReport& report, TRowChecker& checker) {
-    QList<TRow> rows;
+std::vector<TRow> CheckRows(TCsvReader& reader, TImportReport& report, TRowChecker& checker) {
+    std::vector<TRow> rows;
     TCsvRecord record;
     if (!reader.Next(record)) {
         report.Errors.append({0, TKind::ListEmpty, {}});
@@ -248,7 +278,7 @@ QList<TRow> CheckRows(TCsvReader& reader, TImportReport& report, TRowChecker& ch
              {header->Ignored}});
     }
     const std::array<int, ColumnCount>& columns = header->Columns;
-    const qsizetype headings = record.Fields.size();
+    const auto headings = qsizetype(record.Fields.size());
     // Ignored columns at the end may be left out of a row.
     const qsizetype needed = *std::max_element(columns.begin(), columns.end()) + 1;
     qint64 dataRows = 0;
@@ -266,16 +296,17 @@ QList<TRow> CheckRows(TCsvReader& reader, TImportReport& report, TRowChecker& ch
             checker.AddRecordProblem(record.Line, record.Problem);
             continue;
         }
-        if (record.Fields.size() < needed || record.Fields.size() > headings) {
-            checker.Add(record.Line, TKind::FieldCount, {headings, record.Fields.size()});
+        const auto fieldCount = qsizetype(record.Fields.size());
+        if (fieldCount < needed || fieldCount > headings) {
+            checker.Add(record.Line, TKind::FieldCount, {headings, fieldCount});
             continue;
         }
-        const QStringView slotField = record.Fields[columns[SlotColumn]];
-        const std::optional<int> slot = checker.Slot(record.Line, slotField);
-        const bool slotGiven = !slotField.trimmed().isEmpty();
-        rows.append({record.Line, slot,
-                     checker.Name(record.Line, record.Fields[columns[NameColumn]]),
-                     checker.Number(record.Line, record.Fields[columns[NumberColumn]], slotGiven)});
+        const std::vector<QStringView>& fields = record.Fields;
+        const QStringView slotText = Trimmed(fields[columns[SlotColumn]]);
+        const std::optional<int> slot = checker.Slot(record.Line, slotText);
+        rows.push_back(
+            {record.Line, slot, checker.Name(record.Line, fields[columns[NameColumn]]),
+             checker.Number(record.Line, fields[columns[NumberColumn]], !slotText.isEmpty())});
     }
     if (firstRowBeyond > 0) {
         checker.Add(firstRowBeyond, TKind::TooManyRows, {dataRows, TNumberDirectory::SlotCount});
@@ -284,7 +315,7 @@ QList<TRow> CheckRows(TCsvReader& reader, TImportReport& report, TRowChecker& ch
 }
 
 // Gives every row without a slot the next slot that is neither named by a row nor kept in use.
-void AssignFreeSlots(QList<TRow>& rows, const TNumberDirectory& directory, TImportMode mode,
+void AssignFreeSlots(std::vector<TRow>& rows, const TNumberDirectory& directory, TImportMode mode,
                      TRowChecker& checker) {
     const auto kept = [&](int slot) {
         return mode == TImportMode::Merge && SlotText::InUse(directory.Entry(slot));
@@ -306,62 +337,99 @@ void AssignFreeSlots(QList<TRow>& rows, const TNumberDirectory& directory, TImpo
     }
 }
 
+// A number's hash, four code units at a time: a thousand numbers are hashed for each import.
+quint64 NumberHash(QStringView number) {
+    constexpr quint64 kMultiplier = 0x9E3779B97F4A7C15;
+    constexpr qsizetype kUnits = sizeof(quint64) / sizeof(QChar);
+    quint64 hash = quint64(number.size());
+    qsizetype i = 0;
+    for (; i + kUnits <= number.size(); i += kUnits) {
+        quint64 word;
+        std::memcpy(&word, number.data() + i, sizeof word);
+        hash = (hash ^ word) * kMultiplier;
+    }
+    quint64 rest = 0;
+    for (; i < number.size(); ++i) {
+        rest = rest << 16 | number[i].unicode();
+    }
+    return (hash ^ rest) * kMultiplier;
+}
+
+// The slots of each number, in the slots' order: each slot's number looked up in a table of the
+// first slot of every number, by its hash. The slots are seen in order, so a number's second
+// slot comes when its slot does, and the repeated numbers come out in the order of their
+// second slots without a sort.
+class TNumberSlots {
+public:
+    explicit TNumberSlots(const TNumberDirectory& directory) {
+        numbers_.reserve(TNumberDirectory::SlotCount);
+        for (int slot = 0; slot < TNumberDirectory::SlotCount; ++slot) {
+            Add(slot, numbers_.emplace_back(directory.Entry(slot)).View());
+        }
+    }
+
+    // The first slot of each number more than one slot holds, in the order of their second.
+    const std::vector<int>& Repeated() const { return repeated_; }
+    QStringView Number(int slot) const { return numbers_[slot].View(); }
+    // The next slot after `slot` with its number, or -1.
+    int Next(int slot) const { return next_[slot]; }
+
+private:
+    // Twice the slots, so that the probes stay short.
+    static constexpr int kTableBits = 11;
+    static_assert(1 << kTableBits >= 2 * TNumberDirectory::SlotCount);
+
+    struct TEntry {
+        quint64 Hash = 0;
+        int First = -1;  // -1: unused
+        int Last = -1;
+    };
+
+    void Add(int slot, QStringView number) {
+        next_[slot] = -1;
+        if (number.isEmpty()) {
+            return;
+        }
+        const quint64 hash = NumberHash(number);
+        constexpr quint64 mask = (1 << kTableBits) - 1;
+        for (quint64 index = hash >> (64 - kTableBits);; index = (index + 1) & mask) {
+            TEntry& entry = table_[index];
+            if (entry.First < 0) {
+                entry = {hash, slot, slot};
+                return;
+            }
+            if (entry.Hash == hash && Number(entry.First) == number) {
+                if (entry.Last == entry.First) {
+                    repeated_.push_back(entry.First);
+                }
+                next_[entry.Last] = slot;
+                entry.Last = slot;
+                return;
+            }
+        }
+    }
+
+    std::vector<SlotView::TNumber> numbers_;
+    std::array<TEntry, 1 << kTableBits> table_{};
+    std::array<int, TNumberDirectory::SlotCount> next_;
+    std::vector<int> repeated_;
+};
+
 // One warning for each number that more than one slot holds, in the order in which a second slot
-// with it comes. Grouped by sorting: a map from each number to its slots cost more than the rest
+// with it comes. A map from each number to its slots, and then sorting, cost more than the rest
 // of an import.
 QList<TImportWarning> DuplicateNumbers(const TNumberDirectory& directory) {
-    std::vector<SlotView::TNumber> numbers;
-    numbers.reserve(TNumberDirectory::SlotCount);
-    struct TKey {
-        size_t Hash;
-        int Slot;
-    };
-    std::vector<TKey> keys;
-    keys.reserve(TNumberDirectory::SlotCount);
-    for (int slot = 0; slot < TNumberDirectory::SlotCount; ++slot) {
-        const QStringView number = numbers.emplace_back(directory.Entry(slot)).View();
-        if (!number.isEmpty()) {
-            keys.push_back({qHash(number), slot});
-        }
-    }
-    const auto number = [&numbers](const TKey& key) { return numbers[key.Slot].View(); };
-    // Each number's slots together, in the slots' order; the hash only spares comparing texts.
-    std::sort(keys.begin(), keys.end(), [&number](const TKey& a, const TKey& b) {
-        if (a.Hash != b.Hash) {
-            return a.Hash < b.Hash;
-        }
-        const int order = number(a).compare(number(b));
-        return order != 0 ? order < 0 : a.Slot < b.Slot;
-    });
-    const auto same = [&number](const TKey& a, const TKey& b) {
-        return a.Hash == b.Hash && number(a) == number(b);
-    };
-    struct TGroup {
-        qsizetype First;
-        qsizetype End;
-    };
-    std::vector<TGroup> groups;
-    for (qsizetype first = 0, end = 0; first < qsizetype(keys.size()); first = end) {
-        end = first + 1;
-        while (end < qsizetype(keys.size()) && same(keys[end], keys[first])) {
-            ++end;
-        }
-        if (end - first > 1) {
-            groups.push_back({first, end});
-        }
-    }
-    std::sort(groups.begin(), groups.end(), [&keys](const TGroup& a, const TGroup& b) {
-        return keys[a.First + 1].Slot < keys[b.First + 1].Slot;
-    });
+    const auto numbers = std::make_unique<TNumberSlots>(directory);
     QList<TImportWarning> warnings;
-    for (const TGroup& group : groups) {
+    for (const int first : numbers->Repeated()) {
         QStringList shown;
-        for (qsizetype i = group.First; i < group.End - 1; ++i) {
-            shown << QString::number(keys[i].Slot);
+        int slot = first;
+        for (; numbers->Next(slot) >= 0; slot = numbers->Next(slot)) {
+            shown << QString::number(slot);
         }
         warnings.append({TWarning::DuplicateNumber,
-                         {number(keys[group.First]).toString(), shown.join(QStringLiteral(", ")),
-                          QString::number(keys[group.End - 1].Slot)}});
+                         {numbers->Number(first).toString(), shown.join(QStringLiteral(", ")),
+                          QString::number(slot)}});
     }
     return warnings;
 }
@@ -371,7 +439,7 @@ QList<TImportWarning> DuplicateNumbers(const TNumberDirectory& directory) {
 TImportReport ImportDirectory(TCsvReader& reader, TNumberDirectory& directory, TImportMode mode) {
     TImportReport report;
     TRowChecker checker(report.Errors);
-    QList<TRow> rows = CheckRows(reader, report, checker);
+    std::vector<TRow> rows = CheckRows(reader, report, checker);
     AssignFreeSlots(rows, directory, mode, checker);
     if (!report.Errors.isEmpty()) {
         std::stable_sort(
@@ -391,7 +459,7 @@ TImportReport ImportDirectory(TCsvReader& reader, TNumberDirectory& directory, T
             } else {
                 directory.StoreEntry(*row.Slot, row.Name, row.Number);
             }
-            report.Rows.append({row.Line, *row.Slot, row.Name, row.Number});
+            report.Rows.push_back({row.Line, *row.Slot, row.Name, row.Number});
         }
     }
     report.Warnings.append(DuplicateNumbers(directory));

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringView>
+#include <vector>
 
 #include "model/MessageArguments.h"
 #include "texts/MessageKinds.h"
@@ -43,7 +44,7 @@ struct TImportedRow {
 struct TImportReport {
     QList<TImportProblem> Errors;
     QList<TImportWarning> Warnings;
-    QList<TImportedRow> Rows;  // in the list's order; none when there are errors
+    std::vector<TImportedRow> Rows;  // in the list's order; none when there are errors
 };
 
 // What becomes of the slots the list does not name.

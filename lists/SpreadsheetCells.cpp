@@ -4,7 +4,6 @@ namespace SpreadsheetCells {
 
 namespace {
 
-constexpr QChar kApostrophe = u'\'';
 const QString kQuote = QStringLiteral("\"");
 const QString kDoubledQuote = QStringLiteral("\"\"");
 const QString kFormulaStart = QStringLiteral("=\"");
@@ -39,7 +38,7 @@ bool MayRunAsFormula(View text) {
 template <typename View>
 bool NeedsApostropheIn(View text) {
     qsizetype apostrophes = 0;
-    while (apostrophes < text.size() && Code(text[apostrophes]) == kApostrophe) {
+    while (apostrophes < text.size() && Code(text[apostrophes]) == Apostrophe) {
         ++apostrophes;
     }
     return MayRunAsFormula(text.sliced(apostrophes));
@@ -56,11 +55,7 @@ bool NeedsApostrophe(QByteArrayView utf8) {
 }
 
 QString Neutralised(const QString& text) {
-    return NeedsApostrophe(text) ? kApostrophe + text : text;
-}
-
-QStringView Restored(QStringView cell) {
-    return cell.startsWith(kApostrophe) && NeedsApostrophe(cell.sliced(1)) ? cell.sliced(1) : cell;
+    return NeedsApostrophe(text) ? Apostrophe + text : text;
 }
 
 QString AsTextFormula(const QString& text) {

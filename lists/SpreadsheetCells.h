@@ -16,8 +16,14 @@ QString Neutralised(const QString& text);
 bool NeedsApostrophe(QStringView text);
 // The same for a text as UTF-8.
 bool NeedsApostrophe(QByteArrayView utf8);
-// The text of a cell written by Neutralised(): a slice of `cell`.
-QStringView Restored(QStringView cell);
+// What Neutralised() puts in front.
+constexpr QChar Apostrophe = u'\'';
+
+// The text of a cell written by Neutralised(): a slice of `cell`. Inline: an import restores two
+// cells of every row, almost none of which starts with an apostrophe.
+inline QStringView Restored(QStringView cell) {
+    return cell.startsWith(Apostrophe) && NeedsApostrophe(cell.sliced(1)) ? cell.sliced(1) : cell;
+}
 
 // ="0612345678": a formula that gives the text itself, so that a spreadsheet keeps a
 // number's leading zeros and all its 24 digits instead of reading it as a quantity.

@@ -48,13 +48,18 @@ QString Decode(QByteArrayView bytes);
 // ToByte for the code units it does not answer itself: SUB and all from 0x80 on.
 char LookedUpByte(QChar ch);
 
+// Below 0x80 every code unit but SUB is its own byte, and that is all a file's text usually
+// holds.
+constexpr bool IsOwnByte(char16_t code) {
+    return code < OwnCodesStart && code != Substitute;
+}
+
 // A code unit the page cannot hold is written as '?'. So is SUB (0x1A): readers of the
 // files take that byte as the end of the file, so writing it would lose everything after it.
-// Below 0x80 every other code unit is its own byte, and that is all a file's text usually
-// holds, so those are answered here without a call.
+// The code units that are their own byte are answered here without a call.
 inline char ToByte(QChar ch) {
     const char16_t code = ch.unicode();
-    return code < OwnCodesStart && code != Substitute ? char(code) : LookedUpByte(ch);
+    return IsOwnByte(code) ? char(code) : LookedUpByte(ch);
 }
 QByteArray Encode(QStringView text);
 

@@ -16,6 +16,8 @@ public:
     }
 
     constexpr bool IsEmpty() const { return code_ == kEmpty; }
+    // True when the cell holds a code unit below `limit`; an empty cell holds none.
+    constexpr bool HoldsBelow(char16_t limit) const { return code_ < limit; }
     constexpr char16_t Char() const { return static_cast<char16_t>(code_); }
     // Char(), or a value above every code unit when empty.
     constexpr uint32_t Code() const { return code_; }

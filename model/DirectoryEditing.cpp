@@ -41,10 +41,6 @@ TInsertCheck CheckInsert(const QString& name, const QString& number) {
     return TInsertCheck::Passed;
 }
 
-bool IsNumberCharacter(QChar c) {
-    return (c >= u'0' && c <= u'9') || c == u'*';
-}
-
 QString InsertCheckMessage(TInsertCheck check) {
     switch (check) {
         case TInsertCheck::Passed:

@@ -15,5 +15,9 @@ TInsertCheck CheckInsert(const QString& name, const QString& number);
 // The status line text for a failed check; empty for Passed.
 QString InsertCheckMessage(TInsertCheck check);
 
-// True for the characters a number may hold: the digits and '*'.
-bool IsNumberCharacter(QChar c);
+// True for the characters a number may hold: the digits and '*'. Inline: an import looks at
+// each of its numbers' characters.
+inline bool IsNumberCharacter(QChar c) {
+    const char16_t code = c.unicode();
+    return (char16_t(code - u'0') <= 9) | (code == u'*');
+}

@@ -98,17 +98,24 @@ void TNumberDirectory::ClearAll() {
 }
 
 void TNumberDirectory::StoreEntry(int slot, QStringView name, QStringView number) {
-    TDirectoryEntry entry;
-    entry.Digits.fill(TDigitCell(kBlank.unicode()));
+    TDirectoryEntry::TDigits digits;
+    digits.fill(TDigitCell(kBlank.unicode()));
     const int digitCount = std::min<int>(number.size(), DigitCellCount);
     for (int i = 0; i < digitCount; ++i) {
-        entry.Digits[i] = TDigitCell(number[i].unicode());
+        digits[i] = TDigitCell(number[i].unicode());
     }
-    // Made at its width at once: an import stores a thousand of them.
-    entry.Name = QString(NameWidth, kBlank);
+    // Made at its width at once, each character written once, and put straight into the slot:
+    // an import stores a thousand.
+    QString stored(NameWidth, Qt::Uninitialized);
     const QStringView kept = name.left(NameWidth);
-    std::transform(kept.begin(), kept.end(), entry.Name.begin(), UpperAsciiOnly);
-    SetEntry(slot, std::move(entry));
+    QChar* const blanks = std::transform(kept.begin(), kept.end(), stored.data(), UpperAsciiOnly);
+    std::fill(blanks, stored.data() + NameWidth, kBlank);
+    TDirectoryEntry& entry = entries_.at(slot);
+    if (entry.Name != stored || entry.Digits != digits) {
+        entry.Name = std::move(stored);
+        entry.Digits = digits;
+        Touch(slot, slot);
+    }
 }
 
 void TNumberDirectory::SortByName() {

@@ -81,7 +81,10 @@ int Run(const QCommandLineParser& parser) {
     TConfiguration configuration;
     QStringList warnings;
     if (base) {
-        Files::LoadConfiguration(parser.value(kBase), configuration);
+        // A replacing import keeps nothing of the base's slots.
+        Files::LoadConfiguration(
+            parser.value(kBase), configuration,
+            merge ? TRecordFields::NamesAndNumbers : TRecordFields::SettingsOnly);
     } else {
         configuration.ApplyResetDefaults();
         warnings << DefaultSettingsWarning(configuration.Settings);

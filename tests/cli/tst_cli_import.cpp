@@ -150,6 +150,23 @@ private slots:
                       {4, "C               ", "123"},
                       {8, "D               ", "123"}}
             << QStringList{"warning: number 123 is in slots 1, 4 and 8"};
+        QTest::newRow("numbers held twice, in the order of their second slots")
+            << QByteArray(
+                   "slot,name,number\n0,A,12345678\n1,B,123456789\n2,C,1234\n3,D,12345678\n"
+                   "4,E,1234\n5,F,123456789\n6,G,1\n7,H,12345679\n8,I,1\n9,J,12345678\n"
+                   "10,K,*\n11,L,*\n12,M,123456780\n")
+            << TSlots{{0, "A               ", "12345678"},  {1, "B               ", "123456789"},
+                      {2, "C               ", "1234"},      {3, "D               ", "12345678"},
+                      {4, "E               ", "1234"},      {5, "F               ", "123456789"},
+                      {6, "G               ", "1"},         {7, "H               ", "12345679"},
+                      {8, "I               ", "1"},         {9, "J               ", "12345678"},
+                      {10, "K               ", "*"},        {11, "L               ", "*"},
+                      {12, "M               ", "123456780"}}
+            << QStringList{"warning: number 12345678 is in slots 0, 3 and 9",
+                           "warning: number 1234 is in slots 2 and 4",
+                           "warning: number 123456789 is in slots 1 and 5",
+                           "warning: number 1 is in slots 6 and 8",
+                           "warning: number * is in slots 10 and 11"};
         QTest::newRow("leading zeros and blanks around a slot")
             << QByteArray("slot,name,number\n007,A,1\n 9 ,B,2\n")
             << TSlots{{7, "A               ", "1"}, {9, "B               ", "2"}} << QStringList{};

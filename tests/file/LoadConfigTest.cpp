@@ -222,6 +222,20 @@ void TConfigFileTest::readerEdgeCases() {
         QVERIFY(numbers.Directory.Entry(s).Name.isEmpty());
     }
     QCOMPARE(numbersFile.LoadedFindings(), file.LoadedFindings());
+
+    // The settings alone, unchecked: the same settings and flags, every slot empty, no findings.
+    TConfiguration settingsOnly;
+    TConfigFile settingsFile(settingsOnly);
+    SetEarlierModel(settingsOnly);
+    QCOMPARE(settingsFile.LoadUncheckedFrom(InputFile::ReadRegular(path, TConfigFile::ReadLimit),
+                                            TRecordFields::SettingsOnly),
+             accepted);
+    QCOMPARE(SettingsText(settingsOnly.Settings), settings);
+    QCOMPARE(FlagsText(settingsOnly.Settings), flags);
+    for (int s = 0; s < TNumberDirectory::SlotCount; ++s) {
+        QCOMPARE(settingsOnly.Directory.Entry(s), TDirectoryEntry());
+    }
+    QVERIFY(settingsFile.LoadedFindings().isEmpty());
 }
 
 void TConfigFileTest::recordsAfterTheLastSlotIgnored() {
@@ -290,7 +304,8 @@ void TConfigFileTest::openFailure() {
 void TConfigFileTest::largeFiles_data() {
     QTest::addColumn<QByteArray>("start");  // the file's first bytes, then zeros to its size
     QTest::addColumn<qint64>("size");
-    // "loaded" (the sample), "marked" (a configuration, read to its end), "refused" or an error
+    // "loaded" (the sample), "marked" (a configuration, read to its end), "records" (a
+    // configuration whose records of zeros end at the limit), "refused" or an error
     QTest::addColumn<QString>("outcome");
 
     const QByteArray sample = Fixture("sample.dat");
@@ -304,6 +319,17 @@ void TConfigFileTest::largeFiles_data() {
         << QByteArray("A\r\n7") << (qint64(1) << 20) << "marked";
     QTest::newRow("a header line one byte past the limit")
         << QByteArray("A\r\n7") << (qint64(1) << 20) + 1 << "file too large for a configuration";
+    // The records take their width whatever they hold: the header's length decides whether
+    // the last of them ends within the limit.
+    const qsizetype records = qsizetype(TNumberDirectory::SlotCount) * ConfigFormat::RecordLength;
+    const qsizetype headerWithout7 = Header().size() - 1;
+    const QByteArray lastRecordAtTheLimit =
+        HeaderWith(2, QByteArray((qint64(1) << 20) - records - headerWithout7, '7'));
+    QTest::newRow("the last record ending at the limit")
+        << lastRecordAtTheLimit << (qint64(2) << 20) << "records";
+    QTest::newRow("the last record one byte past the limit")
+        << HeaderWith(2, QByteArray(lastRecordAtTheLimit.size() - headerWithout7 + 1, '7'))
+        << (qint64(2) << 20) << "file too large for a configuration";
 }
 
 void TConfigFileTest::largeFiles() {
@@ -325,6 +351,22 @@ void TConfigFileTest::largeFiles() {
     } catch (const TError& raised) {
         error = raised.Message();
     }
+    // The settings alone, unchecked, are refused or taken alike.
+    TConfiguration settingsOnly;
+    SetEarlierModel(settingsOnly);
+    bool settingsLoaded = false;
+    QString settingsError;
+    try {
+        settingsLoaded =
+            TConfigFile(settingsOnly)
+                .LoadUncheckedFrom(InputFile::ReadRegular(path, TConfigFile::ReadLimit),
+                                   TRecordFields::SettingsOnly);
+    } catch (const TError& raised) {
+        settingsError = raised.Message();
+    }
+    QCOMPARE(settingsLoaded, loaded);
+    QCOMPARE(settingsError, error);
+    QCOMPARE(SettingsText(settingsOnly.Settings), SettingsText(model.Settings));
     if (outcome == "loaded") {
         QVERIFY(loaded);
         TConfiguration sample;
@@ -332,6 +374,13 @@ void TConfigFileTest::largeFiles() {
         QCOMPARE(SettingsText(model.Settings), SettingsText(sample.Settings));
         QCOMPARE(SlotText(model.Directory, 0), SlotText(sample.Directory, 0));
         QCOMPARE(SlotText(model.Directory, 999), SlotText(sample.Directory, 999));
+        return;
+    }
+    if (outcome == "records") {
+        QVERIFY2(loaded && error.isEmpty(), qPrintable(error));
+        QCOMPARE(model.Settings.IdCode(), 7);
+        QCOMPARE(SlotText(model.Directory, 999),
+                 QString(16, QChar(0)) + '|' + QString(24, QChar(0)));
         return;
     }
     if (outcome == "marked") {

@@ -47,7 +47,7 @@ TModel& Reloaded() {
     return model;
 }
 
-TModel& NumbersOnly() {
+TModel& Part() {
     static TModel model;
     return model;
 }
@@ -157,19 +157,23 @@ void RequireReloadsToSameModel(const TModel& loaded, const QByteArray& saved) {
     }
 }
 
-// Reading the numbers alone gives what reading both fields gives, without the names.
-void RequireNumbersOnlyAgree(QByteArrayView input, const TConfigReadResult& read) {
-    TModel& numbers = NumbersOnly();
-    numbers.configuration.Settings.ApplyStartupValues();
-    numbers.configuration.Directory.ClearAll();
-    const TConfigReadResult numbersRead =
-        ReadConfig(input, numbers.configuration, TRecordFields::NumbersOnly);
-    Require(numbersRead.Marked == read.Marked && numbersRead.RanOut == read.RanOut);
-    Require(SameSettings(numbers.configuration.Settings, Loaded().configuration.Settings));
-    for (int s = 0; s < TNumberDirectory::SlotCount; ++s) {
-        const TDirectoryEntry& entry = numbers.configuration.Directory.Entry(s);
-        Require(entry.Name.isEmpty() &&
-                entry.Digits == Loaded().configuration.Directory.Entry(s).Digits);
+// Reading the numbers alone gives what reading both fields gives, without the names; reading
+// the settings alone gives the settings and how far the reading got, and no slot.
+void RequirePartsAgree(QByteArrayView input, const TConfigReadResult& read) {
+    TModel& part = Part();
+    for (const TRecordFields fields : {TRecordFields::NumbersOnly, TRecordFields::SettingsOnly}) {
+        part.configuration.Settings.ApplyStartupValues();
+        part.configuration.Directory.ClearAll();
+        const TConfigReadResult partRead = ReadConfig(input, part.configuration, fields);
+        Require(partRead.Marked == read.Marked && partRead.RanOut == read.RanOut);
+        Require(SameSettings(part.configuration.Settings, Loaded().configuration.Settings));
+        for (int s = 0; s < TNumberDirectory::SlotCount; ++s) {
+            const TDirectoryEntry& entry = part.configuration.Directory.Entry(s);
+            Require(entry.Name.isEmpty() &&
+                    entry.Digits == (fields == TRecordFields::NumbersOnly
+                                         ? Loaded().configuration.Directory.Entry(s).Digits
+                                         : TDirectoryEntry::TDigits{}));
+        }
     }
 }
 
@@ -209,7 +213,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArrayView input(data, qsizetype(size));
     TModel& loaded = Loaded();
     const TConfigReadResult read = loaded.Load(input);
-    RequireNumbersOnlyAgree(input, read);
+    RequirePartsAgree(input, read);
     QByteArray saved;
     if (read.Marked) {
         saved = ConfigFileBytes(loaded.configuration);

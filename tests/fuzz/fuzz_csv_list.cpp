@@ -127,7 +127,7 @@ void RequireCellsComeBack(TCsvReader& reader) {
     static const QString formulaStarts = QStringLiteral("=+-@\t\r\n");
     TCsvRecord record;
     while (reader.Next(record)) {
-        for (const QStringView field : std::as_const(record.Fields)) {
+        for (const QStringView field : record.Fields) {
             const QString cell = field.toString();
             const QString neutralised = SpreadsheetCells::Neutralised(cell);
             Require(SpreadsheetCells::Restored(neutralised) == cell);
@@ -239,7 +239,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const TImportReport report = ImportDirectory(reader, directory, mode);
     if (!report.Errors.isEmpty()) {
         RequireProblemsOnLines(report.Errors, decoded.Text);
-        Require(report.Rows.isEmpty());
+        Require(report.Rows.empty());
         for (int slot = 0; slot < TNumberDirectory::SlotCount; ++slot) {
             Require(directory.Entry(slot) == before[slot]);
         }

@@ -78,6 +78,62 @@ private slots:
         QCOMPARE(parsed, records);
     }
 
+    // A plain field of every length up to two blocks of the reader's look-ahead, ended by each
+    // kind of stop or by the text's end; its characters share a byte with a stop (U+012C, U+0A0A,
+    // U+2C0D) or are the other delimiter, and none of them ends it.
+    void plainFieldOfEveryLength_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<TRecords>("records");
+        const struct {
+            const char* name;
+            QString stop;
+            QString others;  // what the field may hold besides letters
+        } stops[] = {
+            {"comma", QStringLiteral(","), QStringLiteral("\u012C\u0A0A\u2C0D;")},
+            {"semicolon", QStringLiteral(";"), QStringLiteral("\u013B\u0D0D\u3B0A,")},
+            {"LF", QStringLiteral("\n"), QStringLiteral("\u010A\u0A00\u012C")},
+            {"CR", QStringLiteral("\r"), QStringLiteral("\u010D\u0D00\u0A0D")},
+            {"CR LF", QStringLiteral("\r\n"), QStringLiteral("\u010D\u010A\u2C00")},
+            {"the text's end", QString(), QStringLiteral("\u010A\u0D0A\u012C")},
+        };
+        for (const auto& stop : stops) {
+            const QString characters = QStringLiteral("ab") + stop.others + QStringLiteral("9 ");
+            for (int length = 0; length <= 17; ++length) {
+                QString field;
+                for (int i = 0; i < length; ++i) {
+                    field += characters[(i * 5) % characters.size()];
+                }
+                const bool delimiter = stop.stop == u',' || stop.stop == u';';
+                // Three delimiters on the first line, more than the other one in the field.
+                const QString text =
+                    delimiter ? field + stop.stop + "z" + stop.stop + "w" + stop.stop + "v\n"
+                              : field + stop.stop + (stop.stop.isEmpty() ? "" : "z");
+                TRecords records;
+                if (delimiter) {
+                    records = {{1, {field, "z", "w", "v"}}};
+                } else {
+                    if (length > 0) {
+                        records.append({1, {field}});
+                    }
+                    if (!stop.stop.isEmpty()) {
+                        records.append({2, {"z"}});
+                    }
+                }
+                QTest::addRow("%s after %d characters", stop.name, length) << text << records;
+            }
+        }
+    }
+    void plainFieldOfEveryLength() {
+        QFETCH(QString, text);
+        QFETCH(TRecords, records);
+        TRecords parsed;
+        for (const TCsvTable::TRecord& record : ParseCsv(text).Records) {
+            QCOMPARE(record.Problem, TCsvProblem::None);
+            parsed.append({record.Line, record.Fields});
+        }
+        QCOMPARE(parsed, records);
+    }
+
     // The import keeps every row's views until the last record is read: a field joined from a
     // quoted one must not move when later ones are joined.
     void viewsOutliveLaterRecords() {
@@ -86,7 +142,7 @@ private slots:
             text += QStringLiteral("\"n\"\"%1\",\"x\r\n%1\"\n").arg(row);
         }
         TCsvReader reader(text);
-        QList<QList<QStringView>> kept;
+        QList<std::vector<QStringView>> kept;
         TCsvRecord record;
         while (reader.Next(record)) {
             kept.append(record.Fields);
@@ -94,8 +150,8 @@ private slots:
         const TCsvTable table = ParseCsv(text);
         QCOMPARE(kept.size(), table.Records.size());
         for (qsizetype i = 0; i < kept.size(); ++i) {
-            QCOMPARE(kept[i].size(), table.Records[i].Fields.size());
-            for (qsizetype field = 0; field < kept[i].size(); ++field) {
+            QCOMPARE(qsizetype(kept[i].size()), table.Records[i].Fields.size());
+            for (qsizetype field = 0; field < qsizetype(kept[i].size()); ++field) {
                 QCOMPARE(kept[i][field].toString(), table.Records[i].Fields[field]);
             }
         }

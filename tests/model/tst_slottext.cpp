@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "model/SlotText.h"
+#include "model/SlotView.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ private slots:
         TDirectoryEntry entry;
         entry.Digits = Cells(cells);
         QCOMPARE(SlotText::TNumberView(entry).View().toString(), number);
+        QCOMPARE(SlotView::TNumber(entry).View().toString(), number);
         QCOMPARE(SlotText::Number(entry), number);
         // As UTF-8, byte for byte what Qt makes of the number's text.
         QCOMPARE(SlotText::TSlotUtf8(entry).Number(), number.toUtf8());
