@@ -64,8 +64,10 @@ QString AsTextFormula(const QString& text) {
 }
 
 QStringView WithoutTextFormula(QStringView cell, QString& unquoted) {
-    if (cell.size() < kFormulaStart.size() + kQuote.size() || !cell.startsWith(kFormulaStart) ||
-        !cell.endsWith(kQuote)) {
+    // Told character by character rather than through Qt's comparisons: an import asks this of
+    // every row's number, almost none of which is such a formula.
+    if (cell.size() < kFormulaStart.size() + kQuote.size() || cell[0] != u'=' || cell[1] != u'"' ||
+        cell.back() != u'"') {
         return cell;
     }
     const QStringView inside =
