@@ -57,18 +57,26 @@ private:
 
     // `shown`: each name and number as the console shows it.
     void WriteLines(bool shown) {
-        const TDifferenceWording::TSlotValue slotValue =
-            [this, shown](TTextBuilder& text, const TDirectoryEntry& entry) {
-                AppendSlotValue(text, entry, shown);
-            };
         for (const TConfigurationDifference& difference : differences_) {
             StartLine();
             wording_.AppendField(builder_, difference, a_);
             Column(whatWidth_);
-            wording_.AppendValue(builder_, difference, a_, slotValue);
+            AppendValue(difference, a_, shown);
             Column(kValueWidth);
-            wording_.AppendValue(builder_, difference, b_, slotValue);
+            AppendValue(difference, b_, shown);
             EndLine();
+        }
+    }
+
+    // Slots, nearly every line, are laid out here straight: a call through the wording's
+    // function for each cost as much as writing the slot. A setting's or a flag's value needs
+    // no such function.
+    void AppendValue(const TConfigurationDifference& difference, const TConfiguration& side,
+                     bool shown) {
+        if (difference.Field == TConfigurationDifference::TField::Slot) {
+            AppendSlotValue(builder_, side.Directory.Entry(difference.Index), shown);
+        } else {
+            wording_.AppendValue(builder_, difference, side, {});
         }
     }
 
