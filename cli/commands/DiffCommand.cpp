@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 
 #include "cli/Arguments.h"
 #include "cli/Console.h"
@@ -97,9 +98,13 @@ private:
     // False, and nothing written, for any other slot.
     static bool AppendSlotInWidth(TTextBuilder& text, const TDirectoryEntry& entry) {
         const TDirectoryEntry::TDigits& cells = entry.Digits;
-        if (entry.Name.size() > TNumberDirectory::NameWidth ||
-            std::count_if(cells.begin(), cells.end(),
-                          [](TDigitCell cell) { return cell.IsEmpty(); }) != 0) {
+        // Only an empty cell's code is above every code unit, so any one shows in them all
+        // ORed together, which the compiler takes many cells at a time.
+        uint32_t codes = 0;
+        for (const TDigitCell cell : cells) {
+            codes |= cell.Code();
+        }
+        if (entry.Name.size() > TNumberDirectory::NameWidth || codes > 0xFFFF) {
             return false;
         }
         text.Append(entry.Name);
