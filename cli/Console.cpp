@@ -6,6 +6,7 @@
 #include <QIODevice>
 #include <QStringTokenizer>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 
 namespace Console {
@@ -56,16 +57,19 @@ bool IsInvisible(QChar c) {
 
 // Printable ASCII, most of what is printed, needs no look at each character's category; nor
 // do the line feeds between lines when `lines`. Counted, not searched, so that the compiler
-// takes many characters at a time.
+// takes many characters at a time: 0x20 to 0x7E is told by one signed comparison, the range
+// moved to the top of the signed units, and each unit's answer is a mask kept by an AND.
 bool IsPrintableAscii(QStringView text, bool lines) {
-    const char16_t lineFeed = lines ? u'\n' : u' ';
-    char16_t outside = 0;
+    constexpr int16_t kShift = 0x7FFF - 0x7E;
+    constexpr int16_t kBelowPrintable = 0x20 - 1 + kShift;
+    const int16_t lineFeed = lines ? '\n' : ' ';
+    int16_t inside = -1;
     for (const QChar c : text) {
-        const char16_t code = c.unicode();
-        outside |=
-            char16_t(char16_t(code - 0x20) >= char16_t(0x7F - 0x20)) & char16_t(code != lineFeed);
+        const auto code = int16_t(c.unicode());
+        inside &= int16_t(-int16_t(int16_t(code + kShift) > kBelowPrintable)) |
+                  int16_t(-int16_t(code == lineFeed));
     }
-    return outside == 0;
+    return inside == -1;
 }
 
 qsizetype FirstToEscape(QStringView text) {

@@ -87,21 +87,56 @@ private:
     bool ranOut_ = false;
 };
 
-// A field of `width` characters from the bytes a record has of it, into QChars or digit cells,
-// each byte read through kFieldCodes; past the bytes, the end-of-file mark.
-template <typename TUnit>
-void ReadField(QByteArrayView field, TUnit* into, qsizetype width) {
+// From the blank to 0x7F each byte is its own code unit, which ReadField() takes without the
+// table.
+static_assert([] {
+    for (int byte = ' '; byte < 0x80; ++byte) {
+        if (kFieldCodes[std::size_t(byte)] != byte) {
+            return false;
+        }
+    }
+    return true;
+}());
+
+// Whether the `Width` bytes all lie from the blank to 0x7F, eight at a time: none has its top
+// bit, and each has it once 0x60 is added, which carries into no other byte.
+template <qsizetype Width>
+bool IsPlain(const unsigned char* bytes) {
+    static_assert(Width % 8 == 0);
+    constexpr quint64 kTopBits = 0x8080808080808080;
+    constexpr quint64 kToTop = 0x6060606060606060;
+    quint64 wrong = 0;
+    for (qsizetype i = 0; i < Width; i += 8) {
+        quint64 word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        wrong |= (word & kTopBits) | (~(word + kToTop) & kTopBits);
+    }
+    return wrong == 0;
+}
+
+// A field of `Width` characters from the bytes a record has of it, into QChars or digit cells,
+// each byte read through kFieldCodes; past the bytes, the end-of-file mark. A whole field of
+// plain bytes, nearly every one, is widened as it is, many bytes at a time, where the table
+// takes one.
+template <qsizetype Width, typename TUnit>
+void ReadField(QByteArrayView field, TUnit* into) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(field.data());
     const qsizetype size = field.size();
+    if (size == Width && IsPlain<Width>(bytes)) {
+        for (qsizetype i = 0; i < Width; ++i) {
+            into[i] = TUnit(char16_t(bytes[i]));
+        }
+        return;
+    }
     for (qsizetype i = 0; i < size; ++i) {
         into[i] = TUnit(kFieldCodes[bytes[i]]);
     }
-    std::fill(into + size, into + width, TUnit(char16_t(EndOfFileMark)));
+    std::fill(into + size, into + Width, TUnit(char16_t(EndOfFileMark)));
 }
 
 // A record's number field and its line end.
 void ReadNumber(TByteCursor& cursor, TDirectoryEntry::TDigits& digits) {
-    ReadField(cursor.Take(NumberFieldWidth), digits.data(), NumberFieldWidth);
+    ReadField<NumberFieldWidth>(cursor.Take(NumberFieldWidth), digits.data());
     cursor.Skip(LineEndWidth);
 }
 
@@ -111,7 +146,7 @@ void ReadNumber(TByteCursor& cursor, TDirectoryEntry::TDigits& digits) {
 TDirectoryEntry ReadRecord(TByteCursor& cursor) {
     TDirectoryEntry entry;
     entry.Name = QString(NameFieldWidth, Qt::Uninitialized);
-    ReadField(cursor.Take(NameFieldWidth), entry.Name.data(), NameFieldWidth);
+    ReadField<NameFieldWidth>(cursor.Take(NameFieldWidth), entry.Name.data());
     ReadNumber(cursor, entry.Digits);
     return entry;
 }

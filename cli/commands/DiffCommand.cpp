@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 
 #include "cli/Arguments.h"
 #include "cli/Console.h"
@@ -57,18 +58,26 @@ private:
 
     // `shown`: each name and number as the console shows it.
     void WriteLines(bool shown) {
-        const TDifferenceWording::TSlotValue slotValue =
-            [this, shown](TTextBuilder& text, const TDirectoryEntry& entry) {
-                AppendSlotValue(text, entry, shown);
-            };
         for (const TConfigurationDifference& difference : differences_) {
             StartLine();
             wording_.AppendField(builder_, difference, a_);
             Column(whatWidth_);
-            wording_.AppendValue(builder_, difference, a_, slotValue);
+            AppendValue(difference, a_, shown);
             Column(kValueWidth);
-            wording_.AppendValue(builder_, difference, b_, slotValue);
+            AppendValue(difference, b_, shown);
             EndLine();
+        }
+    }
+
+    // Slots, nearly every line, are laid out here straight: a call through the wording's
+    // function for each cost as much as writing the slot. A setting's or a flag's value needs
+    // no such function.
+    void AppendValue(const TConfigurationDifference& difference, const TConfiguration& side,
+                     bool shown) {
+        if (difference.Field == TConfigurationDifference::TField::Slot) {
+            AppendSlotValue(builder_, side.Directory.Entry(difference.Index), shown);
+        } else {
+            wording_.AppendValue(builder_, difference, side, {});
         }
     }
 
@@ -89,9 +98,13 @@ private:
     // False, and nothing written, for any other slot.
     static bool AppendSlotInWidth(TTextBuilder& text, const TDirectoryEntry& entry) {
         const TDirectoryEntry::TDigits& cells = entry.Digits;
-        if (entry.Name.size() > TNumberDirectory::NameWidth ||
-            std::count_if(cells.begin(), cells.end(),
-                          [](TDigitCell cell) { return cell.IsEmpty(); }) != 0) {
+        // Only an empty cell's code is above every code unit, so any one shows in them all
+        // ORed together, which the compiler takes many cells at a time.
+        uint32_t codes = 0;
+        for (const TDigitCell cell : cells) {
+            codes |= cell.Code();
+        }
+        if (entry.Name.size() > TNumberDirectory::NameWidth || codes > 0xFFFF) {
             return false;
         }
         text.Append(entry.Name);

@@ -101,6 +101,10 @@ private slots:
             << QString(40, u'x') + "\n" + QString(40, u'y') + "\u0085" << true << true;
         QTest::newRow("a soft hyphen in the last line") << "a\nb\u00ADc" << true << true;
         QTest::newRow("DEL") << "\x7F" << true << true;
+        QTest::newRow("blanks and tildes, the ends of printable ASCII, in long lines")
+            << QString(20, u' ') + "\n" + QString(20, u'~') << true << false;
+        QTest::newRow("the unit below a blank after many plain characters")
+            << QString(20, u'~') + "\x1F" << true << true;
         QTest::newRow("a line separator") << "a\u2028b" << true << true;
     }
     void needsEscape() {

@@ -10,6 +10,7 @@ private slots:
     void loadsFixture();
     void readerEdgeCases_data();
     void readerEdgeCases();
+    void everyByteInBothFields();
     void recordsAfterTheLastSlotIgnored();
     void openFailure_data();
     void openFailure();

@@ -8,6 +8,7 @@
 
 #include "file/DatCheck.h"
 #include "file/InputFile.h"
+#include "model/AnsiCodePage.h"
 #include "model/Error.h"
 #include "tests/file/ConfigFileTest.h"
 #include "tests/file/ConfigFileTestSupport.h"
@@ -236,6 +237,38 @@ void TConfigFileTest::readerEdgeCases() {
         QCOMPARE(settingsOnly.Directory.Entry(s), TDirectoryEntry());
     }
     QVERIFY(settingsFile.LoadedFindings().isEmpty());
+}
+
+// Each byte but 0x1A, which ends the file, once in a name and once in a number among plain
+// characters, at a place that moves from record to record: its code page's character, CR and
+// LF a blank, whether the rest of the field is plain or not.
+void TConfigFileTest::everyByteInBothFields() {
+    QByteArray bytes = Header();
+    QStringList expected;
+    for (int byte = 0; byte < 256; ++byte) {
+        if (byte == 0x1A) {
+            continue;
+        }
+        QByteArray name(16, 'N');
+        QByteArray number(24, '5');
+        name[byte % 16] = char(byte);
+        number[byte % 24] = char(byte);
+        bytes += name + number + "\r\n";
+        const QChar read = byte == '\r' || byte == '\n' ? QChar(u' ') : AnsiCodePage::ToChar(byte);
+        QString nameText(16, u'N');
+        QString numberText(24, u'5');
+        nameText[byte % 16] = read;
+        numberText[byte % 24] = read;
+        expected << nameText + u'|' + numberText;
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath("bytes.dat");
+    QVERIFY(WriteBytes(path, bytes));
+    TConfiguration model;
+    QVERIFY(TConfigFile(model).LoadConfig(path));
+    for (int s = 0; s < expected.size(); ++s) {
+        QCOMPARE(SlotText(model.Directory, s), expected[s]);
+    }
 }
 
 void TConfigFileTest::recordsAfterTheLastSlotIgnored() {
