@@ -5,6 +5,7 @@
 #include "lists/CsvWriter.h"
 #include "model/NumberDirectory.h"
 #include "model/SlotText.h"
+#include "model/TextBuilder.h"
 
 namespace CsvList {
 
@@ -70,7 +71,7 @@ QByteArray Exported(const TNumberDirectory& directory, TForm form) {
         // Most names and numbers are letters, digits and blanks: known to need nothing, they are
         // not looked over again.
         const SlotText::TSlotUtf8 texts(entry);
-        csv.Field(SlotText::TSlotDigitBytes(slot).View(), TCsvWriter::TContent::Plain)
+        csv.Field(TDecimalBytes(slot).View(), TCsvWriter::TContent::Plain)
             .NeutralisedField(texts.Name(), Content(texts.NameIsPlain()));
         const TCsvWriter::TContent number = Content(texts.NumberIsPlain());
         if (excel) {

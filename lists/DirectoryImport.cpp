@@ -13,7 +13,6 @@
 #include "model/DirectoryEditing.h"
 #include "model/NumberDirectory.h"
 #include "model/SlotText.h"
-#include "model/SlotView.h"
 #include "texts/Italian.h"
 
 namespace {
@@ -131,7 +130,7 @@ public:
     }
 
     QStringView Name(int line, QStringView field) {
-        const QStringView name = SlotView::WithoutTrailingBlanks(SpreadsheetCells::Restored(field));
+        const QStringView name = SlotText::WithoutTrailingBlanks(SpreadsheetCells::Restored(field));
         if (name.size() > TNumberDirectory::NameWidth) {
             Add(line, TKind::NameTooLong, {Quoted(name), TNumberDirectory::NameWidth});
         }
@@ -409,7 +408,7 @@ private:
         }
     }
 
-    std::vector<SlotView::TNumber> numbers_;
+    std::vector<SlotText::TNumberView> numbers_;
     std::array<TEntry, 1 << kTableBits> table_{};
     std::array<int, TNumberDirectory::SlotCount> next_;
     std::vector<int> repeated_;

@@ -4,7 +4,7 @@
 
 #include "model/Configuration.h"
 #include "model/SettingsText.h"
-#include "model/SlotView.h"
+#include "model/SlotText.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ QList<TConfigurationDifference> ConfigurationDifferences(const TConfiguration& a
         const TDirectoryEntry& left = a.Directory.Entry(slot);
         const TDirectoryEntry& right = b.Directory.Entry(slot);
         if (!SameWithoutTrailingBlanks(left.Name, right.Name) ||
-            SlotView::TNumber(left).View() != SlotView::TNumber(right).View()) {
+            SlotText::TNumberView(left).View() != SlotText::TNumberView(right).View()) {
             differences.append({TField::Slot, slot});
         }
     }

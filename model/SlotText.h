@@ -31,31 +31,6 @@ private:
     qsizetype size_ = 0;
 };
 
-// A slot's own number (0 to 999) in decimal digits, held in place like TNumberView: as UTF-16
-// (`Char` char16_t, `TView` QStringView) or as bytes (char, QByteArrayView).
-template <typename Char, typename TView>
-class TBasicSlotDigits {
-public:
-    explicit TBasicSlotDigits(int slot) {
-        // From the last digit back; a slot is never negative.
-        Char* first = digits_.data() + digits_.size();
-        unsigned value = unsigned(slot);
-        do {
-            *--first = Char('0' + value % 10);
-            value /= 10;
-        } while (value != 0);
-        first_ = first;
-    }
-
-    TView View() const { return TView(first_, digits_.data() + digits_.size()); }
-
-private:
-    std::array<Char, 10> digits_;
-    const Char* first_ = nullptr;
-};
-using TSlotDigits = TBasicSlotDigits<char16_t, QStringView>;
-using TSlotDigitBytes = TBasicSlotDigits<char, QByteArrayView>;
-
 // Name() and Number() as UTF-8, byte for byte what QString::toUtf8() makes of them, held in
 // place: for lists written as bytes, without a text for each slot and one to convert at the end.
 class TSlotUtf8 {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 #include <algorithm>
+#include <array>
 
 // A text written piece by piece into room made ahead of the pieces, for output made of many
 // small pieces (the rows of a listing): a Qt append or resize for each piece costs more than
@@ -73,3 +74,29 @@ class TByteBuilder : public TBuilder<QByteArray, char, QByteArrayView> {
 public:
     using TBuilder::TBuilder;
 };
+
+// A number that is never negative (a slot's own, a setting's value) in decimal digits, held in
+// place without a text of its own: as UTF-16 (`Char` char16_t, `TView` QStringView) or as bytes
+// (char, QByteArrayView).
+template <typename Char, typename TView>
+class TBasicDecimal {
+public:
+    explicit TBasicDecimal(int value) {
+        // From the last digit back.
+        Char* first = digits_.data() + digits_.size();
+        unsigned rest = unsigned(value);
+        do {
+            *--first = Char('0' + rest % 10);
+            rest /= 10;
+        } while (rest != 0);
+        first_ = first;
+    }
+
+    TView View() const { return TView(first_, digits_.data() + digits_.size()); }
+
+private:
+    std::array<Char, 10> digits_;
+    const Char* first_ = nullptr;
+};
+using TDecimal = TBasicDecimal<char16_t, QStringView>;
+using TDecimalBytes = TBasicDecimal<char, QByteArrayView>;

@@ -1,8 +1,6 @@
 #include "wording/Wording.h"
 
 #include <QVarLengthArray>
-#include <array>
-#include <tuple>
 
 #include "model/Configuration.h"
 #include "model/SettingsText.h"
@@ -20,29 +18,6 @@ QString Filled(QStringView pattern, const QStringList& values) {
     }
     return text;
 }
-
-// A number's decimal digits, made without a text of their own.
-class TDigits {
-public:
-    explicit TDigits(qint64 value) {
-        const bool negative = value < 0;
-        quint64 rest = negative ? 0 - quint64(value) : quint64(value);
-        do {
-            characters_[--start_] = char16_t(u'0' + rest % 10);
-            rest /= 10;
-        } while (rest > 0);
-        if (negative) {
-            characters_[--start_] = u'-';
-        }
-    }
-    QStringView View() const {
-        return {characters_.data() + start_, qsizetype(characters_.size()) - start_};
-    }
-
-private:
-    std::array<char16_t, 21> characters_;
-    qsizetype start_ = qsizetype(std::tuple_size_v<decltype(characters_)>);
-};
 
 QString Quoted(const TLanguage& language, const TExcerpt& excerpt) {
     if (excerpt.IsCut()) {
@@ -110,7 +85,7 @@ void TDifferenceWording::AppendField(TTextBuilder& text, const TConfigurationDif
         case TField::Slot:
             break;
     }
-    const TDigits digits(index);
+    const TDecimal digits(index);
     const QStringView slot = digits.View();
     slotField_.Append(text, {&slot, 1});
 }
@@ -127,7 +102,7 @@ qsizetype TDifferenceWording::FieldSize(const TConfigurationDifference& differen
         case TField::Slot:
             break;
     }
-    const qsizetype slot = TDigits(index).View().size();
+    const qsizetype slot = TDecimal(index).View().size();
     return slotField_.Size({&slot, 1});
 }
 
@@ -138,7 +113,7 @@ void TDifferenceWording::AppendValue(TTextBuilder& text, const TConfigurationDif
     const int index = difference.Index;
     switch (difference.Field) {
         case TField::Setting:
-            text.Append(TDigits(SettingsText::Settings(side.Settings).at(index).Value).View());
+            text.Append(TDecimal(SettingsText::Settings(side.Settings).at(index).Value).View());
             return;
         case TField::Flag:
             text.Append(side.Settings.OptionFlag(index) ? language_.FlagOn : language_.FlagOff);

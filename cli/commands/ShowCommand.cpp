@@ -6,6 +6,7 @@
 #include "model/Configuration.h"
 #include "model/SettingsText.h"
 #include "model/SlotText.h"
+#include "model/TextBuilder.h"
 #include "texts/Italian.h"
 
 namespace {
@@ -63,7 +64,7 @@ void WriteRows(const TNumberDirectory& directory, bool shown, QString& text) {
                 .EndLine();
             any = true;
         }
-        rows.Gap().Right(SlotText::TSlotDigits(slot).View(), 3).Gap();
+        rows.Gap().Right(TDecimal(slot).View(), 3).Gap();
         cell(SlotText::NameView(entry), TNumberDirectory::NameWidth);
         rows.Gap();
         cell(SlotText::TNumberView(entry).View(), 0);

@@ -3,7 +3,7 @@
 #include <QTest>
 
 #include "model/SlotText.h"
-#include "model/SlotView.h"
+#include "model/TextBuilder.h"
 
 namespace {
 
@@ -56,7 +56,6 @@ private slots:
         TDirectoryEntry entry;
         entry.Digits = Cells(cells);
         QCOMPARE(SlotText::TNumberView(entry).View().toString(), number);
-        QCOMPARE(SlotView::TNumber(entry).View().toString(), number);
         QCOMPARE(SlotText::Number(entry), number);
         // As UTF-8, byte for byte what Qt makes of the number's text.
         QCOMPARE(SlotText::TSlotUtf8(entry).Number(), number.toUtf8());
@@ -177,8 +176,8 @@ private slots:
     }
     void slotDigits() {
         QFETCH(int, slot);
-        QCOMPARE(SlotText::TSlotDigits(slot).View().toString(), QString::number(slot));
-        QCOMPARE(SlotText::TSlotDigitBytes(slot).View(), QByteArray::number(slot));
+        QCOMPARE(TDecimal(slot).View().toString(), QString::number(slot));
+        QCOMPARE(TDecimalBytes(slot).View(), QByteArray::number(slot));
     }
 };
 
