@@ -11,10 +11,14 @@ TColumns& TColumns::LeftShown(QStringView text, qsizetype width) {
 }
 
 TColumns& TColumns::EndLine() {
-    CutTrailingBlanks();
-    builder_.Append(QLatin1Char('\n'));
+    EndLine(builder_, lineStart_);
     lineStart_ = builder_.Size();
     return *this;
+}
+
+void TColumns::EndLine(TTextBuilder& text, qsizetype lineStart) {
+    CutTrailingBlanks(text, lineStart);
+    text.Append(QLatin1Char('\n'));
 }
 
 QString TColumns::Text() {
@@ -23,11 +27,11 @@ QString TColumns::Text() {
 }
 
 QString TColumns::Line() {
-    CutTrailingBlanks();
+    CutTrailingBlanks(builder_, lineStart_);
     return Text();
 }
 
-void TColumns::CutTrailingBlanks() {
-    const QStringView line = builder_.Written().sliced(lineStart_);
-    builder_.Truncate(lineStart_ + SlotText::WithoutTrailingBlanks(line).size());
+void TColumns::CutTrailingBlanks(TTextBuilder& text, qsizetype lineStart) {
+    const QStringView line = text.Written().sliced(lineStart);
+    text.Truncate(lineStart + SlotText::WithoutTrailingBlanks(line).size());
 }

@@ -39,6 +39,8 @@ public:
     }
     // The line's trailing blanks cut and a line feed.
     TColumns& EndLine();
+    // The same for the line from `lineStart` on of a text written through `text`.
+    static void EndLine(TTextBuilder& text, qsizetype lineStart);
 
     // The line as it is, taken out.
     QString Text();
@@ -46,7 +48,7 @@ public:
     QString Line();
 
 private:
-    void CutTrailingBlanks();
+    static void CutTrailingBlanks(TTextBuilder& text, qsizetype lineStart);
 
     QString own_;
     QString& text_;

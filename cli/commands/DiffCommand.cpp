@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "cli/Arguments.h"
+#include "cli/Columns.h"
 #include "cli/Console.h"
 #include "cli/Files.h"
 #include "cli/commands/Commands.h"
@@ -138,12 +139,8 @@ private:
         columnStart_ = builder_.Size();
     }
 
-    // Without its trailing blanks.
-    void EndLine() {
-        const QStringView line = builder_.Written().sliced(lineStart_);
-        builder_.Truncate(lineStart_ + SlotText::WithoutTrailingBlanks(line).size());
-        builder_.Append(QLatin1Char('\n'));
-    }
+    // Without its trailing blanks, as the other commands' columns end theirs.
+    void EndLine() { TColumns::EndLine(builder_, lineStart_); }
 
     const TConfiguration& a_;
     const TConfiguration& b_;
